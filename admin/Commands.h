@@ -1,0 +1,14 @@
+#pragma once
+// The subcommands of zavuve-admin. Each takes the arguments after its name and returns
+// the exit code: 0 done, 1 failed, 2 bad arguments.
+#include <QStringList>
+#include <QTextStream>
+
+struct CommandIo {
+    QTextStream &out;
+    QTextStream &err;
+    QTextStream &in;
+};
+
+int InitCommand(const QStringList &args, CommandIo &io);
+int PasswdCommand(const QStringList &args, CommandIo &io);

@@ -1,0 +1,159 @@
+#include "DConnect.h"
+
+#include "Schema.h"
+#include "UFun.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUuid>
+
+DatabaseError::DatabaseError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+TDataConnect::TDataConnect(QObject *parent)
+    : QObject(parent)
+    , connectionName_(u"DataConnect-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+TDataConnect::~TDataConnect()
+{
+    CloseDB();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QString TDataConnect::DatabasePath()
+{
+    if (DBName.trimmed().isEmpty())
+        DBName = QStringLiteral("DaruZuzor.mdb");
+    const QString check = ReadSysConfig(QStringLiteral("CHKAccessDBPath"));
+    QString folder = ReadSysConfig(QStringLiteral("AccessDBPath"));
+    if (check.trimmed() == u"-1")
+        folder.clear();
+    if (folder.trimmed().isEmpty())
+        return ProgramFolder() + DBName;
+    // The separator is always added, as the configured folder is written by hand.
+    return folder + u'/' + DBName;
+}
+
+QString TDataConnect::GetConnString()
+{
+    const QString path = DatabasePath();
+    if (!QFileInfo(path.trimmed()).isFile())
+        return {};
+    return u"Driver=QSQLITE;Database Password=" + ReadSysConfig(QStringLiteral("DBPassword"))
+        + u";Data Source=" + path + u";Persist Security Info=False";
+}
+
+QString ConnStringValue(const QString &connString, const QString &key)
+{
+    for (const QString &part : connString.split(u';')) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq > 0 && part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1);
+    }
+    return {};
+}
+
+bool TDataConnect::ConnectDB()
+{
+    const QString connString = GetConnString();
+    if (connString.isEmpty())
+        return false;
+    CloseDB();
+    connString_ = connString;
+    return openFile(ConnStringValue(connString, QStringLiteral("Data Source")));
+}
+
+bool TDataConnect::ConnectFile(const QString &path)
+{
+    CloseDB();
+    connString_ = u"Driver=QSQLITE;Data Source=" + path;
+    return openFile(path);
+}
+
+bool TDataConnect::Reconnect()
+{
+    if (connString_.isEmpty())
+        return false;
+    CloseDB();
+    return openFile(ConnStringValue(connString_, QStringLiteral("Data Source")));
+}
+
+bool TDataConnect::openFile(const QString &path)
+{
+    // SQLite would create a missing file; the program only ever opens an existing one.
+    if (!QFileInfo(path).isFile())
+        return false;
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+        ? QSqlDatabase::database(connectionName_, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    if (!db.open())
+        return false;
+    if (!Schema::IsOurs(db)) {
+        db.close();
+        return false;
+    }
+    connectedFile_ = path;
+    return true;
+}
+
+void TDataConnect::CloseDB()
+{
+    if (QSqlDatabase::contains(connectionName_))
+        QSqlDatabase::database(connectionName_, false).close();
+    connectedFile_.clear();
+}
+
+bool TDataConnect::IsConnected() const
+{
+    return !connectedFile_.isEmpty() && database().isOpen();
+}
+
+QString TDataConnect::ConnectedFile() const
+{
+    return connectedFile_;
+}
+
+QSqlDatabase TDataConnect::database() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+namespace {
+bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+}
+
+std::unique_ptr<QSqlQuery> TDataConnect::OpenQuery(const QString &sql, const QVariantList &values)
+{
+    if (!IsConnected())
+        throw DatabaseError(QStringLiteral("数据库未连接"));
+    auto query = std::make_unique<QSqlQuery>(database());
+    if (!prepareAndRun(*query, sql, values))
+        throw DatabaseError(query->lastError().text());
+    query->first();
+    return query;
+}
+
+bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, QVariant *newId)
+{
+    if (!IsConnected())
+        return false;
+    QSqlQuery command(database());
+    if (!prepareAndRun(command, sql, values))
+        return false;
+    if (newId)
+        *newId = command.lastInsertId();
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The data module: the program's one database connection, where the database file
+// lies, and the two operations through which every form talks to the database.
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+
+// A statement that the database refused; what() carries the engine's message.
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+class TDataConnect : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataConnect(QObject *parent = nullptr);
+    ~TDataConnect() override;
+
+    // The database file name; GetConnString fills in "DaruZuzor.mdb" when it is blank.
+    QString DBName;
+
+    // The connection string of the configured database file, or empty text when the
+    // file does not exist.
+    QString GetConnString();
+    // Full path of the database file that the configuration points at (it may not exist).
+    QString DatabasePath();
+    // Opens the connection; false when the file is missing, is not a database of this
+    // program, or the engine refuses it. Shows nothing.
+    bool ConnectDB();
+    // Opens the connection on the database file at path, with the same checks.
+    bool ConnectFile(const QString &path);
+    void CloseDB();
+    bool IsConnected() const;
+    // Connects again with the connection string already in use (around a file copy).
+    bool Reconnect();
+    // The file the open connection works on, empty when closed.
+    QString ConnectedFile() const;
+
+    // Runs a query with its bound values and returns it on its first row. The query
+    // belongs to the caller. Throws DatabaseError with the engine's message.
+    std::unique_ptr<QSqlQuery> OpenQuery(const QString &sql, const QVariantList &values = {});
+    // Runs a statement with its bound values; false on any error, never throws, shows
+    // nothing. When newId is given it receives the key of an inserted row.
+    bool ExecCommand(const QString &sql, const QVariantList &values = {}, QVariant *newId = nullptr);
+
+    QSqlDatabase database() const;
+
+private:
+    bool openFile(const QString &path);
+
+    QString connectionName_;
+    QString connString_;
+    QString connectedFile_;
+};
+
+// Splits a connection string into its "Key=Value" parts (keys as written).
+QString ConnStringValue(const QString &connString, const QString &key);

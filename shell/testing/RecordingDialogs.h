@@ -1,0 +1,52 @@
+#pragma once
+// A Dialogs double for the tests: records every message and answers questions from a script.
+#include "Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+class RecordingDialogs : public Dialogs {
+public:
+    struct Message {
+        QString kind; // "notice", "information", "plain", "question", "warning"
+        QString text;
+        QString caption;
+    };
+    QList<Message> messages;
+    QList<bool> answers; // consumed by Question in order; No when empty
+    int beeps = 0;
+
+    void Notice(const QString &text) override { messages.append({QStringLiteral("notice"), text, AppTitle}); }
+    void Information(QWidget *, const QString &text, const QString &caption) override
+    {
+        messages.append({QStringLiteral("information"), text, caption});
+    }
+    void Plain(QWidget *, const QString &text, const QString &caption) override
+    {
+        messages.append({QStringLiteral("plain"), text, caption});
+    }
+    bool Question(QWidget *, const QString &text, const QString &caption) override
+    {
+        messages.append({QStringLiteral("question"), text, caption});
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void Warning(QWidget *, const QString &text, const QString &caption) override
+    {
+        messages.append({QStringLiteral("warning"), text, caption});
+    }
+    void Beep() override { ++beeps; }
+
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const Message &m : messages)
+            result << m.text;
+        return result;
+    }
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+    void clear()
+    {
+        messages.clear();
+        beeps = 0;
+    }
+};

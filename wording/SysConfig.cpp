@@ -1,0 +1,37 @@
+#include "UFun.h"
+
+#include <QFile>
+
+QString CurrentUserID;
+QString CurrentUserName;
+
+// A small reader for the Windows-style initialisation file: sections and keys match
+// without regard to letter case, values lose the blanks and quotes around them, lines
+// starting with ';' or '#' are comments.
+QString ReadSysConfig(const QString &key)
+{
+    QFile file(ProgramFolder() + u"ini/sysconfig.ini");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    bool inSection = false;
+    for (const QString &raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inSection = line.endsWith(u']')
+                && line.mid(1, line.size() - 2).trimmed().compare(u"SYSCONFIG", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inSection || eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\''))
+            && value.endsWith(value.front()))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}

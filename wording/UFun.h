@@ -1,0 +1,63 @@
+#pragma once
+// Shared helpers of the program: configuration, the current operator, and the
+// Chinese wording of amounts and dates used on screen and on the printed cheque.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <stdexcept>
+
+#include "AppEnvironment.h"
+
+// The logged-in operator: the key of the QNUser row as decimal text and the name as
+// typed, trimmed. Both empty until a login succeeds.
+extern QString CurrentUserID;
+extern QString CurrentUserName;
+
+// Value of KEY in section "SYSCONFIG" of ProgramFolder()/ini/sysconfig.ini; empty when
+// the file, the section or the key is missing. Reads the file anew on every call.
+QString ReadSysConfig(const QString &key);
+
+// ---- Amount and date wording ----
+
+// Raised by DigitToCHS (and passed on by getNumToCHS) for a character that is not a digit.
+class DigitConversionError : public std::runtime_error {
+public:
+    explicit DigitConversionError(const QString &text);
+};
+
+// Capital wording of an amount in yuan, as the bank reads it ("壹仟贰佰叁拾肆元伍角整").
+QString MoneyConvert(double rmb);
+// Text with every occurrence of pattern replaced, left to right, never rescanning output.
+QString ReplaceAll(const QString &text, const QString &pattern, const QString &replacement);
+// Capital wording of a date part: dtType "y" for a year, anything else for a month or day.
+QString NumToChines(const QString &dtNum, const QString &dtType);
+// The figure of an amount text at a digit place (1 = yuan, 2 = ten ... ; -2 = jiao,
+// -1 = fen), "￥" before the leading digit, empty elsewhere.
+QString getNumStr(const QString &dtNum, int inum);
+// The capital numeral of an amount text at a digit place.
+QString getNumToCHS(const QString &str, int inum);
+// The capital numeral of one digit.
+QString DigitToCHS(const QString &digit);
+
+// ---- Amount key filter ----
+
+struct MoneyKeyResult {
+    QChar key;         // the key to pass on, or QChar() to swallow it
+    bool beep = false; // true when the message beep is due
+};
+MoneyKeyResult FilterMoneyKey(const QString &text, QChar key);
+
+// ---- Report functions ----
+
+// What a report object offers to have functions registered on it.
+class ReportFunctionHost {
+public:
+    virtual ~ReportFunctionHost() = default;
+    virtual void AddFunction(const QString &declaration, const QString &category,
+                             const QString &description) = 0;
+};
+
+// mode "name" registers the four wording functions on report; mode "dfine" evaluates
+// the function called functionName on args into result. Conversion errors propagate.
+void ReportUserFunction(const QString &mode, ReportFunctionHost *report,
+                        const QString &functionName, const QVariantList &args, QVariant &result);

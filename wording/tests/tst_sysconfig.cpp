@@ -1,0 +1,52 @@
+#include "UFun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The initialisation file reader: sections and keys without regard to case, blanks
+// and quotes around values dropped, comments and other sections ignored.
+class TestSysConfig : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsKeys_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QByteArray("[SYSCONFIG]\nAccessDBPath=/srv/data\n") << "AccessDBPath" << "/srv/data";
+        QTest::newRow("case") << QByteArray("[sysconfig]\naccessdbpath = /a b \n") << "AccessDBPath" << "/a b";
+        QTest::newRow("quoted") << QByteArray("[SYSCONFIG]\nCHKAccessDBPath=\" -1 \"\n") << "CHKAccessDBPath" << " -1 ";
+        QTest::newRow("crlf") << QByteArray("[SYSCONFIG]\r\nCHKAccessDBPath=-1\r\n") << "CHKAccessDBPath" << "-1";
+        QTest::newRow("other section") << QByteArray("[OTHER]\nAccessDBPath=/x\n[SYSCONFIG]\n") << "AccessDBPath" << "";
+        QTest::newRow("comment") << QByteArray("[SYSCONFIG]\n;AccessDBPath=/x\n") << "AccessDBPath" << "";
+        QTest::newRow("chinese") << QByteArray("[SYSCONFIG]\nAccessDBPath=/数据\n") << "AccessDBPath" << "/数据";
+        QTest::newRow("missing key") << QByteArray("[SYSCONFIG]\n") << "AccessDBPath" << "";
+    }
+    void readsKeys()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("ini"));
+        QFile file(dir.path() + QStringLiteral("/ini/sysconfig.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+        file.close();
+        SetProgramFolder(dir.path());
+        QCOMPARE(ReadSysConfig(key), expected);
+        SetProgramFolder({});
+    }
+    void missingFileReadsEmpty()
+    {
+        QTemporaryDir dir;
+        SetProgramFolder(dir.path());
+        QCOMPARE(ReadSysConfig(QStringLiteral("AccessDBPath")), QString());
+        SetProgramFolder({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSysConfig)
+#include "tst_sysconfig.moc"
