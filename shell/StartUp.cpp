@@ -1,0 +1,49 @@
+#include "StartUp.h"
+
+#include "DConnect.h"
+#include "Dialogs.h"
+#include "Login.h"
+#include "SingleInstance.h"
+#include "UFun.h"
+#include "ZAVuves.h"
+
+#include <QApplication>
+#include <QFont>
+
+void InstallFontSubstitutions()
+{
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")});
+    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"));
+    for (const char *latin : {"MS Sans Serif", "Tahoma", "Arial"})
+        QFont::insertSubstitutions(QString::fromLatin1(latin),
+                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("AR PL UMing CN")});
+}
+
+int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
+{
+    // Held until the process ends; the operating system releases it then.
+    static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"));
+    if (!instance.TryLock()) {
+        dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
+        return 0;
+    }
+
+    QApplication::setApplicationName(QStringLiteral("ZAVuve"));
+    InstallFontSubstitutions();
+    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+
+    TDataConnect data;
+    try {
+        Tfrmlogin login(data, dialogs);
+        login.exec();
+    } catch (...) {
+        dialogs.Plain(nullptr, QStringLiteral("系统启动发生异常错误，将停止运行！"), QStringLiteral("系统提示！"));
+        return 0;
+    }
+    if (CurrentUserID.isEmpty())
+        return 0;
+
+    TfrmMain main(data, dialogs, registry);
+    main.show();
+    return app.exec();
+}

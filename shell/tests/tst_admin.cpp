@@ -1,0 +1,83 @@
+#include "DConnect.h"
+#include "Passwords.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct Run {
+    int code;
+    QString out;
+    QString err;
+};
+
+Run admin(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(ZAVUVE_ADMIN), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString storedHash(const QString &db, const QString &name)
+{
+    TDataConnect data;
+    if (!data.ConnectFile(db))
+        return {};
+    auto q = data.OpenQuery(QStringLiteral("select Psw from QNUser where UserName = ?"), {name});
+    return q->isValid() ? q->value(0).toString() : QString();
+}
+}
+
+class TestAdmin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initWithPasswordFromStdin()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("DaruZuzor.mdb"));
+        const Run run = admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")},
+                              "first pass\nignored\n");
+        QCOMPARE(run.code, 0);
+        QVERIFY(!run.out.contains(QStringLiteral("first pass")));
+        QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("first pass")));
+
+        // An existing file is never overwritten.
+        const Run again = admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, "x\n");
+        QCOMPARE(again.code, 1);
+        QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("first pass")));
+
+        const Run passwd = admin({QStringLiteral("passwd"), QStringLiteral("ADMIN"), QStringLiteral("--db"), db}, "second\n");
+        QCOMPARE(passwd.code, 0);
+        QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("second")));
+        QCOMPARE(admin({QStringLiteral("passwd"), QStringLiteral("nobody"), QStringLiteral("--db"), db}, "x\n").code, 1);
+    }
+
+    void initGeneratesAndPrintsPassword()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("x.mdb"));
+        const Run run = admin({QStringLiteral("init"), QStringLiteral("--db"), db});
+        QCOMPARE(run.code, 0);
+        const QString marker = QStringLiteral("password: ");
+        const qsizetype at = run.out.indexOf(marker);
+        QVERIFY(at > 0);
+        const QString password = run.out.mid(at + marker.size()).section(u'\n', 0, 0);
+        QCOMPARE(password.size(), 12);
+        QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), password));
+    }
+
+    void badArguments()
+    {
+        QCOMPARE(admin({}).code, 2);
+        QCOMPARE(admin({QStringLiteral("frobnicate")}).code, 2);
+        QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--db")}).code, 2);
+        QCOMPARE(admin({QStringLiteral("passwd")}).code, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdmin)
+#include "tst_admin.moc"

@@ -1,0 +1,186 @@
+#include "DConnect.h"
+#include "Schema.h"
+#include "TestDatabase.h"
+#include "UFun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void createOurs(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QCOMPARE(Schema::CreateDatabaseFile(path, QStringLiteral("pw")), QString());
+}
+}
+
+class TestDataConnect : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { SetProgramFolder({}); }
+
+    // Where the database file is looked for, from ini/sysconfig.ini beside the program.
+    void findsDatabase_data()
+    {
+        QTest::addColumn<QString>("ini"); // {other} stands for a second folder; empty: no ini file
+        QTest::addColumn<bool>("inProgram");
+        QTest::addColumn<bool>("inOther");
+        QTest::addColumn<QString>("expected"); // "program", "other" or "none"
+
+        QTest::newRow("no ini, file beside program") << "" << true << false << "program";
+        QTest::newRow("no ini, no file") << "" << false << false << "none";
+        QTest::newRow("folder without separator") << "AccessDBPath={other}" << true << true << "other";
+        QTest::newRow("folder with separator") << "AccessDBPath={other}/" << false << true << "other";
+        QTest::newRow("-1 switches the folder off") << "AccessDBPath={other}\nCHKAccessDBPath=-1" << true << true << "program";
+        QTest::newRow("-1 with blanks") << "AccessDBPath={other}\nCHKAccessDBPath=\"  -1 \"" << true << true << "program";
+        QTest::newRow("0 keeps the folder") << "AccessDBPath={other}\nCHKAccessDBPath=0" << true << true << "other";
+        QTest::newRow("1 keeps the folder") << "AccessDBPath={other}\nCHKAccessDBPath=1" << true << true << "other";
+        QTest::newRow("text keeps the folder") << "AccessDBPath={other}\nCHKAccessDBPath=yes" << true << true << "other";
+        QTest::newRow("blank folder means program") << "AccessDBPath=\nCHKAccessDBPath=0" << true << false << "program";
+        QTest::newRow("file missing in configured folder") << "AccessDBPath={other}" << true << false << "none";
+    }
+    void findsDatabase()
+    {
+        QFETCH(QString, ini);
+        QFETCH(bool, inProgram);
+        QFETCH(bool, inOther);
+        QFETCH(QString, expected);
+
+        QTemporaryDir program, other, elsewhere;
+        SetProgramFolder(program.path());
+        if (!ini.isEmpty())
+            writeFile(program.filePath(QStringLiteral("ini/sysconfig.ini")),
+                      ("[SYSCONFIG]\n" + QString(ini).replace(QStringLiteral("{other}"), other.path()) + "\n").toUtf8());
+        if (inProgram)
+            createOurs(program.filePath(QStringLiteral("DaruZuzor.mdb")));
+        if (inOther)
+            createOurs(other.filePath(QStringLiteral("DaruZuzor.mdb")));
+
+        // The working folder plays no part.
+        const QString oldCurrent = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        TDataConnect data;
+        const QString connString = data.GetConnString();
+        const bool connected = data.ConnectDB();
+        QDir::setCurrent(oldCurrent);
+
+        QCOMPARE(data.DBName, QStringLiteral("DaruZuzor.mdb"));
+        if (expected == u"none") {
+            QCOMPARE(connString, QString());
+            QVERIFY(!connected);
+            return;
+        }
+        QVERIFY(connected);
+        const QString file = QFileInfo(data.ConnectedFile()).canonicalFilePath();
+        const QString folder = expected == u"program" ? program.path() : other.path();
+        QCOMPARE(file, QFileInfo(folder + QStringLiteral("/DaruZuzor.mdb")).canonicalFilePath());
+        QVERIFY(connString.contains(QStringLiteral(";Data Source=")));
+        // A configured folder always gets a separator of its own, even after one of the user's.
+        if (ini.contains(QStringLiteral("{other}/")) && expected == u"other")
+            QVERIFY(connString.contains(QStringLiteral("//DaruZuzor.mdb")));
+    }
+
+    void passwordComesFromConfiguration()
+    {
+        QTemporaryDir program;
+        SetProgramFolder(program.path());
+        writeFile(program.filePath(QStringLiteral("ini/sysconfig.ini")), "[SYSCONFIG]\nDBPassword=s3cret\n");
+        createOurs(program.filePath(QStringLiteral("DaruZuzor.mdb")));
+        TDataConnect data;
+        QCOMPARE(ConnStringValue(data.GetConnString(), QStringLiteral("Database Password")), QStringLiteral("s3cret"));
+    }
+
+    // The data module only opens a database of this program and never creates one.
+    void refusesFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("foreign sqlite") << "foreign";
+        QTest::newRow("newer version") << "newer";
+    }
+    void refusesFiles()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir program;
+        SetProgramFolder(program.path());
+        const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
+        if (kind == u"text")
+            writeFile(path, "Standard Jet DB\nnot really a database\n");
+        else if (kind == u"empty")
+            writeFile(path, "");
+        else if (kind == u"foreign" || kind == u"newer") {
+            if (kind == u"newer")
+                createOurs(path);
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(kind == u"foreign" ? QStringLiteral("create table t (x)")
+                                                  : QStringLiteral("pragma user_version = 99")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        }
+        const QByteArray before = QFile::exists(path) ? [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
+
+        TDataConnect data;
+        QVERIFY(!data.ConnectDB());
+        QVERIFY(!data.IsConnected());
+        QCOMPARE(QFile::exists(path), kind != u"missing");
+        if (QFile::exists(path)) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
+    }
+
+    void queriesAndCommands()
+    {
+        TestDatabase t;
+        QVariant id;
+        QVERIFY(t.data.ExecCommand(QStringLiteral("insert into YTList (YT) values (?)"), {QStringLiteral("差旅费 'x' %_")}, &id));
+        QVERIFY(id.toLongLong() > 0);
+        auto q = t.data.OpenQuery(QStringLiteral("select YT from YTList where ID = ?"), {id});
+        QVERIFY(q->isValid());
+        QCOMPARE(q->value(0).toString(), QStringLiteral("差旅费 'x' %_"));
+
+        // A rejected statement answers false and changes nothing.
+        QVERIFY(!t.data.ExecCommand(QStringLiteral("insert into YTList (NoSuchColumn) values (?)"), {1}));
+        QVERIFY(!t.data.ExecCommand(QStringLiteral("update YTList set YT = 'x' where")));
+        auto count = t.data.OpenQuery(QStringLiteral("select count(*) from YTList"));
+        QCOMPARE(count->value(0).toInt(), 1);
+        // An update that matches nothing still ran.
+        QVERIFY(t.data.ExecCommand(QStringLiteral("update YTList set YT = ? where ID = ?"), {QStringLiteral("y"), 999}));
+
+        try {
+            t.data.OpenQuery(QStringLiteral("select * from NoSuchTable"));
+            QFAIL("OpenQuery did not raise");
+        } catch (const DatabaseError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("NoSuchTable"), Qt::CaseInsensitive));
+        }
+
+        t.data.CloseDB();
+        t.data.CloseDB(); // closing twice is harmless
+        QVERIFY(!t.data.ExecCommand(QStringLiteral("delete from YTList")));
+        QVERIFY(t.data.Reconnect());
+        QCOMPARE(t.data.OpenQuery(QStringLiteral("select count(*) from YTList"))->value(0).toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataConnect)
+#include "tst_dataconnect.moc"
