@@ -86,7 +86,7 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(dialogs.messages.last().caption, message == Wrong ? QStringLiteral("系统提示") : AppTitle);
-        if (!(name + password).contains(u'\''))
+        if (!QString(name + password).contains(u'\''))
             QCOMPARE(login.focusWidget(), login.RzComboBox1);
     }
 
