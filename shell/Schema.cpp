@@ -25,7 +25,9 @@ QStringList statements(const QSqlDatabase &db)
         u"create table BCheckList (" + id + u", CPRQ date, ZPHM text, ZPLX text, KHYH text, YHZH text,"
             u" CPR text, JE numeric(12,2) not null default 0, SKR text, BZ text, YT text, MM text,"
             u" HH text, CGSKR text)",
-        QStringLiteral("create index BCheckList_CPRQ on BCheckList (CPRQ)"),
+        // The query form's list: a range of issue dates, amounts above zero and the text
+        // filters are all decided in the index; only the listed rows are read from the table.
+        QStringLiteral("create index BCheckList_CPRQ_Filters on BCheckList (CPRQ, JE, ZPHM, SKR, YT)"),
         u"create table QNUser (" + id + u", UserName text not null, Psw text, Remark text)",
         u"create table YTList (" + id + u", YT text)",
         u"create table SKRList (" + id + u", SKR text, KHYH text, YHZH text, Remark text)",

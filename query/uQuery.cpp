@@ -1,0 +1,336 @@
+#include "uQuery.h"
+
+#include "ChequeListModel.h"
+#include "ChequePrinting.h"
+#include "ListPrinting.h"
+#include "Services.h"
+#include "UFun.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QString TransferType = QStringLiteral("建行转账支票");
+const QString CashType = QStringLiteral("建行现金支票");
+
+// Widths of the list's columns before the user resizes them; the id column is hidden.
+const QList<int> DefaultWidths = {0, 80, 80, 90, 150, 150, 90, 170, 120, 90, 110, 100};
+
+QFont formFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+QFont boldTahoma()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
+QLabel *label(QWidget *parent, const QString &text, int left, int top, int width = -1, int height = 13)
+{
+    auto *l = new QLabel(text, parent);
+    if (width < 0)
+        l->move(left, top);
+    else
+        l->setGeometry(left, top, width, height);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int left, int top)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, top, 75, 25);
+    b->setAutoDefault(false);
+    return b;
+}
+}
+
+TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint)
+    , services_(services)
+    , printing_(printing)
+    , model_(new ChequeListModel(this))
+{
+    setObjectName(QStringLiteral("frmQuery"));
+    setWindowTitle(Caption());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(formFont());
+    resize(971, 536);
+    buildControls();
+
+    connect(Button6, &QPushButton::clicked, this, &TfrmQuery::Button6Click);
+    connect(Button5, &QPushButton::clicked, this, &TfrmQuery::Button5Click);
+    connect(Button7, &QPushButton::clicked, this, &TfrmQuery::Button7Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmQuery::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TfrmQuery::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TfrmQuery::Button4Click);
+    connect(DBAdvGrid1, &QTableView::doubleClicked, this, &TfrmQuery::DBAdvGrid1DblClick);
+    connect(DBAdvGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { model_->setActiveRow(current.isValid() ? current.row() : -1); });
+}
+
+TfrmQuery::~TfrmQuery() = default;
+
+QString TfrmQuery::Caption()
+{
+    return QStringLiteral("支票查询");
+}
+
+void TfrmQuery::buildControls()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(105);
+
+    Button5 = button(Panel1, "Button5", QStringLiteral("编辑"), 16, 8);
+    Button2 = button(Panel1, "Button2", QStringLiteral("打印"), 96, 8);
+    Button3 = button(Panel1, "Button3", QStringLiteral("打印列表"), 176, 8);
+    Button7 = button(Panel1, "Button7", QStringLiteral("删除"), 256, 8);
+    Button4 = button(Panel1, "Button4", QStringLiteral("关闭"), 336, 8);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("查询条件"), Panel1);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(16, 40, 841, 57);
+
+    label(GroupBox1, QStringLiteral("出票日期"), 8, 24, 65);
+    dtBegin = new QDateEdit(GroupBox1);
+    dtBegin->setObjectName(QStringLiteral("dtBegin"));
+    dtBegin->setGeometry(70, 20, 81, 21);
+    label(GroupBox1, QStringLiteral("=>"), 152, 24);
+    dtEnd = new QDateEdit(GroupBox1);
+    dtEnd->setObjectName(QStringLiteral("dtEnd"));
+    dtEnd->setGeometry(163, 20, 81, 21);
+    for (QDateEdit *date : {dtBegin, dtEnd}) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+
+    label(GroupBox1, QStringLiteral("支票号码"), 256, 24, 65);
+    edtZPHM = new QLineEdit(GroupBox1);
+    edtZPHM->setObjectName(QStringLiteral("edtZPHM"));
+    edtZPHM->setGeometry(317, 19, 121, 21);
+
+    label(GroupBox1, QStringLiteral("收款人"), 440, 24, 49);
+    cbbSKR = new QComboBox(GroupBox1);
+    cbbSKR->setObjectName(QStringLiteral("cbbSKR"));
+    cbbSKR->setGeometry(486, 20, 89, 21);
+
+    label(GroupBox1, QStringLiteral("用途"), 584, 24, 33);
+    cbbUse = new QComboBox(GroupBox1);
+    cbbUse->setObjectName(QStringLiteral("cbbUse"));
+    cbbUse->setGeometry(615, 20, 74, 21);
+    for (QComboBox *box : {cbbSKR, cbbUse}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
+
+    Button6 = button(GroupBox1, "Button6", QStringLiteral("查询"), 728, 16);
+
+    DBAdvGrid1 = new QTableView(this);
+    DBAdvGrid1->setObjectName(QStringLiteral("DBAdvGrid1"));
+    DBAdvGrid1->setModel(model_);
+    DBAdvGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBAdvGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBAdvGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBAdvGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBAdvGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBAdvGrid1->setAlternatingRowColors(true);
+    DBAdvGrid1->setWordWrap(false);
+    DBAdvGrid1->setStyleSheet(QStringLiteral(
+        "QTableView { selection-background-color: #0a246a; selection-color: white; }"));
+    QHeaderView *header = DBAdvGrid1->horizontalHeader();
+    header->setFixedHeight(22);
+    header->setFont(boldTahoma());
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    QHeaderView *indicator = DBAdvGrid1->verticalHeader();
+    indicator->setFixedWidth(20);
+    indicator->setSectionResizeMode(QHeaderView::Fixed);
+    indicator->setDefaultSectionSize(20);
+    indicator->setDefaultAlignment(Qt::AlignCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(DBAdvGrid1, 1);
+}
+
+void TfrmQuery::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The defaults are set once: switching tabs hides and shows the form again, and the
+    // cashier's filters and list must survive that.
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TfrmQuery::FormShow()
+{
+    dtBegin->setDate(Today());
+    dtEnd->setDate(Today());
+    DoQuery(false);
+    fillComboBox(cbbUse, QStringLiteral("select YT from YTList order by ID"));
+    fillComboBox(cbbSKR, QStringLiteral("select SKR from SKRList order by ID"));
+}
+
+void TfrmQuery::fillComboBox(QComboBox *box, const QString &sql)
+{
+    try {
+        const auto query = services_.data.OpenQuery(sql);
+        for (bool row = query->isValid(); row; row = query->next())
+            box->addItem(query->value(0).toString());
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+    }
+    // The filters start blank, so that nothing limits the list until the cashier types.
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+bool TfrmQuery::DoQuery(bool textFilters)
+{
+    ChequeFilter filter;
+    filter.begin = dtBegin->date();
+    filter.end = dtEnd->date();
+    filter.textFilters = textFilters;
+    filter.number = edtZPHM->text();
+    filter.payee = cbbSKR->currentText();
+    filter.purpose = cbbUse->currentText();
+    const SqlStatement statement = ChequeListStatement(filter);
+
+    std::unique_ptr<QSqlQuery> query;
+    try {
+        query = services_.data.OpenQuery(statement.sql, statement.values);
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+        return false;
+    }
+
+    QList<int> widths;
+    QHeaderView *header = DBAdvGrid1->horizontalHeader();
+    for (int column = 0; column < model_->columnCount(); ++column)
+        widths << header->sectionSize(column);
+    if (widths.size() != DefaultWidths.size())
+        widths = DefaultWidths;
+
+    // The model takes over the open result set and fetches its rows in batches as the
+    // grid scrolls; the result set it held before is released.
+    model_->setActiveRow(-1);
+    model_->setQuery(std::move(*query));
+    lastFilter_ = filter;
+    setupColumns(widths);
+    if (model_->rowCount() > 0)
+        DBAdvGrid1->setCurrentIndex(model_->index(0, ChequeListModel::Date));
+    return true;
+}
+
+void TfrmQuery::setupColumns(const QList<int> &widths)
+{
+    for (int column = 0; column < model_->columnCount() && column < widths.size(); ++column)
+        DBAdvGrid1->setColumnWidth(column, widths.at(column));
+    DBAdvGrid1->setColumnHidden(ChequeListModel::Id, true);
+}
+
+QString TfrmQuery::CurrentId() const
+{
+    return model_->text(DBAdvGrid1->currentIndex().row(), ChequeListModel::Id).trimmed();
+}
+
+QString TfrmQuery::CurrentType() const
+{
+    return model_->text(DBAdvGrid1->currentIndex().row(), ChequeListModel::Type).trimmed();
+}
+
+void TfrmQuery::Button6Click()
+{
+    DoQuery(true);
+}
+
+void TfrmQuery::Button5Click()
+{
+    const QString type = CurrentType();
+    const QString id = CurrentId();
+    if (id.isEmpty() || (type != TransferType && type != CashType))
+        return;
+    // Filled in with the entry forms.
+}
+
+void TfrmQuery::DBAdvGrid1DblClick()
+{
+    Button5Click();
+}
+
+void TfrmQuery::Button7Click()
+{
+    if (!services_.dialogs.Question(this, QStringLiteral("您确定要删除选择行的数据吗？"), QStringLiteral("提示")))
+        return;
+    const QString id = CurrentId();
+    // A failed deletion is not reported: the list is run again and still shows the row.
+    if (!id.isEmpty())
+        services_.data.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id.toLongLong()});
+    DoQuery(true);
+}
+
+void TfrmQuery::Button2Click()
+{
+    const QString id = CurrentId();
+    if (id.isEmpty()) {
+        services_.dialogs.Notice(QStringLiteral("提示：请选择有效的数据行！"));
+        return;
+    }
+    ReprintCheque(id, CurrentType());
+}
+
+void TfrmQuery::ReprintCheque(const QString &id, const QString &chequeType)
+{
+    // Each cheque is previewed with the layout of its own type.
+    if (printing_)
+        printing_->Run(ChequeAction::Preview, id.toLongLong(), chequeType, this);
+}
+
+void TfrmQuery::Button3Click()
+{
+    PrepareListPrint();
+}
+
+void TfrmQuery::PrepareListPrint()
+{
+    if (listPrinting_)
+        listPrinting_->Run(*model_, lastFilter_.begin, lastFilter_.end, this);
+}
+
+void TfrmQuery::Button4Click()
+{
+    services_.workArea.RemoveFormTab(Caption());
+    close();
+}
+
+void TfrmQuery::closeEvent(QCloseEvent *event)
+{
+    model_->clear();
+    QWidget::closeEvent(event);
+}
+
+void TfrmQuery::reportError(const QString &message)
+{
+    services_.dialogs.Warning(this, message, QStringLiteral("系统提示"));
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The cheque query form: lists the stored cheques by issue date, number, payee and
+// purpose, and reopens, reprints or deletes them, or prints the list.
+#include "ChequeQuery.h"
+
+#include <QWidget>
+
+class ChequeListModel;
+class ChequePrinting;
+class ListPrinting;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+struct Services;
+
+class TfrmQuery : public QWidget {
+    Q_OBJECT
+public:
+    TfrmQuery(Services &services, ChequePrinting *printing, QWidget *parent = nullptr);
+    ~TfrmQuery() override;
+
+    static QString Caption();
+
+    // The pipeline that prints the list; without one "打印列表" does nothing.
+    void SetListPrinting(ListPrinting *listPrinting) { listPrinting_ = listPrinting; }
+
+    // Runs the list's query with the dates of dtBegin and dtEnd and, when textFilters is
+    // on, the three text filters. On a database error the error is shown and the grid
+    // keeps the list it had; returns whether the list was replaced.
+    bool DoQuery(bool textFilters);
+
+    // Handlers, named after their controls.
+    void FormShow();
+    void Button6Click(); // 查询
+    void Button5Click(); // 编辑
+    void DBAdvGrid1DblClick();
+    void Button7Click(); // 删除
+    void Button2Click(); // 打印
+    void Button3Click(); // 打印列表
+    void Button4Click(); // 关闭
+
+    // The list shown, and the id and cheque type of the grid's current row (empty when none).
+    ChequeListModel *ListModel() const { return model_; }
+    QString CurrentId() const;
+    QString CurrentType() const;
+
+    QWidget *Panel1;
+    QPushButton *Button5;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QPushButton *Button7;
+    QPushButton *Button4;
+    QGroupBox *GroupBox1;
+    QDateEdit *dtBegin;
+    QDateEdit *dtEnd;
+    QLineEdit *edtZPHM;
+    QComboBox *cbbSKR;
+    QComboBox *cbbUse;
+    QPushButton *Button6;
+    QTableView *DBAdvGrid1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void fillComboBox(QComboBox *box, const QString &sql);
+    void ReprintCheque(const QString &id, const QString &chequeType);
+    void PrepareListPrint();
+    void setupColumns(const QList<int> &widths);
+    void reportError(const QString &message);
+
+    Services &services_;
+    ChequePrinting *printing_;
+    ListPrinting *listPrinting_ = nullptr;
+    ChequeListModel *model_;
+    ChequeFilter lastFilter_; // the filter of the list on show
+    bool shown_ = false;
+};
