@@ -557,6 +557,9 @@ bool TChequeForm::completeEditing(bool showMessage)
         return true;
     if (showMessage) {
         services_.dialogs.Notice(problem);
+        // Back to the box to correct what it holds; entering it this way keeps the
+        // text instead of putting the last accepted figures back.
+        editing_ = amountBox;
         amountBox->setFocus(Qt::OtherFocusReason);
     }
     return false;

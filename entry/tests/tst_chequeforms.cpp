@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <memory>
@@ -248,9 +249,17 @@ private Q_SLOTS:
         form->Button1Click();
         QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("提示：金额不能为空，请输入金额！")});
         QCOMPARE(rowCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), amountBox(form)); // back in the box, still empty
+        QVERIFY(amountBox(form)->text().isEmpty());
         form->Button2Click();
         QVERIFY(fx->printing.calls.isEmpty());
         QCOMPARE(rowCount(), 0);
+
+        typeText(QStringLiteral("88"));
+        fx->dialogs.clear();
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(rowCount(QStringLiteral("JE = 88")), 1);
     }
 
     void refusedAmountKeepsTheLastOne_data()
@@ -303,15 +312,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QString, keys);
+        QFETCH(QString, text);
         TChequeForm *form = open(kind);
         amountBox(form)->setFocus(Qt::TabFocusReason);
         typeText(keys);
-        QTEST(amountBox(form)->text(), "text");
+        QCOMPARE(amountBox(form)->text(), text);
         QTEST(fx->dialogs.beeps, "beeps");
         QTest::keyClick(amountBox(form), Qt::Key_Backspace);
-        QCOMPARE(amountBox(form)->text(), QTest::currentDataTag() == QByteArray("transfer digits and one point")
-                                              ? QStringLiteral("12.3")
-                                              : amountBox(form)->text());
+        QCOMPARE(amountBox(form)->text(), text.chopped(1));
+        QTEST(fx->dialogs.beeps, "beeps");
     }
 
     void printingStoresOnceThenUpdates()
@@ -688,7 +697,9 @@ private Q_SLOTS:
         QVERIFY(form->LoadCheque(QString::number(id)));
         QCOMPARE(edit(form, QStringLiteral("edtBankName"))->text(), quote);
         QCOMPARE(form->SaveCheque(), id);
-        QCOMPARE(storedRow(id), row);
+        QVariantMap reloaded = row;
+        reloaded[QStringLiteral("CGSKR")] = QStringLiteral("'"); // loading puts the payee on the stub
+        QCOMPARE(storedRow(id), reloaded);
     }
 };
 
