@@ -1,5 +1,6 @@
 #pragma once
-// Printing one stored cheque with the layout of its type.
+// What an entry form asks of the print pipeline once the cheque is stored: print,
+// preview or design the stored row with the layout of its cheque type.
 #include <QString>
 #include <QtGlobal>
 
@@ -10,5 +11,8 @@ enum class ChequeAction { Print, Preview, Design };
 class ChequePrinting {
 public:
     virtual ~ChequePrinting() = default;
+    // chequeId is the BCheckList row, stored just before; chequeType is its ZPLX text
+    // ("建行转账支票" or "建行现金支票"), which chooses the layout. owner is the form,
+    // which waits while a preview or the designer is open.
     virtual void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
 };
