@@ -3,7 +3,7 @@
 namespace {
 // The result set's columns under the names the grid and the list layout show.
 const QString SelectList = QStringLiteral(
-    " select id, CPRQ as 出票日期     ,ZPHM as 支票号码    ,ZPLX as 支票类型    ,KHYH as 开户银行"
+    " select ID as id, CPRQ as 出票日期     ,ZPHM as 支票号码    ,ZPLX as 支票类型    ,KHYH as 开户银行"
     "    ,YHZH as 银行账号    ,JE as 金额    ,SKR as 收款人    ,BZ as 附加信息    ,YT as 用途"
     "    ,MM as 密码    ,HH as 行号 from BCheckList  ");
 
@@ -33,7 +33,9 @@ QString ContainsPattern(const QString &text)
 SqlStatement ChequeListStatement(const ChequeFilter &filter)
 {
     SqlStatement statement;
-    statement.sql = SelectList + u" where JE > 0  and CPRQ >= ? and CPRQ <= ?";
+    // The amount is compared as a number: SQLite would rank a text (an empty amount)
+    // above every number.
+    statement.sql = SelectList + u" where cast(JE as real) > 0  and CPRQ >= ? and CPRQ <= ?";
     // Dates are bound as dates: SQLite receives the ISO text that CPRQ is stored as, so
     // both bounds compare whole days.
     statement.values << filter.begin << filter.end;

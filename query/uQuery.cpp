@@ -5,6 +5,8 @@
 #include "ListPrinting.h"
 #include "Services.h"
 #include "UFun.h"
+#include "WriteNote.h"
+#include "uWritePrice.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString TransferType = QStringLiteral("建行转账支票");
-const QString CashType = QStringLiteral("建行现金支票");
 
 // Widths of the list's columns before the user resizes them; the id column is hidden.
 const QList<int> DefaultWidths = {0, 80, 80, 90, 150, 150, 90, 170, 120, 90, 110, 100};
@@ -269,9 +269,23 @@ void TfrmQuery::Button5Click()
 {
     const QString type = CurrentType();
     const QString id = CurrentId();
-    if (id.isEmpty() || (type != TransferType && type != CashType))
+    if (id.isEmpty())
         return;
-    // Filled in with the entry forms.
+    if (type == TForm2::Type())
+        openEntryForm<TForm2>(id);
+    else if (type == TfrmJSPrice::Type())
+        openEntryForm<TfrmJSPrice>(id);
+}
+
+template <typename EntryForm>
+void TfrmQuery::openEntryForm(const QString &id)
+{
+    // The work area keeps one form per caption: an open entry form is brought forward and
+    // this new one discarded.
+    QWidget *open = services_.workArea.OpenWorkForm(new EntryForm(services_, printing_), EntryForm::Caption());
+    services_.workArea.ShowFormTab(EntryForm::Caption());
+    if (auto *form = qobject_cast<EntryForm *>(open))
+        form->LoadCheque(id);
 }
 
 void TfrmQuery::DBAdvGrid1DblClick()

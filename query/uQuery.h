@@ -73,6 +73,8 @@ private:
     void PrepareListPrint();
     void setupColumns(const QList<int> &widths);
     void reportError(const QString &message);
+    template <typename EntryForm>
+    void openEntryForm(const QString &id);
 
     Services &services_;
     ChequePrinting *printing_;

@@ -1,0 +1,505 @@
+// The cheque query form over a small register in a temporary program folder: which
+// cheques it lists, and what its buttons do with the current row.
+#include "ChequeListModel.h"
+#include "ChequePrinting.h"
+#include "ListPrinting.h"
+#include "RecordingDialogs.h"
+#include "TestDatabase.h"
+#include "UFun.h"
+#include "WriteNote.h"
+#include "uQuery.h"
+#include "uWritePrice.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using IdList = QList<qint64>;
+
+namespace {
+
+const QDate today(2026, 12, 13);
+const QString Transfer = QStringLiteral("建行转账支票");
+const QString Cash = QStringLiteral("建行现金支票");
+
+// Docks one form per caption, as the main window does, and records what it was asked.
+class RecordingWorkArea : public WorkArea {
+public:
+    QStringList calls;
+    QMap<QString, QPointer<QWidget>> forms;
+
+    ~RecordingWorkArea() override
+    {
+        for (const QPointer<QWidget> &form : std::as_const(forms))
+            delete form.data();
+    }
+    QWidget *OpenWorkForm(QWidget *form, const QString &caption) override
+    {
+        calls << u"open " + caption;
+        if (QWidget *open = forms.value(caption)) {
+            if (open != form)
+                delete form;
+            return open;
+        }
+        forms[caption] = form;
+        return form;
+    }
+    void ShowFormTab(const QString &caption) override { calls << u"show " + caption; }
+    void RemoveFormTab(const QString &caption) override { calls << u"remove " + caption; }
+};
+
+class RecordingPrinting : public ChequePrinting {
+public:
+    QStringList calls;
+    void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *) override
+    {
+        calls << QStringLiteral("%1 %2 %3").arg(int(action)).arg(chequeId).arg(chequeType);
+    }
+};
+
+class RecordingListPrinting : public ListPrinting {
+public:
+    int runs = 0;
+    int rows = -1;
+    QDate from, to;
+    void Run(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *) override
+    {
+        ++runs;
+        while (list.canFetchMore())
+            list.fetchMore();
+        rows = list.rowCount();
+        from = dateFrom;
+        to = dateTo;
+    }
+};
+
+struct Fixture {
+    TestDatabase db;
+    RecordingDialogs dialogs;
+    RecordingWorkArea workArea;
+    RecordingPrinting printing;
+    RecordingListPrinting listPrinting;
+    Services services{db.data, dialogs, workArea};
+    QPointer<TfrmQuery> form;
+
+    Fixture()
+    {
+        SetToday(today);
+        exec("insert into YTList (YT) values ('货款'), ('运费'), ('差旅费')");
+        exec("insert into SKRList (SKR) values ('华东建材有限公司'), ('本单位')");
+    }
+    ~Fixture()
+    {
+        delete form.data();
+        SetToday({});
+    }
+
+    void exec(const char *sql, const QVariantList &values = {})
+    {
+        QVERIFY2(db.data.ExecCommand(QString::fromUtf8(sql), values), sql);
+    }
+
+    // A stored cheque; amount is bound as given (a number, a text, or null).
+    qint64 cheque(const QDate &date, const QVariant &amount, const QString &type = Transfer,
+                  const QString &number = QStringLiteral("10000001"), const QVariant &payee = QStringLiteral("收款单位"),
+                  const QString &purpose = QStringLiteral("货款"))
+    {
+        QVariant id;
+        db.data.ExecCommand(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ,"
+                                           " YT, MM, HH) values (?, ?, ?, '建设银行', '31001', 'admin', ?, ?, '', ?,"
+                                           " '1234567890123456', '105290036005')"),
+                            {date, number, type, amount, payee, purpose}, &id);
+        return id.toLongLong();
+    }
+
+    TfrmQuery *show()
+    {
+        form = new TfrmQuery(services, &printing);
+        form->SetListPrinting(&listPrinting);
+        form->show();
+        return form;
+    }
+
+    IdList listed() const
+    {
+        ChequeListModel *model = form->ListModel();
+        while (model->canFetchMore())
+            model->fetchMore();
+        IdList ids;
+        for (int row = 0; row < model->rowCount(); ++row)
+            ids << model->text(row, ChequeListModel::Id).toLongLong();
+        return ids;
+    }
+
+    void selectId(qint64 id)
+    {
+        ChequeListModel *model = form->ListModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->text(row, ChequeListModel::Id).toLongLong() == id) {
+                form->DBAdvGrid1->setCurrentIndex(model->index(row, ChequeListModel::Date));
+                return;
+            }
+        }
+        QFAIL("row not listed");
+    }
+
+    bool exists(qint64 id)
+    {
+        auto query = db.data.OpenQuery(QStringLiteral("select count(*) from BCheckList where ID = ?"), {id});
+        return query->value(0).toInt() == 1;
+    }
+};
+
+}
+
+class tst_Query : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstShowListsTodaysChequesOnly();
+    void listAndGrid();
+    void filters_data();
+    void filters();
+    void databaseErrorKeepsTheList();
+    void edit_data();
+    void edit();
+    void editDoesNothingWithoutAChequeRow();
+    void deleteAsks_data();
+    void deleteAsks();
+    void printPreviewsWithTheRowsOwnType();
+    void printOnAnEmptyList();
+    void printList();
+    void closeRemovesTheTab();
+};
+
+void tst_Query::firstShowListsTodaysChequesOnly()
+{
+    Fixture f;
+    const qint64 a = f.cheque(today, 100);
+    f.cheque(today.addDays(-1), 200);
+    f.cheque(today.addDays(1), 300);
+    f.cheque(today, 0);
+    f.cheque(today, -5);
+    f.cheque(today, QString());
+    f.cheque(today, QVariant());
+    const qint64 b = f.cheque(today, QStringLiteral("0.01"), Cash);
+
+    f.form = new TfrmQuery(f.services, &f.printing);
+    // Whatever the editors hold before the first showing, the first list is today's.
+    f.form->dtBegin->setDate(QDate(2000, 1, 1));
+    f.form->edtZPHM->setText(QStringLiteral("no such number"));
+    f.form->show();
+    QCOMPARE(f.form->dtBegin->date(), today);
+    QCOMPARE(f.form->dtEnd->date(), today);
+    QCOMPARE(f.listed(), (IdList{b, a}));
+    QCOMPARE(f.dialogs.messages.size(), 0);
+
+    // The combo boxes offer the base data in stored order and start blank.
+    QCOMPARE(f.form->cbbUse->count(), 3);
+    QCOMPARE(f.form->cbbUse->itemText(0), QStringLiteral("货款"));
+    QCOMPARE(f.form->cbbUse->itemText(2), QStringLiteral("差旅费"));
+    QCOMPARE(f.form->cbbSKR->count(), 2);
+    QCOMPARE(f.form->cbbSKR->itemText(0), QStringLiteral("华东建材有限公司"));
+    QVERIFY(f.form->cbbSKR->currentText().isEmpty());
+    QVERIFY(f.form->cbbUse->currentText().isEmpty());
+
+    // Coming back to the form (another tab was in front) keeps what the cashier set.
+    f.form->dtBegin->setDate(today.addDays(-1));
+    f.form->Button6Click();
+    f.form->hide();
+    f.form->show();
+    QCOMPARE(f.form->dtBegin->date(), today.addDays(-1));
+    QCOMPARE(f.form->cbbUse->count(), 3);
+}
+
+void tst_Query::listAndGrid()
+{
+    Fixture f;
+    for (int i = 0; i < 300; ++i)
+        f.cheque(today, 1234.5);
+    f.show();
+
+    ChequeListModel *model = f.form->ListModel();
+    // Rows come in batches as the grid scrolls, not all at once.
+    QVERIFY(model->canFetchMore());
+    QVERIFY(model->rowCount() < 300);
+
+    QTableView *grid = f.form->DBAdvGrid1;
+    QVERIFY(grid->isColumnHidden(ChequeListModel::Id));
+    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const QStringList headers = {u"id"_qs,   u"出票日期"_qs, u"支票号码"_qs, u"支票类型"_qs,
+                                 u"开户银行"_qs, u"银行账号"_qs, u"金额"_qs,     u"收款人"_qs,
+                                 u"附加信息"_qs, u"用途"_qs,     u"密码"_qs,     u"行号"_qs};
+    QCOMPARE(model->columnCount(), headers.size());
+    for (int column = 0; column < headers.size(); ++column)
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+    QCOMPARE(model->text(0, ChequeListModel::Date), QStringLiteral("2026-12-13"));
+    QCOMPARE(model->text(0, ChequeListModel::Amount), QStringLiteral("1234.50"));
+
+    // The newest cheque is the active row; the marker follows the current row.
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("▶"));
+    grid->setCurrentIndex(model->index(2, ChequeListModel::Amount));
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QString());
+    QCOMPARE(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("▶"));
+
+    // A column width the cashier set survives the next query.
+    grid->setColumnWidth(ChequeListModel::Payee, 234);
+    f.form->Button6Click();
+    QCOMPARE(grid->columnWidth(ChequeListModel::Payee), 234);
+    QVERIFY(grid->isColumnHidden(ChequeListModel::Id));
+}
+
+void tst_Query::filters_data()
+{
+    QTest::addColumn<QDate>("begin");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<QString>("purpose");
+    QTest::addColumn<IdList>("expected"); // ids of the fixture below, newest first
+
+    const QDate d1 = today.addDays(-10), d2 = today.addDays(-5), d3 = today;
+    const QString none;
+    // Both bounds are inclusive.
+    QTest::newRow("range inclusive") << d1 << d2 << none << none << none << IdList{9, 8, 7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("one day") << d3 << d3 << none << none << none << IdList{10};
+    QTest::newRow("begin after end") << d2 << d1 << none << none << none << IdList{};
+    QTest::newRow("everything") << d1 << d3 << none << none << none << IdList{10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("number part") << d1 << d3 << u"000"_qs << none << none << IdList{10, 2, 1};
+    QTest::newRow("number trimmed") << d1 << d3 << u" 00001 "_qs << none << none << IdList{1};
+    QTest::newRow("payee") << d1 << d3 << none << u"建材"_qs << none << IdList{10, 1};
+    QTest::newRow("purpose") << d1 << d3 << none << none << u"运费"_qs << IdList{2};
+    QTest::newRow("filters together") << d1 << d3 << u"000"_qs << u"建材"_qs << u"货款"_qs << IdList{10, 1};
+    // Blanks are a filter too: they keep every row whose column holds a value.
+    QTest::newRow("payee of blanks") << d1 << d3 << none << u"   "_qs << none << IdList{10, 9, 8, 7, 6, 5, 4, 3, 1};
+    QTest::newRow("quote") << d1 << d3 << none << u"O'Brien"_qs << none << IdList{3};
+    QTest::newRow("lone quote") << d1 << d3 << none << u"'"_qs << none << IdList{3};
+    QTest::newRow("percent literal") << d1 << d3 << none << none << u"100%"_qs << IdList{4};
+    QTest::newRow("percent alone") << d1 << d3 << none << none << u"%"_qs << IdList{4};
+    QTest::newRow("underscore literal") << d1 << d3 << u"12_4"_qs << none << none << IdList{5};
+    QTest::newRow("backslash literal") << d1 << d3 << none << u"A\\B"_qs << none << IdList{7};
+    QTest::newRow("sql text") << d1 << d3 << none << u"x' or '1'='1"_qs << none << IdList{};
+}
+
+void tst_Query::filters()
+{
+    QFETCH(QDate, begin);
+    QFETCH(QDate, end);
+    QFETCH(QString, number);
+    QFETCH(QString, payee);
+    QFETCH(QString, purpose);
+    QFETCH(IdList, expected);
+
+    Fixture f;
+    const QDate d1 = today.addDays(-10), d2 = today.addDays(-5);
+    f.cheque(d1, 10, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs);  // 1
+    f.cheque(d1, 10, Transfer, u"00002"_qs, QVariant(), u"运费"_qs);             // 2: no payee
+    f.cheque(d1, 10, Transfer, u"55555"_qs, u"O'Brien"_qs, u"货款"_qs);          // 3
+    f.cheque(d2, 10, Transfer, u"66666"_qs, u"某公司"_qs, u"押金100%"_qs);        // 4
+    f.cheque(d2, 10, Cash, u"12_45"_qs, u"某公司"_qs, u"1000元"_qs);              // 5
+    f.cheque(d2, 10, Cash, u"12345"_qs, u"某公司"_qs, u"1000元"_qs);              // 6
+    f.cheque(d2, 10, Cash, u"77777"_qs, u"A\\B"_qs, u"货款"_qs);                  // 7
+    f.cheque(d2, 10, Cash, u"88888"_qs, u"AxB"_qs, u"货款"_qs);                   // 8
+    f.cheque(d2, 10, Cash, u"99999"_qs, u"某公司"_qs, u"货款"_qs);                // 9
+    f.cheque(today, 10, Transfer, u"00010"_qs, u"西南建材"_qs, u"货款"_qs);        // 10
+    f.cheque(d1, 0, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs);   // never listed
+    f.cheque(d2, -1, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs);  // never listed
+    f.show();
+
+    f.form->dtBegin->setDate(begin);
+    f.form->dtEnd->setDate(end);
+    f.form->edtZPHM->setText(number);
+    f.form->cbbSKR->setEditText(payee);
+    f.form->cbbUse->setEditText(purpose);
+    f.form->Button6Click();
+    QCOMPARE(f.dialogs.messages.size(), 0);
+    QCOMPARE(f.listed(), expected);
+}
+
+void tst_Query::databaseErrorKeepsTheList()
+{
+    Fixture f;
+    const qint64 id = f.cheque(today, 1);
+    f.show();
+    f.db.data.CloseDB();
+    f.form->Button6Click();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().kind, QStringLiteral("warning"));
+    QCOMPARE(f.listed(), IdList{id});
+}
+
+void tst_Query::edit_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("alreadyOpen");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("transfer, form closed") << Transfer << false << false;
+    QTest::newRow("transfer, form open") << Transfer << true << false;
+    QTest::newRow("cash, form closed") << Cash << false << false;
+    QTest::newRow("cash, form open") << Cash << true << false;
+    QTest::newRow("cash, double click") << Cash << true << true;
+}
+
+void tst_Query::edit()
+{
+    QFETCH(QString, type);
+    QFETCH(bool, alreadyOpen);
+    QFETCH(bool, doubleClick);
+
+    Fixture f;
+    const qint64 other = f.cheque(today, 5, type, u"11111111"_qs);
+    const qint64 wanted = f.cheque(today, 6, type, u"22222222"_qs);
+    f.cheque(today, 7, type == Transfer ? Cash : Transfer, u"33333333"_qs);
+    const QString caption = type == Transfer ? TForm2::Caption() : TfrmJSPrice::Caption();
+
+    QPointer<QWidget> open;
+    if (alreadyOpen) {
+        QWidget *entry = type == Transfer ? static_cast<QWidget *>(new TForm2(f.services, &f.printing))
+                                          : new TfrmJSPrice(f.services, &f.printing);
+        open = f.workArea.OpenWorkForm(entry, caption);
+        static_cast<TChequeForm *>(entry)->LoadCheque(QString::number(other));
+        f.workArea.calls.clear();
+    }
+
+    f.show();
+    f.selectId(wanted);
+    if (doubleClick)
+        f.form->DBAdvGrid1DblClick();
+    else
+        f.form->Button5Click();
+
+    QCOMPARE(f.workArea.calls, (QStringList{u"open " + caption, u"show " + caption}));
+    QWidget *form = f.workArea.forms.value(caption);
+    QVERIFY(form);
+    if (alreadyOpen)
+        QCOMPARE(form, open.data());
+    QVERIFY(type == Transfer ? qobject_cast<TForm2 *>(form) != nullptr : qobject_cast<TfrmJSPrice *>(form) != nullptr);
+    QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("edtID"))->text(), QString::number(wanted));
+    QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("edtNoteCode"))->text(), QStringLiteral("22222222"));
+    // Only the one entry form exists: a second one was never kept.
+    QCOMPARE(f.workArea.forms.size(), 1);
+}
+
+void tst_Query::editDoesNothingWithoutAChequeRow()
+{
+    Fixture f;
+    f.show();
+    f.form->Button5Click(); // empty list
+    f.cheque(today, 5, u"其他支票"_qs);
+    f.form->Button6Click();
+    QCOMPARE(f.listed().size(), 1);
+    f.form->Button5Click(); // a type no entry form writes
+    QVERIFY(f.workArea.calls.isEmpty());
+    QVERIFY(f.workArea.forms.isEmpty());
+}
+
+void tst_Query::deleteAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void tst_Query::deleteAsks()
+{
+    QFETCH(bool, yes);
+    Fixture f;
+    const qint64 keep = f.cheque(today, 1, Transfer, u"111"_qs);
+    const qint64 target = f.cheque(today, 2, Transfer, u"222"_qs);
+    const qint64 filteredOut = f.cheque(today, 3, Transfer, u"999"_qs);
+    f.show();
+    f.selectId(target);
+    // The list after a deletion is run with the text filters.
+    f.form->edtZPHM->setText(u"2"_qs);
+    f.dialogs.answers = {yes};
+    f.form->Button7Click();
+
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().kind, QStringLiteral("question"));
+    QCOMPARE(f.dialogs.messages.first().text, QStringLiteral("您确定要删除选择行的数据吗？"));
+    QCOMPARE(f.dialogs.messages.first().caption, QStringLiteral("提示"));
+    QCOMPARE(f.exists(target), !yes);
+    QVERIFY(f.exists(keep));
+    QVERIFY(f.exists(filteredOut));
+    QCOMPARE(f.listed(), yes ? IdList{} : (IdList{filteredOut, target, keep}));
+
+    // On an empty list the question still comes, and nothing changes.
+    if (yes) {
+        f.dialogs.clear();
+        f.dialogs.answers = {true};
+        f.form->Button7Click();
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY(f.exists(keep));
+        QVERIFY(f.exists(filteredOut));
+    }
+}
+
+void tst_Query::printPreviewsWithTheRowsOwnType()
+{
+    Fixture f;
+    const qint64 transfer = f.cheque(today, 1, Transfer);
+    const qint64 cash = f.cheque(today, 2, Cash);
+    f.show();
+    f.selectId(cash);
+    f.form->Button2Click();
+    f.selectId(transfer);
+    f.form->Button2Click();
+    const int preview = int(ChequeAction::Preview);
+    QCOMPARE(f.printing.calls, (QStringList{QStringLiteral("%1 %2 %3").arg(preview).arg(cash).arg(Cash),
+                                            QStringLiteral("%1 %2 %3").arg(preview).arg(transfer).arg(Transfer)}));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void tst_Query::printOnAnEmptyList()
+{
+    Fixture f;
+    f.cheque(today.addDays(-1), 1);
+    f.show();
+    f.form->Button2Click();
+    QVERIFY(f.printing.calls.isEmpty());
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().kind, QStringLiteral("notice"));
+    QCOMPARE(f.dialogs.messages.first().text, QStringLiteral("提示：请选择有效的数据行！"));
+
+    // The list print still runs: the layout decides what an empty list prints.
+    f.form->Button3Click();
+    QCOMPARE(f.listPrinting.runs, 1);
+    QCOMPARE(f.listPrinting.rows, 0);
+}
+
+void tst_Query::printList()
+{
+    Fixture f;
+    for (int i = 0; i < 300; ++i)
+        f.cheque(today.addDays(-1), 1);
+    f.show();
+    f.form->dtBegin->setDate(today.addDays(-3));
+    f.form->Button6Click();
+    // Dates changed after the query do not reach the heading of the list printed.
+    f.form->dtEnd->setDate(today.addDays(5));
+    f.form->Button3Click();
+    QCOMPARE(f.listPrinting.runs, 1);
+    QCOMPARE(f.listPrinting.rows, 300);
+    QCOMPARE(f.listPrinting.from, today.addDays(-3));
+    QCOMPARE(f.listPrinting.to, today);
+}
+
+void tst_Query::closeRemovesTheTab()
+{
+    Fixture f;
+    f.show();
+    f.form->Button4Click();
+    QCOMPARE(f.workArea.calls, QStringList{u"remove 支票查询"_qs});
+    QTRY_VERIFY(f.form.isNull());
+}
+
+QTEST_MAIN(tst_Query)
+#include "tst_query.moc"
