@@ -110,36 +110,38 @@ void TfrmQuery::buildControls()
     label(GroupBox1, QStringLiteral("出票日期"), 8, 24, 65);
     dtBegin = new QDateEdit(GroupBox1);
     dtBegin->setObjectName(QStringLiteral("dtBegin"));
-    dtBegin->setGeometry(70, 20, 81, 21);
-    label(GroupBox1, QStringLiteral("=>"), 152, 24);
+    // The date pickers are wider than drawn (81) so that a whole date shows in this
+    // platform's fonts; the controls after them move right by the same amounts.
+    dtBegin->setGeometry(70, 20, 94, 21);
+    label(GroupBox1, QStringLiteral("=>"), 166, 24);
     dtEnd = new QDateEdit(GroupBox1);
     dtEnd->setObjectName(QStringLiteral("dtEnd"));
-    dtEnd->setGeometry(163, 20, 81, 21);
+    dtEnd->setGeometry(182, 20, 94, 21);
     for (QDateEdit *date : {dtBegin, dtEnd}) {
         date->setCalendarPopup(true);
         date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
 
-    label(GroupBox1, QStringLiteral("支票号码"), 256, 24, 65);
+    label(GroupBox1, QStringLiteral("支票号码"), 288, 24, 65);
     edtZPHM = new QLineEdit(GroupBox1);
     edtZPHM->setObjectName(QStringLiteral("edtZPHM"));
-    edtZPHM->setGeometry(317, 19, 121, 21);
+    edtZPHM->setGeometry(349, 19, 121, 21);
 
-    label(GroupBox1, QStringLiteral("收款人"), 440, 24, 49);
+    label(GroupBox1, QStringLiteral("收款人"), 476, 24, 49);
     cbbSKR = new QComboBox(GroupBox1);
     cbbSKR->setObjectName(QStringLiteral("cbbSKR"));
-    cbbSKR->setGeometry(486, 20, 89, 21);
+    cbbSKR->setGeometry(520, 20, 89, 21);
 
-    label(GroupBox1, QStringLiteral("用途"), 584, 24, 33);
+    label(GroupBox1, QStringLiteral("用途"), 616, 24, 33);
     cbbUse = new QComboBox(GroupBox1);
     cbbUse->setObjectName(QStringLiteral("cbbUse"));
-    cbbUse->setGeometry(615, 20, 74, 21);
+    cbbUse->setGeometry(647, 20, 74, 21);
     for (QComboBox *box : {cbbSKR, cbbUse}) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
     }
 
-    Button6 = button(GroupBox1, "Button6", QStringLiteral("查询"), 728, 16);
+    Button6 = button(GroupBox1, "Button6", QStringLiteral("查询"), 750, 16);
 
     DBAdvGrid1 = new QTableView(this);
     DBAdvGrid1->setObjectName(QStringLiteral("DBAdvGrid1"));
