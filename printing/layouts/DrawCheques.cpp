@@ -4,11 +4,12 @@
 //   draw-cheques OUTDIR [--overlay]
 //
 // writes OUTDIR/transfer-cheque.png (850 x 302) and OUTDIR/cash-cheque.png (850 x 303).
-// The picture spans the page's 240 mm at 850 pixels (about 90 dpi) and keeps its aspect
-// ratio in the 240 mm wide picture object, so one millimetre of the drawing is one
-// millimetre of the page: every box below is placed in page millimetres, under the
-// fields of ChequeLayouts. --overlay also writes *-overlay.png, four times larger, with
-// the layout's text objects outlined, to check the fit by eye.
+// The layouts stretch the picture over their picture object (240 x 91 mm for the
+// transfer cheque, 240 x 90 mm for the cash cheque, from the page's top left corner), so
+// an image pixel is 240/850 mm across and 91/302 (90/303) mm down. The drawing is made
+// in page millimetres under exactly that scale: every box below lies under the field of
+// ChequeLayouts that it is drawn for. --overlay also writes *-overlay.png, four times
+// larger, with the layout's text objects outlined, to check the fit by eye.
 //
 // These are drawings made for this program in the manner of the bank's forms; they
 // reproduce no real cheque and carry no bank emblem.
@@ -208,7 +209,7 @@ void drawBody(ChequeDrawing &d, Kind kind, const Palette &c)
     d.text(170, 71, 56, 5, QStringLiteral("复核　　　　　　记账"), 8.5);
 }
 
-QImage drawCheque(Kind kind, QSize size)
+QImage drawCheque(Kind kind, QSize size, QSizeF objectMm)
 {
     const Palette palette = kind == Kind::Cash
         ? Palette{QColor(0xfd, 0xf3, 0xea), QColor(0x96, 0x38, 0x1e), QColor(0xf1, 0xcf, 0xbb)}
@@ -223,18 +224,16 @@ QImage drawCheque(Kind kind, QSize size)
         QPainter p(&big);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        const double scale = big.width() / ChequeLayouts::PageWidthMm;
-        p.scale(scale, scale);
-        p.fillRect(QRectF(1.5, 1.5, 237, size.height() / (size.width() / 240.0) - 3), palette.paper);
+        p.scale(big.width() / objectMm.width(), big.height() / objectMm.height());
+        p.fillRect(QRectF(1.5, 1.5, objectMm.width() - 3, objectMm.height() - 3), palette.paper);
         ChequeDrawing d(p, palette);
         drawStub(d, kind);
-        d.line(59.5, 1.5, 59.5, 84, 0.25, Qt::DashLine); // perforation
+        d.line(59.5, 1.5, 59.5, objectMm.height() - 1.5, 0.25, Qt::DashLine); // perforation
         drawBody(d, kind, palette);
     }
     QImage image = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const int dotsPerMetre = qRound(size.width() / ChequeLayouts::PageWidthMm * 1000);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
+    image.setDotsPerMeterX(qRound(size.width() / objectMm.width() * 1000));
+    image.setDotsPerMeterY(qRound(size.height() / objectMm.height() * 1000));
     return image;
 }
 
@@ -243,8 +242,7 @@ QImage overlay(const QImage &picture, const ChequeLayouts::Layout &layout)
 {
     QImage big = picture.scaled(picture.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&big);
-    const double scale = big.width() / ChequeLayouts::PageWidthMm;
-    p.scale(scale, scale);
+    p.scale(big.width() / layout.picture.mm.width(), big.height() / layout.picture.mm.height());
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(2);
     p.setFont(f);
@@ -277,7 +275,7 @@ int main(int argc, char *argv[])
     }
     for (Kind kind : {Kind::Transfer, Kind::Cash}) {
         const auto &layout = ChequeLayouts::ForKind(kind);
-        const QImage picture = drawCheque(kind, layout.picture.imageSize);
+        const QImage picture = drawCheque(kind, layout.picture.imageSize, layout.picture.mm.size());
         const QString file = out.filePath(layout.picture.imageFile);
         if (!picture.save(file)) {
             err << "cannot write " << file << "\n";
