@@ -12,3 +12,4 @@ struct CommandIo {
 
 int InitCommand(const QStringList &args, CommandIo &io);
 int PasswdCommand(const QStringList &args, CommandIo &io);
+int PrintCommand(const QStringList &args, CommandIo &io);

@@ -6,12 +6,14 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <cmath>
 
 namespace ChequeLayouts {
 
-// The report engine's pixels: 96 per inch, rounded to the engine's own 3.77953 per mm.
+// The report engine's pixels: 96 per inch, taken as 3.77953 per mm and stored to five
+// decimals, as the template files hold them (14 mm is 52.91342 px).
 constexpr double PixelsPerMm = 3.77953;
-inline double MmToPx(double mm) { return mm * PixelsPerMm; }
+inline double MmToPx(double mm) { return std::round(mm * PixelsPerMm * 1e5) / 1e5; }
 
 constexpr double PageWidthMm = 240.0;
 constexpr double PageHeightMm = 90.8;
