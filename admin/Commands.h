@@ -12,4 +12,7 @@ struct CommandIo {
 
 int InitCommand(const QStringList &args, CommandIo &io);
 int PasswdCommand(const QStringList &args, CommandIo &io);
+int WordsCommand(const QStringList &args, CommandIo &io);
+int DateWordsCommand(const QStringList &args, CommandIo &io);
+int DigitsCommand(const QStringList &args, CommandIo &io);
 int PrintCommand(const QStringList &args, CommandIo &io);

@@ -14,6 +14,26 @@ const QString UnitTable = QStringLiteral("分角元拾佰仟万拾佰仟亿拾�
 // product below is exact (x86-64 long double has 64).
 static_assert(std::numeric_limits<long double>::digits >= 60,
               "the cent count needs an exact product of a double and 100");
+
+// Keeps the first `keep` digits of a decimal digit string, adding one to them when the
+// first digit dropped is 5 or more (halves away from zero). Returns true when the
+// carry ran past the first digit, which then becomes a new leading "1".
+bool roundDigits(QByteArray &digits, qsizetype keep)
+{
+    const bool up = keep < digits.size() && digits.at(keep) >= '5';
+    digits.truncate(keep);
+    if (!up)
+        return false;
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits.at(i) == '9')
+        digits[i--] = '0';
+    if (i >= 0) {
+        digits[i] = digits.at(i) + 1;
+        return false;
+    }
+    digits.prepend('1');
+    return true;
+}
 }
 
 QString MoneyCentCount(double rmb)
@@ -22,36 +42,29 @@ QString MoneyCentCount(double rmb)
         return {};
     const long double product = std::fabs(static_cast<long double>(rmb)) * 100.0L;
 
-    // The product's decimal form to 18 significant digits: "d.ddddddddddddddddde±x".
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17Le", product);
+    // The product's decimal digits, far more than needed so that they hold its exact
+    // value for every amount that has a meaning: "d.ddd...e±x".
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%.100Le", product);
     const QByteArray form(buf);
     const qsizetype e = form.indexOf('e');
-    const QByteArray digits = form.left(1) + form.mid(2, e - 2); // 18 digits, the first before the point
-    const int exponent = form.mid(e + 1).toInt();
+    QByteArray digits = form.left(1) + form.mid(2, e - 2);
+    int exponent = form.mid(e + 1).toInt(); // of the first digit
 
-    // The whole part holds exponent + 1 of the digits (zeros beyond the 18th); the first
-    // digit dropped decides the rounding, halves going up, i.e. away from zero.
-    QByteArray whole;
-    char dropped = '0';
-    if (exponent >= 0) {
-        const qsizetype kept = qMin<qsizetype>(exponent + 1, digits.size());
-        whole = digits.left(kept);
-        if (exponent + 1 > digits.size())
-            whole.append(QByteArray(exponent + 1 - digits.size(), '0'));
-        else if (kept < digits.size())
-            dropped = digits.at(kept);
-    } else if (exponent == -1) {
-        dropped = digits.at(0);
+    // Written to 18 significant digits, then rounded to a whole number, halves going up
+    // both times; the whole number holds exponent + 1 digits, zeros beyond the 18th.
+    if (roundDigits(digits, 18)) {
+        digits.chop(1);
+        ++exponent;
     }
-    if (dropped >= '5') {
-        qsizetype i = whole.size() - 1;
-        while (i >= 0 && whole.at(i) == '9')
-            whole[i--] = '0';
-        if (i >= 0)
-            whole[i] = whole.at(i) + 1;
-        else
-            whole.prepend('1');
+    QByteArray whole;
+    if (exponent + 1 >= digits.size()) {
+        whole = digits + QByteArray(exponent + 1 - digits.size(), '0');
+    } else if (exponent >= 0) {
+        whole = digits;
+        roundDigits(whole, exponent + 1); // a carry simply makes the number one digit longer
+    } else if (exponent == -1 && digits.at(0) >= '5') {
+        whole = "1";
     }
     while (whole.size() > 1 && whole.at(0) == '0')
         whole.remove(0, 1);

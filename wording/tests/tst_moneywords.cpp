@@ -126,6 +126,8 @@ private Q_SLOTS:
         QTest::newRow("9.995 lies below the half") << 9.995 << "999";
         QTest::newRow("99.995 lies above, carry") << 99.995 << "10000";
         QTest::newRow("19 digits") << 1e17 << "10000000000000000000";
+        // Past 18 digits: the 18 significant digits, rounded, then zeros (1234567890123456716800).
+        QTest::newRow("22 digits") << 12345678901234567890.0 << "1234567890123456720000";
     }
     void centCount()
     {
