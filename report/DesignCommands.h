@@ -46,7 +46,9 @@ private:
 class RemoveObjectCommand : public QUndoCommand {
 public:
     RemoveObjectCommand(DesignDocument &doc, const QString &name, QUndoCommand *parent = nullptr);
-    void redo() override { doc_.Take(object_.name, &object_); }
+    // The place is taken when the object goes, so that a macro of several removals
+    // puts each back where it was.
+    void redo() override { place_ = doc_.Take(object_.name, &object_); }
     void undo() override { doc_.Insert(place_, object_); }
 
 private:

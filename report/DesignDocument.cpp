@@ -48,8 +48,6 @@ RemoveObjectCommand::RemoveObjectCommand(DesignDocument &doc, const QString &nam
 {
     if (const ReportObject *o = doc.Object(name))
         object_ = *o;
-    // Where it sits, so that undo puts it back in the same place of the drawing order.
-    place_ = doc.PlaceOf(name);
     setText(Tr("删除 %1").arg(name));
 }
 
@@ -196,8 +194,10 @@ void DesignDocument::ChangeObject(const QString &name, const ReportObject &chang
         return; // names stay unique and non-empty
     const bool selected = selection_.contains(name);
     undo_.push(new ChangeObjectCommand(*this, *o, changed, what));
-    if (selected && changed.name != name) {
-        selection_.replace(selection_.indexOf(name), changed.name);
+    if (selected && changed.name != name && !selection_.contains(changed.name)) {
+        // The old name was dropped from the selection when the command ran.
+        selection_.removeAll(name);
+        selection_ << changed.name;
         Q_EMIT SelectionChanged();
     }
 }
