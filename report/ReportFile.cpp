@@ -1,5 +1,6 @@
 #include "ReportFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +66,24 @@ QString FrameText(int frame)
 
 // ---- Writing ----
 
+// Writes element text with only the escapes XML needs (&, <, >), so that expressions
+// such as [票据数据."金额"] stay readable. The writer writes straight to the device, so
+// text written to the device between its calls lands in place.
+void WriteReadableText(QXmlStreamWriter &w, const QString &text)
+{
+    w.writeCharacters(QString()); // closes the start tag
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&') escaped += QLatin1String("&amp;");
+        else if (c == u'<') escaped += QLatin1String("&lt;");
+        else if (c == u'>') escaped += QLatin1String("&gt;");
+        else if (c == u'\r') escaped += QLatin1String("&#13;");
+        else escaped += c;
+    }
+    w.device()->write(escaped.toUtf8());
+}
+
 void WriteObject(QXmlStreamWriter &w, const ReportObject &o, const ReportPage &page)
 {
     const bool text = o.kind == ReportObject::Kind::Text;
@@ -96,7 +115,7 @@ void WriteObject(QXmlStreamWriter &w, const ReportObject &o, const ReportPage &p
             w.writeAttribute(QStringLiteral("numberFormat"), o.displayFormat.format);
         if (!o.dataSet.isEmpty()) w.writeAttribute(QStringLiteral("dataSet"), o.dataSet);
         if (!o.dataField.isEmpty()) w.writeAttribute(QStringLiteral("dataField"), o.dataField);
-        w.writeCharacters(o.text);
+        WriteReadableText(w, o.text);
     } else {
         if (!o.stretch) w.writeAttribute(QStringLiteral("stretch"), Bool(false));
         if (o.keepAspect) w.writeAttribute(QStringLiteral("keepAspect"), Bool(true));
@@ -305,7 +324,9 @@ private:
         o.name = Text("name");
         if (o.name.isEmpty())
             Fail(Tr("对象缺少名称（属性 “name”）"));
-        o.rect = QRectF(Required("left"), Required("top"), Required("width"), Required("height"));
+        const double left = Required("left"), top = Required("top");
+        const double width = Required("width"), height = Required("height");
+        o.rect = QRectF(left, top, width, height);
         if (o.rect.width() < 0 || o.rect.height() < 0)
             Fail(Tr("对象 %1 的宽或高为负数").arg(o.name));
         o.printable = Flag("printable", true);
@@ -378,7 +399,9 @@ bool ReadTemplate(const QByteArray &data, ReportLayout *layout, QString *error)
 QByteArray WriteTemplate(const ReportLayout &layout)
 {
     QByteArray out;
-    QXmlStreamWriter w(&out);
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter w(&buffer);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
