@@ -6,9 +6,8 @@
 #include "ChequeRow.h"
 #include "DConnect.h"
 #include "Render.h"
+#include "ReportUi.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 // Takes "OPTION VALUE" out of args; false when the value is missing.
@@ -95,17 +94,11 @@ int PrintCommand(const QStringList &arguments, CommandIo &io)
         return 0;
     }
 
-    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
-    if (printerInfo.isNull()) {
-        io.err << "print: no printer is installed; use --pdf or --png to render the cheque to a file\n";
+    const PrintOutcome printed = PrintPreparedReport(report.Prepared(), false, nullptr);
+    if (!printed.Printed()) {
+        io.err << "print: " << printed.message << "\n";
         return 1;
     }
-    QPrinter printer(printerInfo, QPrinter::HighResolution);
-    printer.setCopyCount(report.Prepared().copies);
-    if (!PrintPages(report.Prepared(), printer, &error)) {
-        io.err << "print: " << error << "\n";
-        return 1;
-    }
-    io.out << type << " " << id << " sent to " << printerInfo.printerName() << "\n";
+    io.out << type << " " << id << " sent to the default printer\n";
     return 0;
 }
