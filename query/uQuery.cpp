@@ -2,7 +2,7 @@
 
 #include "ChequeListModel.h"
 #include "ChequePrinting.h"
-#include "ListPrinting.h"
+#include "ListPrintPipeline.h"
 #include "Services.h"
 #include "UFun.h"
 #include "WriteNote.h"
@@ -330,8 +330,11 @@ void TfrmQuery::Button3Click()
 
 void TfrmQuery::PrepareListPrint()
 {
-    if (listPrinting_)
-        listPrinting_->Run(*model_, lastFilter_.begin, lastFilter_.end, this);
+    if (!listPrinting_) {
+        ownListPrinting_ = std::make_unique<ListPrintPipeline>(services_.data, services_.dialogs);
+        listPrinting_ = ownListPrinting_.get();
+    }
+    listPrinting_->Run(*model_, lastFilter_.begin, lastFilter_.end, this);
 }
 
 void TfrmQuery::Button4Click()

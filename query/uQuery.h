@@ -4,6 +4,7 @@
 #include "ChequeQuery.h"
 
 #include <QWidget>
+#include <memory>
 
 class ChequeListModel;
 class ChequePrinting;
@@ -24,7 +25,7 @@ public:
 
     static QString Caption();
 
-    // The pipeline that prints the list; without one "打印列表" does nothing.
+    // The pipeline that prints the list (borrowed); by default the form makes its own.
     void SetListPrinting(ListPrinting *listPrinting) { listPrinting_ = listPrinting; }
 
     // Runs the list's query with the dates of dtBegin and dtEnd and, when textFilters is
@@ -79,6 +80,7 @@ private:
     Services &services_;
     ChequePrinting *printing_;
     ListPrinting *listPrinting_ = nullptr;
+    std::unique_ptr<ListPrinting> ownListPrinting_;
     ChequeListModel *model_;
     ChequeFilter lastFilter_; // the filter of the list on show
     bool shown_ = false;

@@ -1,0 +1,192 @@
+// Printing the query form's list with the shipped template "print/支票数据.fr3" on the
+// report engine: what the pages hold, over several pages and for an empty list.
+#include "ChequeListModel.h"
+#include "ListLayout.h"
+#include "ListPrintPipeline.h"
+#include "RecordingDialogs.h"
+#include "RecordingReportUi.h"
+#include "ReportFile.h"
+#include "Services.h"
+#include "TestDatabase.h"
+#include "UFun.h"
+#include "uQuery.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTest>
+
+namespace {
+
+const QDate today(2026, 12, 13);
+const QString Password = QStringLiteral("9876543210123456");
+
+struct NoWorkArea : WorkArea {
+    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
+    void ShowFormTab(const QString &) override {}
+    void RemoveFormTab(const QString &) override {}
+};
+
+struct Fixture {
+    TestDatabase db;
+    RecordingDialogs dialogs;
+    NoWorkArea workArea;
+    Services services{db.data, dialogs, workArea};
+    RecordingReportUi ui;
+    ListPrintPipeline pipeline{db.data, dialogs, &ui};
+    TfrmQuery *form = nullptr;
+
+    Fixture()
+    {
+        SetToday(today);
+        QDir().mkpath(db.folder() + u"print");
+        QFile::copy(QStringLiteral(LIST_TEMPLATES_DIR "/支票数据.fr3"), db.folder() + ListLayout::TemplateFile);
+    }
+    ~Fixture()
+    {
+        delete form;
+        SetToday({});
+    }
+
+    void cheque(const QDate &date, const QString &number, const QString &amount)
+    {
+        QVERIFY(db.data.ExecCommand(
+            QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
+                           " values (?, ?, '建行转账支票', '中国建设银行上海分行', '31001500210050012345', 'admin',"
+                           " ?, '华东建材有限公司', '加急', '货款', ?, '105290036005')"),
+            {date, number, amount, Password}));
+    }
+
+    // Shows the form, lists from..today and prints the list.
+    const RecordingReportUi::Call *printList(const QDate &from)
+    {
+        form = new TfrmQuery(services, nullptr);
+        form->SetListPrinting(&pipeline);
+        form->show();
+        form->dtBegin->setDate(from);
+        form->Button6Click();
+        form->Button3Click();
+        return ui.Last(RecordingReportUi::Call::Kind::Preview);
+    }
+};
+
+QStringList texts(const PreparedReport &report, const QString &name)
+{
+    QStringList found;
+    for (const PreparedPage &page : report.pages)
+        for (const PreparedItem &item : page.items)
+            if (item.name == name)
+                found << item.text;
+    return found;
+}
+
+}
+
+class tst_ListPrint : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void shippedTemplateIsTheLayout();
+    void listOverSeveralPages();
+    void emptyList();
+    void missingTemplate();
+    void totalIsExact();
+};
+
+void tst_ListPrint::shippedTemplateIsTheLayout()
+{
+    ReportLayout shipped;
+    QString error;
+    QVERIFY2(ReadTemplateFile(QStringLiteral(LIST_TEMPLATES_DIR "/支票数据.fr3"), &shipped, &error), qPrintable(error));
+    // Run make-list-template after changing ListLayout.
+    QVERIFY(shipped == ListLayout::Build());
+}
+
+void tst_ListPrint::listOverSeveralPages()
+{
+    Fixture f;
+    const QDate from = today.addDays(-29);
+    for (int i = 0; i < 60; ++i)
+        f.cheque(from.addDays(i / 2), QStringLiteral("1020%1").arg(i, 4, 10, QLatin1Char('0')),
+                 QStringLiteral("%1.%2").arg(1000 + i).arg(i % 100, 2, 10, QLatin1Char('0')));
+    f.cheque(from.addDays(-1), QStringLiteral("99999999"), QStringLiteral("5")); // before the range
+    const RecordingReportUi::Call *preview = f.printList(from);
+    QVERIFY(preview);
+    QVERIFY(f.dialogs.messages.isEmpty());
+    const PreparedReport &pages = preview->pages;
+    QVERIFY(pages.pages.size() >= 2);
+    const int count = int(pages.pages.size());
+
+    // Every page: the heading with the range and its number, and the column headings.
+    for (int p = 0; p < count; ++p) {
+        const PreparedPage &page = pages.pages.at(p);
+        QCOMPARE(page.Find(u"Title"_qs)->text, QStringLiteral("支票清单"));
+        QCOMPARE(page.Find(u"DateRange"_qs)->text, QStringLiteral("出票日期：2026-11-14 至 2026-12-13"));
+        QCOMPARE(page.Find(u"PageNo"_qs)->text, QStringLiteral("第 %1 页，共 %2 页").arg(p + 1).arg(count));
+        QCOMPARE(page.Find(u"Head6"_qs)->text, QStringLiteral("金额"));
+    }
+
+    // One line per listed cheque, newest first, every one of them although the grid
+    // fetched only the first batch.
+    const QStringList numbers = texts(pages, u"Cell2"_qs);
+    QCOMPARE(numbers.size(), 60);
+    QCOMPARE(numbers.first(), QStringLiteral("10200059"));
+    QCOMPARE(numbers.last(), QStringLiteral("10200000"));
+    QCOMPARE(texts(pages, u"Cell6"_qs).first(), QStringLiteral("1,059.59"));
+    QCOMPARE(texts(pages, u"Cell1"_qs).first(), QStringLiteral("2026-12-13"));
+
+    // The payment password is never printed.
+    for (const PreparedPage &page : pages.pages)
+        for (const PreparedItem &item : page.items)
+            QVERIFY2(!item.text.contains(Password), qPrintable(item.name));
+
+    // The count and the sum come once, at the end.
+    QCOMPARE(texts(pages, u"Count"_qs), QStringList{u"合计：共 60 张支票"_qs});
+    QVERIFY(pages.pages.last().Find(u"Sum"_qs));
+    // 1000..1059 yuan plus 0.00..0.59 yuan.
+    QCOMPARE(pages.pages.last().Find(u"Sum"_qs)->text, QStringLiteral("61,787.70"));
+
+    const QByteArray dir = qgetenv("LIST_PNG_DIR");
+    if (!dir.isEmpty())
+        for (int p = 0; p < count; ++p)
+            f.ui.RenderToPng(*preview, p, QString::fromLocal8Bit(dir) + u"/list-" + QString::number(p + 1) + u".png", 100);
+}
+
+void tst_ListPrint::emptyList()
+{
+    Fixture f;
+    f.cheque(today.addDays(-40), QStringLiteral("1"), QStringLiteral("5"));
+    const RecordingReportUi::Call *preview = f.printList(today);
+    QVERIFY(preview);
+    QCOMPARE(preview->pages.pages.size(), 1);
+    QVERIFY(texts(preview->pages, u"Cell2"_qs).isEmpty());
+    QCOMPARE(texts(preview->pages, u"Count"_qs), QStringList{u"合计：共 0 张支票"_qs});
+    QCOMPARE(texts(preview->pages, u"Sum"_qs), QStringList{u"0.00"_qs});
+}
+
+void tst_ListPrint::missingTemplate()
+{
+    Fixture f;
+    QFile::remove(f.db.folder() + ListLayout::TemplateFile);
+    QVERIFY(!f.printList(today));
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().kind, QStringLiteral("warning"));
+    QVERIFY(f.dialogs.lastText().contains(u"支票数据.fr3"_qs));
+}
+
+void tst_ListPrint::totalIsExact()
+{
+    // Added as doubles, a thousand amounts of 0.10 and 0.20 drift off the fen.
+    QStandardItemModel list(2000, 1);
+    for (int row = 0; row < 2000; ++row)
+        list.setData(list.index(row, 0), row % 2 ? 0.1 : 0.2);
+    QCOMPARE(ListTotal(list, 0), QStringLiteral("300.00"));
+    list.setRowCount(1);
+    list.setData(list.index(0, 0), QStringLiteral("1234.05"));
+    QCOMPARE(ListTotal(list, 0), QStringLiteral("1234.05"));
+    list.setRowCount(0);
+    QCOMPARE(ListTotal(list, 0), QStringLiteral("0.00"));
+}
+
+QTEST_MAIN(tst_ListPrint)
+#include "tst_listprint.moc"
