@@ -80,6 +80,9 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     connect(Button3, &QPushButton::clicked, this, &TfrmQuery::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TfrmQuery::Button4Click);
     connect(DBAdvGrid1, &QTableView::doubleClicked, this, &TfrmQuery::DBAdvGrid1DblClick);
+    // Enter in a filter runs the query, as "查询" does.
+    for (QLineEdit *filter : {edtZPHM, cbbSKR->lineEdit(), cbbUse->lineEdit()})
+        connect(filter, &QLineEdit::returnPressed, this, &TfrmQuery::Button6Click);
     connect(DBAdvGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { model_->setActiveRow(current.isValid() ? current.row() : -1); });
 }

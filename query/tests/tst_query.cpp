@@ -166,6 +166,7 @@ private Q_SLOTS:
     void listAndGrid();
     void filters_data();
     void filters();
+    void enterInAFilterRunsTheQuery();
     void databaseErrorKeepsTheList();
     void edit_data();
     void edit();
@@ -322,6 +323,21 @@ void tst_Query::filters()
     f.form->Button6Click();
     QCOMPARE(f.dialogs.messages.size(), 0);
     QCOMPARE(f.listed(), expected);
+}
+
+void tst_Query::enterInAFilterRunsTheQuery()
+{
+    Fixture f;
+    const qint64 a = f.cheque(today.addDays(-1), 1, Transfer, u"111"_qs, u"甲公司"_qs);
+    const qint64 b = f.cheque(today.addDays(-1), 1, Transfer, u"222"_qs, u"乙公司"_qs);
+    f.show();
+    QVERIFY(f.listed().isEmpty());
+    f.form->dtBegin->setDate(today.addDays(-1));
+    QTest::keyClick(f.form->edtZPHM, Qt::Key_Return);
+    QCOMPARE(f.listed(), (IdList{b, a}));
+    f.form->cbbSKR->setEditText(u"甲"_qs);
+    QTest::keyClick(f.form->cbbSKR->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f.listed(), IdList{a});
 }
 
 void tst_Query::databaseErrorKeepsTheList()
