@@ -298,7 +298,8 @@ void BM_Form_DoQuery(benchmark::State &state)
 }
 
 // The sqlite3 shell on the same file: one process runs the statement Repeats times, output
-// to /dev/null; the time of a process that runs nothing is taken off.
+// to /dev/null; the time of a process that runs nothing is taken off. read_MB is what
+// one run reads from the file.
 constexpr int Repeats = 10;
 
 double shellSeconds(const QString &script)
@@ -328,6 +329,15 @@ void BM_Shell(benchmark::State &state)
     for (auto _ : state)
         state.SetIterationTime(std::max(0.0, shellSeconds(script) - baseline) / Repeats);
     state.SetLabel(caseName(int(state.range(0))));
+    // What the statement reads from the file: what a cold cache or a slow disk pays for.
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {registerPath()});
+    shell.write((u".stats on\n" + statement).toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    for (const QByteArray &line : shell.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Bytes received by read():"))
+            state.counters["read_MB"] = line.mid(line.indexOf(':') + 1).trimmed().toDouble() / 1e6;
 }
 
 }
