@@ -1,6 +1,8 @@
-// Printing the query form's list with the shipped template "print/支票数据.fr3" on the
-// report engine: what the pages hold, over several pages and for an empty list.
+// Printing from the query form on the real pipeline and the shipped templates: a stored
+// cheque with the layout of its type, and the list with "print/支票数据.fr3", over
+// several pages and when it is empty.
 #include "ChequeListModel.h"
+#include "ChequePrintPipeline.h"
 #include "ListLayout.h"
 #include "ListPrintPipeline.h"
 #include "RecordingDialogs.h"
@@ -14,6 +16,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -35,6 +38,7 @@ struct Fixture {
     Services services{db.data, dialogs, workArea};
     RecordingReportUi ui;
     ListPrintPipeline pipeline{db.data, dialogs, &ui};
+    ChequePrintPipeline chequePrinting{db.data, dialogs, &ui};
     TfrmQuery *form = nullptr;
 
     Fixture()
@@ -42,6 +46,8 @@ struct Fixture {
         SetToday(today);
         QDir().mkpath(db.folder() + u"print");
         QFile::copy(QStringLiteral(LIST_TEMPLATES_DIR "/支票数据.fr3"), db.folder() + ListLayout::TemplateFile);
+        for (const QString &name : {QStringLiteral("建行转账支票.fr3"), QStringLiteral("建行现金支票.fr3")})
+            QFile::copy(QStringLiteral(CHEQUE_TEMPLATES_DIR "/") + name, db.folder() + u"print/" + name);
     }
     ~Fixture()
     {
@@ -49,21 +55,28 @@ struct Fixture {
         SetToday({});
     }
 
-    void cheque(const QDate &date, const QString &number, const QString &amount)
+    void cheque(const QDate &date, const QString &number, const QString &amount,
+                const QString &type = QStringLiteral("建行转账支票"))
     {
         QVERIFY(db.data.ExecCommand(
             QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
-                           " values (?, ?, '建行转账支票', '中国建设银行上海分行', '31001500210050012345', 'admin',"
+                           " values (?, ?, ?, '中国建设银行上海分行', '31001500210050012345', 'admin',"
                            " ?, '华东建材有限公司', '加急', '货款', ?, '105290036005')"),
-            {date, number, amount, Password}));
+            {date, number, type, amount, Password}));
+    }
+
+    TfrmQuery *showForm()
+    {
+        form = new TfrmQuery(services, &chequePrinting);
+        form->SetListPrinting(&pipeline);
+        form->show();
+        return form;
     }
 
     // Shows the form, lists from..today and prints the list.
     const RecordingReportUi::Call *printList(const QDate &from)
     {
-        form = new TfrmQuery(services, nullptr);
-        form->SetListPrinting(&pipeline);
-        form->show();
+        showForm();
         form->dtBegin->setDate(from);
         form->Button6Click();
         form->Button3Click();
@@ -83,9 +96,11 @@ QStringList texts(const PreparedReport &report, const QString &name)
 
 }
 
-class tst_ListPrint : public QObject {
+class tst_QueryPrinting : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void reprintUsesTheLayoutOfTheChequesType_data();
+    void reprintUsesTheLayoutOfTheChequesType();
     void shippedTemplateIsTheLayout();
     void listOverSeveralPages();
     void emptyList();
@@ -93,7 +108,29 @@ private Q_SLOTS:
     void totalIsExact();
 };
 
-void tst_ListPrint::shippedTemplateIsTheLayout()
+void tst_QueryPrinting::reprintUsesTheLayoutOfTheChequesType_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("transfer") << QStringLiteral("建行转账支票");
+    QTest::newRow("cash") << QStringLiteral("建行现金支票");
+}
+
+void tst_QueryPrinting::reprintUsesTheLayoutOfTheChequesType()
+{
+    QFETCH(QString, type);
+    Fixture f;
+    f.cheque(today, QStringLiteral("10203040"), QStringLiteral("1234.50"), type);
+    f.showForm();
+    f.form->Button2Click();
+    const RecordingReportUi::Call *preview = f.ui.Last(RecordingReportUi::Call::Kind::Preview);
+    QVERIFY(preview);
+    QCOMPARE(f.ui.calls.size(), 1);
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(QFileInfo(preview->fileName).fileName(), type + u".fr3");
+    QCOMPARE(preview->pages.pages.size(), 1);
+}
+
+void tst_QueryPrinting::shippedTemplateIsTheLayout()
 {
     ReportLayout shipped;
     QString error;
@@ -102,7 +139,7 @@ void tst_ListPrint::shippedTemplateIsTheLayout()
     QVERIFY(shipped == ListLayout::Build());
 }
 
-void tst_ListPrint::listOverSeveralPages()
+void tst_QueryPrinting::listOverSeveralPages()
 {
     Fixture f;
     const QDate from = today.addDays(-29);
@@ -152,7 +189,7 @@ void tst_ListPrint::listOverSeveralPages()
             f.ui.RenderToPng(*preview, p, QString::fromLocal8Bit(dir) + u"/list-" + QString::number(p + 1) + u".png", 100);
 }
 
-void tst_ListPrint::emptyList()
+void tst_QueryPrinting::emptyList()
 {
     Fixture f;
     f.cheque(today.addDays(-40), QStringLiteral("1"), QStringLiteral("5"));
@@ -164,7 +201,7 @@ void tst_ListPrint::emptyList()
     QCOMPARE(texts(preview->pages, u"Sum"_qs), QStringList{u"0.00"_qs});
 }
 
-void tst_ListPrint::missingTemplate()
+void tst_QueryPrinting::missingTemplate()
 {
     Fixture f;
     QFile::remove(f.db.folder() + ListLayout::TemplateFile);
@@ -174,7 +211,7 @@ void tst_ListPrint::missingTemplate()
     QVERIFY(f.dialogs.lastText().contains(u"支票数据.fr3"_qs));
 }
 
-void tst_ListPrint::totalIsExact()
+void tst_QueryPrinting::totalIsExact()
 {
     // Added as doubles, a thousand amounts of 0.10 and 0.20 drift off the fen.
     QStandardItemModel list(2000, 1);
@@ -188,5 +225,5 @@ void tst_ListPrint::totalIsExact()
     QCOMPARE(ListTotal(list, 0), QStringLiteral("0.00"));
 }
 
-QTEST_MAIN(tst_ListPrint)
-#include "tst_listprint.moc"
+QTEST_MAIN(tst_QueryPrinting)
+#include "tst_queryprinting.moc"
