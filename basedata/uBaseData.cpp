@@ -382,6 +382,7 @@ void TfrmBase::loadRow(Page &page)
 
 void TfrmBase::save(Page &page)
 {
+    // A name of blanks only would be stored as an empty name, which no list can offer.
     const QString name = page.name->text().trimmed();
     if (name.isEmpty()) {
         services_.dialogs.Notice(page.emptyMessage);
@@ -391,27 +392,26 @@ void TfrmBase::save(Page &page)
 
     const QString idText = page.id->text().trimmed();
     const bool isUpdate = !idText.isEmpty();
-    BaseDataTable::Values values;
-    for (const Page::Field &field : page.fields) {
-        const QString text = editorText(field.editor).trimmed();
-        if (field.editor != page.password)
-            values.append({field.column, text});
-        else if (!isUpdate || !text.isEmpty())
-            values.append({field.column, Passwords::Hash(text)});
-    }
-
     bool saved = false;
     QVariant savedId;
     try {
+        if (!isUpdate && page.table.NameExists(name)) {
+            services_.dialogs.Notice(page.duplicateMessage);
+            page.name->setFocus();
+            return;
+        }
+        BaseDataTable::Values values;
+        for (const Page::Field &field : page.fields) {
+            const QString text = editorText(field.editor).trimmed();
+            if (field.editor != page.password)
+                values.append({field.column, text});
+            else if (!isUpdate || !text.isEmpty())
+                values.append({field.column, Passwords::Hash(text)});
+        }
         if (isUpdate) {
             savedId = idText;
             saved = page.table.Update(idText.toLongLong(), values);
         } else {
-            if (page.table.NameExists(name)) {
-                services_.dialogs.Notice(page.duplicateMessage);
-                page.name->setFocus();
-                return;
-            }
             saved = page.table.Insert(values, &savedId);
         }
     } catch (const DatabaseError &error) {
