@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Services.h"
 #include "StartUp.h"
+#include "uBaseData.h"
 
 #include <QApplication>
 
@@ -10,5 +11,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QtDialogs dialogs;
     FormRegistry registry;
+    registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
     return RunProgram(app, dialogs, registry);
 }
