@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -22,6 +23,54 @@ const QString CashCaption = QStringLiteral("现金支票");
 const QString QueryCaption = QStringLiteral("支票查询");
 const QString BaseCaption = QStringLiteral("基础数据");
 const QString DBCaption = QStringLiteral("数据库管理");
+
+// The tab strip under the work area: slanted tabs hanging from a line, the selected one
+// in the colour of the form above it and joined to it.
+class TabStrip : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        return {fontMetrics().horizontalAdvance(tabText(index)) + 30, 18};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const QColor line(0x7f, 0x9d, 0xb9);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), QColor(0xdf, 0xe6, 0xf0));
+        p.setPen(line);
+        p.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
+        const int current = currentIndex();
+        auto drawTab = [&](int i) {
+            const QRectF r = QRectF(tabRect(i)).adjusted(0.5, 0, -0.5, -0.5);
+            const bool selected = i == current;
+            QPainterPath path;
+            path.moveTo(r.left(), r.top());
+            path.lineTo(r.left() + 6, r.bottom());
+            path.lineTo(r.right() - 6, r.bottom());
+            path.lineTo(r.right(), r.top());
+            p.setPen(line);
+            p.setBrush(selected ? palette().color(QPalette::Window) : QColor(0xc9, 0xd6, 0xe8));
+            p.drawPath(path);
+            if (selected) { // open towards the form above
+                p.setPen(QPen(palette().color(QPalette::Window), 1.5));
+                p.drawLine(QPointF(r.left() + 1, r.top() + 0.5), QPointF(r.right() - 1, r.top() + 0.5));
+            }
+            p.setPen(selected ? QColor(0x10, 0x10, 0x10) : QColor(0x30, 0x40, 0x55));
+            p.drawText(r, Qt::AlignCenter, tabText(i));
+        };
+        for (int i = 0; i < count(); ++i)
+            if (i != current)
+                drawTab(i);
+        if (current >= 0)
+            drawTab(current);
+    }
+};
 
 // The work area's backdrop, seen when no form is open.
 class WorkStack : public QStackedWidget {
@@ -75,12 +124,12 @@ TfrmMain::TfrmMain(TDataConnect &data, Dialogs &dialogs, const FormRegistry &reg
     Panel2->setObjectName(QStringLiteral("Panel2"));
     WorkForms = new WorkStack(Panel2);
     WorkForms->setObjectName(QStringLiteral("WorkForms"));
-    TabSet1 = new QTabBar(Panel2);
+    TabSet1 = new TabStrip(Panel2);
     TabSet1->setObjectName(QStringLiteral("TabSet1"));
-    TabSet1->setShape(QTabBar::TriangularSouth);
+    TabSet1->setShape(QTabBar::RoundedSouth);
     TabSet1->setFixedHeight(19);
     TabSet1->setExpanding(false);
-    TabSet1->setDrawBase(true);
+    TabSet1->setDrawBase(false);
     TabSet1->setUsesScrollButtons(true);
     TabSet1->setElideMode(Qt::ElideNone);
     TabSet1->setFocusPolicy(Qt::NoFocus);

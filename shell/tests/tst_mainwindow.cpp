@@ -161,12 +161,15 @@ private Q_SLOTS:
         const auto groups = window->dxNavBar1->Groups();
         TNavBarGroup *checkList = groups[0];
         TNavBarGroup *exit = groups[3];
+        const int nextTop = groups[1]->y();
         QTest::mouseClick(checkList->Header(), Qt::LeftButton);
         QVERIFY(!checkList->Expanded());
         QVERIFY(!checkList->Items()[0]->isVisible());
+        QTRY_VERIFY(groups[1]->y() < nextTop); // the groups below move up
         QTest::mouseClick(checkList->Header(), Qt::LeftButton);
         QVERIFY(checkList->Expanded());
         QVERIFY(checkList->Items()[0]->isVisible());
+        QTRY_COMPARE(groups[1]->y(), nextTop);
 
         QVERIFY(!exit->Collapsible());
         QTest::mouseClick(exit->Header(), Qt::LeftButton);
