@@ -268,7 +268,30 @@ void TfrmMain::TabSet1Click()
     if (QWidget *form = WorkForm(TabSet1->tabText(index))) {
         WorkForms->setCurrentWidget(form);
         form->show();
+        focusInto(form);
     }
+}
+
+void TfrmMain::focusInto(QWidget *form)
+{
+    // The keyboard follows the form to the front: to the control that had the focus in
+    // it before, else to its first control. A form that placed the focus itself while it
+    // was shown keeps it there.
+    if (form->isAncestorOf(focusWidget()))
+        return;
+    QWidget *target = form->focusWidget();
+    if (!target || target == form || !target->isEnabled() || !target->isVisibleTo(form)) {
+        target = nullptr;
+        for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+            if (form->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(form)
+                && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *TfrmMain::WorkForm(const QString &caption) const

@@ -60,6 +60,7 @@ private:
     void buildStatusBar();
     int tabIndex(const QString &caption) const;
     void formDestroyed(QObject *form);
+    void focusInto(QWidget *form);
     // Frees every docked form at once, without the forms' own closing checks.
     void destroyWorkForms();
 

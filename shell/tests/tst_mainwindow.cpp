@@ -237,6 +237,20 @@ private Q_SLOTS:
         QCOMPARE(window->WorkForms->currentWidget(), window->WorkForm(Transfer));
         QVERIFY(window->WorkForm(Transfer)->isVisible());
         QVERIFY(!window->WorkForm(Cash)->isVisible());
+        // The keyboard follows the form to the front.
+        QVERIFY(window->WorkForm(Transfer)->isAncestorOf(window->focusWidget()));
+    }
+
+    void theKeyboardReturnsToWhereItWasInAForm()
+    {
+        window->dxCheckQueryClick();
+        auto *probe = dynamic_cast<ProbeForm *>(window->WorkForm(Query));
+        QCOMPARE(window->focusWidget(), probe->edit); // its first control
+        probe->btnClose->setFocus();
+        window->ShowFormTab(Transfer);
+        QVERIFY(window->WorkForm(Transfer)->isAncestorOf(window->focusWidget()));
+        window->ShowFormTab(Query);
+        QCOMPARE(window->focusWidget(), probe->btnClose);
     }
 
     void secondInstanceIsDiscarded()
