@@ -2,7 +2,7 @@
 
 #include "AppEnvironment.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -20,6 +20,18 @@ bool isUnder(const QString &folder, const QString &place)
     if (place == u"/")
         return folder.startsWith(u'/');
     return folder == place || folder.startsWith(place + u'/');
+}
+
+// Where removable media and other disks are mounted: /media/<disk>, /media/<user>/<disk>,
+// /run/media/<user>/<disk> and /mnt/<disk>.
+bool isMediaMount(const QString &root)
+{
+    const QStringList parts = root.split(u'/', Qt::SkipEmptyParts);
+    if (parts.value(0) == u"media")
+        return parts.size() == 2 || parts.size() == 3;
+    if (parts.value(0) == u"run" && parts.value(1) == u"media")
+        return parts.size() == 4;
+    return parts.value(0) == u"mnt" && parts.size() == 2;
 }
 
 // Indents each entry by its depth in the folder chain.
@@ -46,6 +58,7 @@ DriveComboBox::DriveComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     Refill();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { setToolTip(Place()); });
     connect(this, &QComboBox::activated, this, [this] { Q_EMIT placeChosen(Place()); });
 }
 
@@ -54,21 +67,26 @@ void DriveComboBox::Refill()
     clear();
     const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
     const QIcon drive = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    // Short names fit the narrow box; the full path shows as the tip.
     auto add = [&](const QIcon &icon, const QString &text, const QString &path) {
         const QString clean = QDir::cleanPath(path);
-        if (findData(clean) < 0)
-            addItem(icon, text, clean);
+        if (findData(clean) >= 0)
+            return;
+        addItem(icon, text, clean);
+        setItemData(count() - 1, clean, Qt::ToolTipRole);
     };
-    add(folder, u"主文件夹 " + QDir::homePath(), QDir::homePath());
-    add(folder, u"程序文件夹 " + QDir::cleanPath(ProgramFolder()), ProgramFolder());
-    add(drive, QStringLiteral("根目录 /"), QStringLiteral("/"));
+    add(folder, QStringLiteral("主文件夹"), QDir::homePath());
+    add(folder, QStringLiteral("程序文件夹"), ProgramFolder());
+    add(drive, QStringLiteral("/ 根目录"), QStringLiteral("/"));
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (!volume.isValid() || !volume.isReady())
+        if (!volume.isValid() || !volume.isReady() || !isMediaMount(volume.rootPath()))
             continue;
-        if (root.startsWith(u"/media/") || root.startsWith(u"/mnt/") || root.startsWith(u"/run/media/"))
-            add(style()->standardIcon(QStyle::SP_DriveFDIcon), volume.displayName() + u' ' + root, root);
+        QString name = volume.displayName();
+        if (name.isEmpty() || name == volume.rootPath())
+            name = QFileInfo(volume.rootPath()).fileName();
+        add(drive, name, volume.rootPath());
     }
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 8);
 }
 
 void DriveComboBox::SelectFor(const QString &folder)
