@@ -311,7 +311,11 @@ void tst_DBMaintenance::restoreBringsBackDeletedCheque()
     const Dump beforeRestore = dumpOf(db.data.database());
     QVERIFY(!hasCheque(db.data, QStringLiteral("00112233")));
 
+    // Another form's result set is dropped with the old file; it must not get in the way.
+    auto held = db.data.OpenQuery(QStringLiteral("select ZPHM from BCheckList order by ID"));
     const DBMaintenance::Result result = maintenance.Restore(backup.file);
+    QVERIFY(!held->next());
+    held.reset();
 
     QCOMPARE(result.outcome, Outcome::Done);
     QCOMPARE(result.message, QStringLiteral("数据恢复成功！"));
