@@ -3,6 +3,7 @@
 #include "Services.h"
 #include "StartUp.h"
 #include "uBaseData.h"
+#include "uDB.h"
 
 #include <QApplication>
 
@@ -12,5 +13,6 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     FormRegistry registry;
     registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
+    registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
     return RunProgram(app, dialogs, registry);
 }
