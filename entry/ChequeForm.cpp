@@ -452,10 +452,12 @@ void TChequeForm::AmountBoxEnter()
 
 void TChequeForm::AmountBoxExit()
 {
-    const AmountCheck check = ShowAmount();
-    const QString refusal = AmountRefusal(check);
+    const QString refusal = AmountRefusal(ShowAmount());
+    // Said once the focus has settled in the next field: a modal box in the middle of a
+    // focus change would take the focus from under it.
     if (!refusal.isEmpty())
-        services_.dialogs.Notice(refusal);
+        QMetaObject::invokeMethod(
+            this, [this, refusal] { services_.dialogs.Notice(refusal); }, Qt::QueuedConnection);
 }
 
 QChar TChequeForm::AmountBoxKeyPress(QChar key)
