@@ -305,8 +305,13 @@ bool TChequeForm::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         // Coming back to the window (after a message box, or from another program)
-        // is no new entry into the field.
+        // is no new entry into the field. A field left while the window was inactive
+        // is left now.
         if (editing_ != field) {
+            if (QWidget *left = editing_) {
+                editing_ = nullptr;
+                runExitHandler(left);
+            }
             editing_ = field;
             if (field == amountBox) {
                 AmountBoxEnter();
