@@ -1,0 +1,708 @@
+// The transfer and cash cheque entry forms, driven as the cashier drives them, against a
+// real database in a temporary program folder.
+#include "ChequeWidgets.h"
+#include "RecordingDialogs.h"
+#include "TestDatabase.h"
+#include "UFun.h"
+#include "WriteNote.h"
+#include "uWritePrice.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class FakeWorkArea : public WorkArea {
+public:
+    QStringList removed;
+    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
+    void ShowFormTab(const QString &) override {}
+    void RemoveFormTab(const QString &caption) override { removed << caption; }
+};
+
+class RecordingPrinting : public ChequePrinting {
+public:
+    struct Call {
+        ChequeAction action;
+        qint64 id;
+        QString type;
+        QWidget *owner;
+    };
+    QList<Call> calls;
+    void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override
+    {
+        calls.append({action, chequeId, chequeType, owner});
+    }
+};
+
+struct Fixture {
+    TestDatabase db;
+    RecordingDialogs dialogs;
+    FakeWorkArea workArea;
+    RecordingPrinting printing;
+    Services services{db.data, dialogs, workArea};
+};
+
+const QDate today(2026, 12, 13);
+const QString transfer = QStringLiteral("transfer");
+const QString cash = QStringLiteral("cash");
+
+QString typeOf(const QString &kind)
+{
+    return kind == transfer ? TForm2::Type() : TfrmJSPrice::Type();
+}
+
+// Sends text as typed characters to whatever has the focus (QTest's own key clicks
+// carry Latin-1 only).
+void typeText(const QString &text)
+{
+    for (QChar c : text) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void pressEnter(Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, modifiers);
+}
+
+QString grid(TDigitGrid *g)
+{
+    QString row;
+    for (int col = 0; col < TDigitGrid::ColCount; ++col)
+        row += g->Cell(col, 1).isEmpty() ? QStringLiteral(".") : g->Cell(col, 1);
+    return row;
+}
+
+} // namespace
+
+class TestChequeForms : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Fixture> fx;
+    QList<QPointer<TChequeForm>> forms;
+
+    TChequeForm *open(const QString &kind)
+    {
+        TChequeForm *form = kind == transfer ? static_cast<TChequeForm *>(new TForm2(fx->services, &fx->printing))
+                                             : new TfrmJSPrice(fx->services, &fx->printing);
+        forms << form;
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            qWarning("form did not become active");
+        return form;
+    }
+    template <typename T> T *child(TChequeForm *form, const QString &name)
+    {
+        T *widget = form->findChild<T *>(name);
+        if (!widget)
+            qFatal("no control %s", qPrintable(name));
+        return widget;
+    }
+    QLineEdit *edit(TChequeForm *form, const QString &name) { return child<QLineEdit>(form, name); }
+    QLineEdit *amountBox(TChequeForm *form)
+    {
+        return edit(form, qobject_cast<TForm2 *>(form) ? QStringLiteral("edtMoneyWCHS") : QStringLiteral("edtMoneyCHS"));
+    }
+    QComboBox *combo(TChequeForm *form, const QString &name) { return child<QComboBox>(form, name); }
+    TDigitGrid *digitGrid(TChequeForm *form) { return child<TDigitGrid>(form, QStringLiteral("AdvStringGrid1")); }
+
+    // Types figures into the amount box and leaves it, as the cashier does.
+    void enterAmount(TChequeForm *form, const QString &figures)
+    {
+        QLineEdit *box = amountBox(form);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        if (figures.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            typeText(figures);
+        combo(form, QStringLiteral("cbbUse"))->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents(); // a refusal is said once the focus has moved
+    }
+
+    int rowCount(const QString &where = QStringLiteral("1 = 1"))
+    {
+        auto query = fx->db.data.OpenQuery(u"select count(*) from BCheckList where " + where);
+        return query->value(0).toInt();
+    }
+    qint64 insertRow(const QString &type, double amount, const QString &hh = QString())
+    {
+        QVariant id;
+        fx->db.data.ExecCommand(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ,"
+                                               " YT, MM, HH, CGSKR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                {QDate(2026, 3, 7), QStringLiteral("No.0001"), type, QStringLiteral("建行东城支行"),
+                                 QStringLiteral("6222001"), QStringLiteral("旧操作员"), amount, QStringLiteral("甲公司"),
+                                 QStringLiteral("备注"), QStringLiteral("货款"), QStringLiteral("9876"), hh,
+                                 QStringLiteral("存根收款人")},
+                                &id);
+        return id.toLongLong();
+    }
+    QVariantMap storedRow(qint64 id)
+    {
+        auto query = fx->db.data.OpenQuery(QStringLiteral("select * from BCheckList where ID = ?"), {id});
+        QVariantMap row;
+        if (query->isValid())
+            for (int i = 0; i < query->record().count(); ++i)
+                row[query->record().fieldName(i)] = query->value(i);
+        return row;
+    }
+    static void addKinds()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("transfer") << transfer;
+        QTest::newRow("cash") << cash;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        fx = std::make_unique<Fixture>();
+        SetToday(today);
+        CurrentUserName = QStringLiteral("操作员甲");
+        fx->db.data.ExecCommand(QStringLiteral("insert into SKRList (SKR, KHYH, YHZH) values (?, ?, ?)"),
+                                {QStringLiteral("甲公司"), QStringLiteral("工行"), QStringLiteral("111")});
+        fx->db.data.ExecCommand(QStringLiteral("insert into YTList (YT) values (?)"), {QStringLiteral("货款")});
+    }
+    void cleanup()
+    {
+        for (const QPointer<TChequeForm> &form : forms)
+            delete form.data();
+        forms.clear();
+        SetToday({});
+        CurrentUserName.clear();
+        fx.reset();
+    }
+
+    void amountFillsGridStubAndWording_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("wording");
+        QTest::addColumn<QString>("figures");
+        for (const QString &kind : {transfer, cash}) {
+            auto row = [&kind](const char *name) { return &QTest::newRow(qPrintable(kind + u' ' + QLatin1String(name))); };
+            *row("1234.5") << kind << "1234.5" << "....123450" << "壹仟贰佰叁拾肆元伍角整" << "1234.5";
+            *row("100") << kind << "100" << ".....10000" << "壹佰元整" << "100";
+            *row("0.05") << kind << "0.05" << ".......005" << "伍分" << "0.05";
+            *row("largest") << kind << "99999999.99" << "9999999999" << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"
+                            << "99999999.99";
+            *row("leading zeros") << kind << "007.1" << ".......710" << "柒元壹角整" << "7.1";
+            *row("trailing point") << kind << "12." << "......1200" << "壹拾贰元整" << "12";
+        }
+    }
+    void amountFillsGridStubAndWording()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, typed);
+        TChequeForm *form = open(kind);
+        enterAmount(form, typed);
+
+        QTEST(grid(digitGrid(form)), "digits");
+        QTEST(amountBox(form)->text(), "wording");
+        QTEST(edit(form, QStringLiteral("edtMoney"))->text(), "figures");
+        QTEST(edit(form, QStringLiteral("edtCPrice"))->text(), "figures");
+        QCOMPARE(digitGrid(form)->Cell(0, 0), QStringLiteral("千"));
+        QVERIFY(fx->dialogs.messages.isEmpty());
+        // Back in the box the cashier edits figures, not the wording.
+        amountBox(form)->setFocus(Qt::TabFocusReason);
+        QTEST(amountBox(form)->text(), "figures");
+    }
+
+    void shorterAmountEmptiesHigherPlaces()
+    {
+        TChequeForm *form = open(transfer);
+        enterAmount(form, QStringLiteral("12345"));
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral("...1234500"));
+        enterAmount(form, QStringLiteral("12"));
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral("......1200"));
+    }
+
+    void emptyBoxKeepsAmountButIsNotSaved()
+    {
+        TChequeForm *form = open(cash);
+        enterAmount(form, QStringLiteral("1234.5"));
+        enterAmount(form, QString());
+        QCOMPARE(amountBox(form)->text(), QString());
+        QCOMPARE(edit(form, QStringLiteral("edtMoney"))->text(), QStringLiteral("1234.5"));
+        QCOMPARE(edit(form, QStringLiteral("edtCPrice"))->text(), QStringLiteral("1234.5"));
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral("....123450"));
+        QVERIFY(fx->dialogs.messages.isEmpty());
+
+        // The box shows nothing while 1234.5 would be stored: refused.
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("提示：金额不能为空，请输入金额！")});
+        QCOMPARE(rowCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), amountBox(form)); // back in the box, still empty
+        QVERIFY(amountBox(form)->text().isEmpty());
+        form->Button2Click();
+        QVERIFY(fx->printing.calls.isEmpty());
+        QCOMPARE(rowCount(), 0);
+
+        typeText(QStringLiteral("88"));
+        fx->dialogs.clear();
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(rowCount(QStringLiteral("JE = 88")), 1);
+    }
+
+    void refusedAmountKeepsTheLastOne_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nine integer digits") << "123456789" << "提示：金额不能超过8位整数（最大99999999.99元），请重新输入！";
+        QTest::newRow("three decimals") << "1.239" << "提示：金额最多只能有两位小数（角、分），请重新输入！";
+        QTest::newRow("pasted letters") << "12a" << "提示：金额只能由数字和一个小数点组成，请重新输入！";
+        QTest::newRow("point alone") << "." << "提示：金额只能由数字和一个小数点组成，请重新输入！";
+    }
+    void refusedAmountKeepsTheLastOne()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TChequeForm *form = open(transfer);
+        enterAmount(form, QStringLiteral("56.78"));
+        QLineEdit *box = amountBox(form);
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        box->insert(text); // as a paste would put it, past the key filter
+        combo(form, QStringLiteral("cbbUse"))->setFocus(Qt::TabFocusReason);
+
+        QTRY_COMPARE(fx->dialogs.texts(), QStringList{message});
+        QCOMPARE(box->text(), text);
+        QCOMPARE(edit(form, QStringLiteral("edtMoney"))->text(), QStringLiteral("56.78"));
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral("......5678"));
+
+        // Neither saved nor printed while the box shows what would not be stored.
+        fx->dialogs.clear();
+        form->Button1Click();
+        form->Button3Click();
+        QCOMPARE(fx->dialogs.texts(), (QStringList{message, message}));
+        QCOMPARE(rowCount(), 0);
+        QVERIFY(fx->printing.calls.isEmpty());
+        QCOMPARE(form->SaveCheque(), 0);
+    }
+
+    void keyFilter_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("transfer digits and one point") << transfer << "12.3.4" << "12.34" << 0;
+        QTest::newRow("cash letters and signs") << cash << "1a-2+ " << "12" << 4;
+        QTest::newRow("transfer full-width digit") << transfer << "１2" << "2" << 1;
+    }
+    void keyFilter()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        TChequeForm *form = open(kind);
+        amountBox(form)->setFocus(Qt::TabFocusReason);
+        typeText(keys);
+        QCOMPARE(amountBox(form)->text(), text);
+        QTEST(fx->dialogs.beeps, "beeps");
+        QTest::keyClick(amountBox(form), Qt::Key_Backspace);
+        QCOMPARE(amountBox(form)->text(), text.chopped(1));
+        QTEST(fx->dialogs.beeps, "beeps");
+    }
+
+    void printingStoresOnceThenUpdates()
+    {
+        TChequeForm *form = open(transfer);
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.42"));
+        enterAmount(form, QStringLiteral("300"));
+        form->Button2Click();
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(fx->printing.calls.size(), 1);
+        const qint64 id = fx->printing.calls.at(0).id;
+        QVERIFY(id > 0);
+        QCOMPARE(fx->printing.calls.at(0).action, ChequeAction::Print);
+        QCOMPARE(fx->printing.calls.at(0).type, TForm2::Type());
+        QCOMPARE(fx->printing.calls.at(0).owner, form);
+        QCOMPARE(edit(form, QStringLiteral("edtID"))->text(), QString::number(id));
+
+        enterAmount(form, QStringLiteral("350.5"));
+        form->Button3Click();
+        form->Button5Click();
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(fx->printing.calls.size(), 3);
+        QCOMPARE(fx->printing.calls.at(1).action, ChequeAction::Preview);
+        QCOMPARE(fx->printing.calls.at(2).action, ChequeAction::Design);
+        QCOMPARE(fx->printing.calls.at(2).id, id);
+        QCOMPARE(storedRow(id).value(QStringLiteral("JE")).toDouble(), 350.5);
+        QVERIFY(fx->dialogs.messages.isEmpty()); // printing saves without a word
+
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(rowCount(), 1);
+    }
+
+    void saveOnLoadedChequeRewritesTypeAndOperator_data() { addKinds(); }
+    void saveOnLoadedChequeRewritesTypeAndOperator()
+    {
+        QFETCH(QString, kind);
+        const qint64 id = insertRow(QStringLiteral("其他支票"), 88.8, QStringLiteral("105100"));
+        TChequeForm *form = open(kind);
+        QVERIFY(form->LoadCheque(QString::number(id)));
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("No.0001"));
+        QCOMPARE(edit(form, QStringLiteral("edtCNoteCOde"))->text(), QStringLiteral("No.0001"));
+        QCOMPARE(edit(form, QStringLiteral("edtCMan"))->text(), QStringLiteral("甲公司")); // SKR, not CGSKR
+        QCOMPARE(edit(form, QStringLiteral("edtCDate"))->text(), QStringLiteral("2026年03月07日"));
+        QCOMPARE(edit(form, QStringLiteral("edtMonth"))->text(), QStringLiteral("零叁"));
+        QCOMPARE(amountBox(form)->text(), QStringLiteral("捌拾捌元捌角整"));
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral("......8880"));
+        QCOMPARE(child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->toPlainText(), QStringLiteral("备注"));
+        QCOMPARE(edit(form, QStringLiteral("edtID"))->text(), QString::number(id));
+
+        edit(form, QStringLiteral("edtPassword"))->setText(QStringLiteral("1111"));
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(rowCount(), 1);
+        const QVariantMap row = storedRow(id);
+        QCOMPARE(row.value(QStringLiteral("ZPLX")).toString(), typeOf(kind));
+        QCOMPARE(row.value(QStringLiteral("CPR")).toString(), QStringLiteral("操作员甲"));
+        QCOMPARE(row.value(QStringLiteral("MM")).toString(), QStringLiteral("1111"));
+        QCOMPARE(row.value(QStringLiteral("CGSKR")).toString(), QStringLiteral("甲公司"));
+        QCOMPARE(row.value(QStringLiteral("CPRQ")).toDate(), QDate(2026, 3, 7));
+        QCOMPARE(row.value(QStringLiteral("JE")).toDouble(), 88.8);
+        // The cash form has no line code: it neither reads nor writes HH.
+        QCOMPARE(row.value(QStringLiteral("HH")).toString(), QStringLiteral("105100"));
+        if (kind == cash)
+            QVERIFY(!form->findChild<QLineEdit *>(QStringLiteral("edtLineCode")));
+    }
+
+    void saveClearsTheForm_data() { addKinds(); }
+    void saveClearsTheForm()
+    {
+        QFETCH(QString, kind);
+        TChequeForm *form = open(kind);
+        SetToday(QDate(2027, 1, 5));
+        for (const char *name : {"edtNoteCode", "edtBankName", "edtBankCode", "edtPassword"})
+            edit(form, QString::fromLatin1(name))->setText(QStringLiteral("x"));
+        combo(form, QStringLiteral("cbbSKR"))->setEditText(QStringLiteral("乙公司"));
+        enterAmount(form, QStringLiteral("12.5"));
+        child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->setPlainText(QStringLiteral("memo"));
+        form->Button1Click();
+        QCOMPARE(rowCount(), 1);
+
+        for (const char *name : {"edtNoteCode", "edtBankName", "edtBankCode", "edtPassword", "edtCMan", "edtCNoteCOde",
+                                 "edtCPrice", "edtCUse", "edtID"})
+            QVERIFY2(edit(form, QString::fromLatin1(name))->text().isEmpty(), name);
+        QVERIFY(amountBox(form)->text().isEmpty());
+        QCOMPARE(edit(form, QStringLiteral("edtMoney"))->text(), QStringLiteral("0"));
+        QVERIFY(combo(form, QStringLiteral("cbbSKR"))->currentText().isEmpty());
+        QCOMPARE(combo(form, QStringLiteral("cbbSKR"))->count(), 1);
+        QVERIFY(child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->toPlainText().isEmpty());
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral(".........."));
+        QCOMPARE(digitGrid(form)->Cell(9, 0), QStringLiteral("分"));
+        QCOMPARE(edit(form, QStringLiteral("edtYear"))->text(), QStringLiteral("贰零贰柒"));
+        QCOMPARE(edit(form, QStringLiteral("edtMonth"))->text(), QStringLiteral("零壹"));
+        QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("零伍"));
+        QCOMPARE(edit(form, QStringLiteral("edtCDate"))->text(), QStringLiteral("2027年01月05日"));
+        QCOMPARE(QApplication::focusWidget(), edit(form, QStringLiteral("edtNoteCode")));
+
+        // The next cheque is a new row; one never given an amount is stored as zero.
+        form->Button1Click();
+        QCOMPARE(rowCount(), 2);
+        QCOMPARE(rowCount(QStringLiteral("JE = 0")), 1);
+    }
+
+    void loadingAnUnknownIdChangesNothing()
+    {
+        const qint64 id = insertRow(TForm2::Type(), 10);
+        TChequeForm *form = open(transfer);
+        QVERIFY(form->LoadCheque(QString::number(id)));
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("typed"));
+        for (const QString &unknown : {QString::number(id + 100), QStringLiteral("abc"), QStringLiteral("1 or 1=1")}) {
+            QVERIFY(!form->LoadCheque(unknown));
+            QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("typed"));
+            QCOMPARE(edit(form, QStringLiteral("edtID"))->text(), QString::number(id));
+            QCOMPARE(amountBox(form)->text(), QStringLiteral("壹拾元整"));
+        }
+        QVERIFY(fx->dialogs.messages.isEmpty());
+    }
+
+    void payeeGoesToTheStubOnly()
+    {
+        TChequeForm *form = open(cash);
+        QComboBox *payee = combo(form, QStringLiteral("cbbSKR"));
+        QCOMPARE(payee->count(), 1);
+        QVERIFY(payee->currentText().isEmpty());
+        edit(form, QStringLiteral("edtBankName"))->setText(QStringLiteral("typed bank"));
+
+        payee->setFocus(Qt::TabFocusReason);
+        payee->setCurrentIndex(0);
+        amountBox(form)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(edit(form, QStringLiteral("edtCMan"))->text(), QStringLiteral("甲公司"));
+        QCOMPARE(edit(form, QStringLiteral("edtBankName"))->text(), QStringLiteral("typed bank"));
+        QVERIFY(edit(form, QStringLiteral("edtBankCode"))->text().isEmpty());
+
+        payee->setFocus(Qt::TabFocusReason);
+        payee->lineEdit()->selectAll();
+        typeText(QStringLiteral("丙公司"));
+        pressEnter();
+        QCOMPARE(edit(form, QStringLiteral("edtCMan"))->text(), QStringLiteral("丙公司"));
+        QCOMPARE(payee->count(), 1);
+        const qint64 id = form->SaveCheque();
+        QCOMPARE(storedRow(id).value(QStringLiteral("SKR")).toString(), QStringLiteral("丙公司"));
+    }
+
+    void buttonsCompleteTheFieldBeingTyped()
+    {
+        TChequeForm *form = open(transfer);
+        edit(form, QStringLiteral("edtNoteCode"))->setFocus(Qt::TabFocusReason);
+        typeText(QStringLiteral("No.7"));
+        form->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        QCOMPARE(edit(form, QStringLiteral("edtCNoteCOde"))->text(), QStringLiteral("No.7"));
+
+        amountBox(form)->setFocus(Qt::TabFocusReason);
+        typeText(QStringLiteral("77.7"));
+        // A click does not take the focus from the box; the save accepts its figures.
+        form->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(rowCount(QStringLiteral("JE = 77.7")), 1);
+    }
+
+    void acceleratorOfThePrintButton_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("prints");
+        QTest::newRow("transfer has none") << transfer << 0;
+        QTest::newRow("cash prints with Alt+P") << cash << 1;
+    }
+    void acceleratorOfThePrintButton()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, prints);
+        TChequeForm *form = open(kind);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+        QTest::qWait(300); // a mnemonic clicks its button after a short animation
+        QCOMPARE(fx->printing.calls.size(), prints);
+    }
+
+    void failedSaveKeepsTheContent()
+    {
+        TChequeForm *form = open(transfer);
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("kept"));
+        fx->db.data.CloseDB();
+        form->Button2Click();
+        QVERIFY(fx->printing.calls.isEmpty());
+        QVERIFY(fx->dialogs.messages.isEmpty());
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存失败！")});
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("kept"));
+        QVERIFY(edit(form, QStringLiteral("edtID"))->text().isEmpty());
+    }
+
+    void rowDeletedMeanwhileIsStoredAgain()
+    {
+        TChequeForm *form = open(transfer);
+        const qint64 first = form->SaveCheque();
+        QVERIFY(first > 0);
+        fx->db.data.ExecCommand(QStringLiteral("delete from BCheckList"));
+        const qint64 second = form->SaveCheque();
+        QVERIFY(second > 0);
+        QCOMPARE(rowCount(), 1);
+    }
+
+    void datePickerShowsCapitals()
+    {
+        TChequeForm *form = open(cash);
+        QCOMPARE(edit(form, QStringLiteral("edtYear"))->text(), QStringLiteral("贰零贰陆"));
+        QCOMPARE(edit(form, QStringLiteral("edtMonth"))->text(), QStringLiteral("壹拾贰"));
+        QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("壹拾叁"));
+        auto *picker = child<TChequeDatePicker>(form, QStringLiteral("dtpDate"));
+        QCOMPARE(picker->width(), 22);
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker, Qt::Key_Up);
+        QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("壹拾肆"));
+
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QVERIFY(picker->IsCalendarVisible());
+        QCalendarWidget *calendar = picker->Calendar();
+        calendar->setSelectedDate(QDate(2027, 10, 20));
+        Q_EMIT calendar->activated(calendar->selectedDate());
+        QVERIFY(!picker->IsCalendarVisible());
+        QCOMPARE(edit(form, QStringLiteral("edtMonth"))->text(), QStringLiteral("零壹拾"));
+        QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("零贰拾"));
+        QCOMPARE(edit(form, QStringLiteral("edtCDate"))->text(), QStringLiteral("2027年10月20日"));
+        const qint64 id = form->SaveCheque();
+        QCOMPARE(storedRow(id).value(QStringLiteral("CPRQ")).toDate(), QDate(2027, 10, 20));
+    }
+
+    void enterWalksTheTabOrder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("order");
+        const QStringList head{"edtNoteCode", "edtBankName", "edtBankCode", "dtpDate", "cbbSKR"};
+        QTest::newRow("transfer") << transfer
+                                  << head + QStringList{"edtMoneyWCHS", "cbbUse", "edtPassword", "edtLineCode", "mmContent"};
+        QTest::newRow("cash, password straight to memo")
+            << cash << head + QStringList{"edtMoneyCHS", "cbbUse", "edtPassword", "mmContent"};
+    }
+    void enterWalksTheTabOrder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, order);
+        TChequeForm *form = open(kind);
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < order.size(); ++i) {
+            pressEnter();
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, order);
+        // The memo keeps Enter for a new line; Tab leads on through the buttons to the
+        // capital date boxes and the grid, skipping the disabled stub.
+        pressEnter();
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("mmContent"));
+        QStringList rest;
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            rest << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(rest, (QStringList{"Button1", "Button2", "Button5", "Button3", "Button4", "edtYear", "edtMonth",
+                                    "edtDay", "AdvStringGrid1", "edtNoteCode"}));
+    }
+
+    void chequeTypedWithTheKeyboardAlone_data() { addKinds(); }
+    void chequeTypedWithTheKeyboardAlone()
+    {
+        QFETCH(QString, kind);
+        TChequeForm *form = open(kind);
+        typeText(QStringLiteral("10203040"));
+        pressEnter();
+        typeText(QStringLiteral("建行西城支行"));
+        pressEnter();
+        typeText(QStringLiteral("6227 0001"));
+        pressEnter();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // the day before
+        pressEnter();
+        typeText(QStringLiteral("乙公司"));
+        pressEnter();
+        typeText(QStringLiteral("2580.06"));
+        pressEnter();
+        typeText(QStringLiteral("差旅费"));
+        pressEnter();
+        typeText(QStringLiteral("4321"));
+        pressEnter();
+        if (kind == transfer) {
+            typeText(QStringLiteral("105100000017"));
+            pressEnter();
+        }
+        typeText(QStringLiteral("第一行"));
+        pressEnter();
+        typeText(QStringLiteral("第二行"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button1"));
+        pressEnter(); // presses 保存(&S)
+
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        auto query = fx->db.data.OpenQuery(QStringLiteral("select ID from BCheckList"));
+        QVERIFY(query->isValid());
+        const qint64 id = query->value(0).toLongLong();
+        const QVariantMap row = storedRow(id);
+        QCOMPARE(row.value(QStringLiteral("ZPHM")).toString(), QStringLiteral("10203040"));
+        QCOMPARE(row.value(QStringLiteral("CPRQ")).toDate(), today.addDays(-1));
+        QCOMPARE(row.value(QStringLiteral("JE")).toDouble(), 2580.06);
+        QCOMPARE(row.value(QStringLiteral("CGSKR")).toString(), QStringLiteral("乙公司"));
+        QCOMPARE(row.value(QStringLiteral("BZ")).toString(), QStringLiteral("第一行\n第二行"));
+        QCOMPARE(row.value(QStringLiteral("ZPLX")).toString(), typeOf(kind));
+        QCOMPARE(row.value(QStringLiteral("HH")).toString(), kind == transfer ? QStringLiteral("105100000017") : QString());
+
+        QVERIFY(form->LoadCheque(QString::number(id)));
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("10203040"));
+        QCOMPARE(edit(form, QStringLiteral("edtBankName"))->text(), QStringLiteral("建行西城支行"));
+        QCOMPARE(edit(form, QStringLiteral("edtBankCode"))->text(), QStringLiteral("6227 0001"));
+        QCOMPARE(combo(form, QStringLiteral("cbbSKR"))->currentText(), QStringLiteral("乙公司"));
+        QCOMPARE(combo(form, QStringLiteral("cbbUse"))->currentText(), QStringLiteral("差旅费"));
+        QCOMPARE(edit(form, QStringLiteral("edtPassword"))->text(), QStringLiteral("4321"));
+        QCOMPARE(amountBox(form)->text(), QStringLiteral("贰仟伍佰捌拾元零陆分"));
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral("....258006"));
+        QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("壹拾贰"));
+        QCOMPARE(child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->toPlainText(), QStringLiteral("第一行\n第二行"));
+    }
+
+    void closingRemovesOnlyItsOwnZeroRows()
+    {
+        const qint64 zeroTransfer = insertRow(TForm2::Type(), 0);
+        const qint64 zeroCash = insertRow(TfrmJSPrice::Type(), 0);
+        const qint64 paidCash = insertRow(TfrmJSPrice::Type(), 5);
+        QPointer<TChequeForm> transferForm = open(transfer);
+        QPointer<TChequeForm> cashForm = open(cash);
+
+        cashForm->findChild<QPushButton *>(QStringLiteral("Button4"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!cashForm);
+        QCOMPARE(fx->workArea.removed, QStringList{QStringLiteral("现金支票")});
+        QVERIFY(storedRow(zeroCash).isEmpty());
+        QVERIFY(!storedRow(zeroTransfer).isEmpty());
+        QVERIFY(!storedRow(paidCash).isEmpty());
+
+        transferForm->findChild<QPushButton *>(QStringLiteral("Button4"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!transferForm);
+        QCOMPARE(fx->workArea.removed, (QStringList{QStringLiteral("现金支票"), QStringLiteral("转账支票")}));
+        QVERIFY(storedRow(zeroTransfer).isEmpty());
+        QCOMPARE(rowCount(), 1);
+    }
+
+    void oddTextIsStoredAsTyped_data() { addKinds(); }
+    void oddTextIsStoredAsTyped()
+    {
+        QFETCH(QString, kind);
+        TChequeForm *form = open(kind);
+        const QString quote = QStringLiteral("O'Brien \"甲\" 公司");
+        const QString injection = QStringLiteral("x', CPR = 'hacker'); drop table BCheckList; --");
+        const QString percent = QStringLiteral("100% _\\n #2026/01/01#");
+        edit(form, QStringLiteral("edtNoteCode"))->setText(u"  " + injection + u"  ");
+        edit(form, QStringLiteral("edtBankName"))->setText(quote);
+        edit(form, QStringLiteral("edtBankCode"))->setText(percent);
+        combo(form, QStringLiteral("cbbSKR"))->setEditText(QStringLiteral("'"));
+        combo(form, QStringLiteral("cbbUse"))->setEditText(QStringLiteral("''"));
+        edit(form, QStringLiteral("edtPassword"))->setText(QStringLiteral("\t密'码\t"));
+        child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->setPlainText(QStringLiteral("\n  第一行'\n第二行;  \n"));
+        CurrentUserName = QStringLiteral(" 操作员'乙 ");
+
+        const qint64 id = form->SaveCheque();
+        QVERIFY(id > 0);
+        const QVariantMap row = storedRow(id);
+        QCOMPARE(row.value(QStringLiteral("ZPHM")).toString(), injection);
+        QCOMPARE(row.value(QStringLiteral("KHYH")).toString(), quote);
+        QCOMPARE(row.value(QStringLiteral("YHZH")).toString(), percent);
+        QCOMPARE(row.value(QStringLiteral("SKR")).toString(), QStringLiteral("'"));
+        QCOMPARE(row.value(QStringLiteral("YT")).toString(), QStringLiteral("''"));
+        QCOMPARE(row.value(QStringLiteral("MM")).toString(), QStringLiteral("密'码"));
+        QCOMPARE(row.value(QStringLiteral("BZ")).toString(), QStringLiteral("第一行'\n第二行;"));
+        QCOMPARE(row.value(QStringLiteral("CPR")).toString(), QStringLiteral("操作员'乙"));
+        QCOMPARE(rowCount(), 1);
+
+        // Loaded back, the form shows the stored texts, and saving again changes nothing.
+        QVERIFY(form->LoadCheque(QString::number(id)));
+        QCOMPARE(edit(form, QStringLiteral("edtBankName"))->text(), quote);
+        QCOMPARE(form->SaveCheque(), id);
+        QVariantMap reloaded = row;
+        reloaded[QStringLiteral("CGSKR")] = QStringLiteral("'"); // loading puts the payee on the stub
+        QCOMPARE(storedRow(id), reloaded);
+    }
+};
+
+QTEST_MAIN(TestChequeForms)
+#include "tst_chequeforms.moc"

@@ -1,0 +1,18 @@
+#pragma once
+// What an entry form asks of the print pipeline once the cheque is stored: print,
+// preview or design the stored row with the layout of its cheque type.
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+enum class ChequeAction { Print, Preview, Design };
+
+class ChequePrinting {
+public:
+    virtual ~ChequePrinting() = default;
+    // chequeId is the BCheckList row, stored just before; chequeType is its ZPLX text
+    // ("建行转账支票" or "建行现金支票"), which chooses the layout. owner is the form,
+    // which waits while a preview or the designer is open.
+    virtual void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
+};
