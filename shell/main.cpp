@@ -4,6 +4,8 @@
 #include "StartUp.h"
 #include "uBaseData.h"
 #include "uDB.h"
+#include "uWritePrice.h"
+#include "WriteNote.h"
 
 #include <QApplication>
 
@@ -12,6 +14,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QtDialogs dialogs;
     FormRegistry registry;
+    ChequePrinting *printing = nullptr;
+    registry.Register(TForm2::Caption(), [=](Services &s, QWidget *parent) { return new TForm2(s, printing, parent); });
+    registry.Register(TfrmJSPrice::Caption(),
+                      [=](Services &s, QWidget *parent) { return new TfrmJSPrice(s, printing, parent); });
     registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
     registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
     return RunProgram(app, dialogs, registry);
