@@ -315,7 +315,10 @@ void DesignerWindow::FillTree()
         return categories[name];
     };
     for (const ReportFunction &f : report.Functions()) {
-        auto *item = new QTreeWidgetItem(category(f.category), {f.declaration});
+        QString shown = f.declaration.trimmed();
+        if (shown.startsWith(QLatin1String("function "), Qt::CaseInsensitive))
+            shown = shown.mid(9).trimmed();
+        auto *item = new QTreeWidgetItem(category(f.category), {shown});
         QStringList args;
         for (int i = 0; i < f.argumentCount; ++i)
             args << QStringLiteral("<参数%1>").arg(i + 1);

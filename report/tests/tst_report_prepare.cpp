@@ -177,10 +177,12 @@ private Q_SLOTS:
         insert.addBindValue(1234.5);
         insert.addBindValue(QStringLiteral("甲公司"));
         QVERIFY(insert.exec());
-        {
+        for (const bool forwardOnly : {false, true}) {
             ReportDataset dataset(QStringLiteral("票据数据"));
             auto query = std::make_unique<QSqlQuery>(db);
+            query->setForwardOnly(forwardOnly);
             QVERIFY(query->exec(QStringLiteral("select CPRQ as 出票日期, JE as 金额, SKR as 收款人 from t")));
+            query->first(); // as the data module hands it over
             dataset.BindQuery(std::move(query));
             Report report;
             report.AddDataset(&dataset);
