@@ -83,6 +83,21 @@ private Q_SLOTS:
         QVERIFY(Near(picture->rectMm, QRectF(0, 0, 240, 91)));
     }
 
+    void fieldBoundObjectWithoutText()
+    {
+        ChequeData data;
+        Report report;
+        report.AddDataset(&data.dataset);
+        ReportPage page;
+        ReportObject o = TextAt(QStringLiteral("Memo7"), 25, 70, 30, 5, QString());
+        o.dataSet = QStringLiteral("票据数据");
+        o.dataField = QStringLiteral("用途");
+        page.objects << o;
+        report.Layout().pages << page;
+        QVERIFY2(report.PrepareReport(), qPrintable(report.ErrorString()));
+        QCOMPARE(report.Prepared().pages[0].items[0].text, QStringLiteral("货款"));
+    }
+
     void marginsShiftObjects()
     {
         Report report;
