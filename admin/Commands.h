@@ -12,3 +12,6 @@ struct CommandIo {
 
 int InitCommand(const QStringList &args, CommandIo &io);
 int PasswdCommand(const QStringList &args, CommandIo &io);
+int WordsCommand(const QStringList &args, CommandIo &io);
+int DateWordsCommand(const QStringList &args, CommandIo &io);
+int DigitsCommand(const QStringList &args, CommandIo &io);

@@ -22,11 +22,28 @@ QString ReadSysConfig(const QString &key);
 // Raised by DigitToCHS (and passed on by getNumToCHS) for a character that is not a digit.
 class DigitConversionError : public std::runtime_error {
 public:
+    // text is the offending text; what() names it.
     explicit DigitConversionError(const QString &text);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// Raised by the report functions and the Variant* conversions below for a value that
+// cannot become what an argument needs: a null or empty value, or a text that is not a
+// number where a number is wanted. what() names the value.
+class VariantConversionError : public std::runtime_error {
+public:
+    explicit VariantConversionError(const QString &message);
 };
 
 // Capital wording of an amount in yuan, as the bank reads it ("壹仟贰佰叁拾肆元伍角整").
 QString MoneyConvert(double rmb);
+// The whole number of cents of an amount as decimal digits ("123450" for 1234.5), as
+// MoneyConvert reads it: the absolute amount times 100 in extended precision, written to
+// 18 significant digits and rounded with halves away from zero. Empty for an infinity or NaN.
+QString MoneyCentCount(double rmb);
 // Text with every occurrence of pattern replaced, left to right, never rescanning output.
 QString ReplaceAll(const QString &text, const QString &pattern, const QString &replacement);
 // Capital wording of a date part: dtType "y" for a year, anything else for a month or day.
@@ -48,6 +65,14 @@ struct MoneyKeyResult {
 MoneyKeyResult FilterMoneyKey(const QString &text, QChar key);
 
 // ---- Report functions ----
+
+// The conversions the report functions apply to their arguments. A number becomes plain
+// decimal text ("1234.5": "." as the point, no exponent, no trailing zeros, at most 15
+// significant digits); a text becomes a number when it is one. A null value, an empty
+// text where a number is wanted, or a text that is not a number raise VariantConversionError.
+QString VariantToText(const QVariant &value);
+double VariantToDouble(const QVariant &value);
+int VariantToInteger(const QVariant &value);
 
 // What a report object offers to have functions registered on it.
 class ReportFunctionHost {
