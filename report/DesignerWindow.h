@@ -24,7 +24,7 @@ public:
 
 private:
     void Refresh();
-    void Apply(const QString &what);
+    void Apply(const QString &what, const QString &mergeKey = QString());
     ReportObject Edited(const ReportObject &current) const;
 
     DesignDocument &doc_;

@@ -83,6 +83,21 @@ private Q_SLOTS:
         QVERIFY(Near(picture->rectMm, QRectF(0, 0, 240, 91)));
     }
 
+    void fieldBoundObjectWithoutText()
+    {
+        ChequeData data;
+        Report report;
+        report.AddDataset(&data.dataset);
+        ReportPage page;
+        ReportObject o = TextAt(QStringLiteral("Memo7"), 25, 70, 30, 5, QString());
+        o.dataSet = QStringLiteral("票据数据");
+        o.dataField = QStringLiteral("用途");
+        page.objects << o;
+        report.Layout().pages << page;
+        QVERIFY2(report.PrepareReport(), qPrintable(report.ErrorString()));
+        QCOMPARE(report.Prepared().pages[0].items[0].text, QStringLiteral("货款"));
+    }
+
     void marginsShiftObjects()
     {
         Report report;
@@ -177,10 +192,12 @@ private Q_SLOTS:
         insert.addBindValue(1234.5);
         insert.addBindValue(QStringLiteral("甲公司"));
         QVERIFY(insert.exec());
-        {
+        for (const bool forwardOnly : {false, true}) {
             ReportDataset dataset(QStringLiteral("票据数据"));
             auto query = std::make_unique<QSqlQuery>(db);
+            query->setForwardOnly(forwardOnly);
             QVERIFY(query->exec(QStringLiteral("select CPRQ as 出票日期, JE as 金额, SKR as 收款人 from t")));
+            query->first(); // as the data module hands it over
             dataset.BindQuery(std::move(query));
             Report report;
             report.AddDataset(&dataset);

@@ -8,6 +8,7 @@
 
 #include <QDoubleSpinBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -240,6 +241,16 @@ private Q_SLOTS:
         boxes[0]->setValue(100); // left
         QVERIFY(qAbs(doc.Object(QStringLiteral("Memo13"))->rectMm().left() - 100) < 1e-9);
         QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect.top(), start.top() + 1); // untouched
+
+        // Typing a text is one undo step.
+        const int steps = doc.UndoStack()->count();
+        auto *text = window.findChild<QPlainTextEdit *>();
+        QVERIFY(text);
+        QTest::keyClicks(text, QStringLiteral("abc"));
+        QVERIFY(doc.Object(QStringLiteral("Memo13"))->text.contains(QStringLiteral("abc")));
+        QCOMPARE(doc.UndoStack()->count(), steps + 1);
+        doc.UndoStack()->undo();
+        QVERIFY(!doc.Object(QStringLiteral("Memo13"))->text.contains(u'a'));
 
         const QString shot = qEnvironmentVariable("REPORT_DESIGNER_SHOT");
         if (!shot.isEmpty())
