@@ -15,3 +15,4 @@ int PasswdCommand(const QStringList &args, CommandIo &io);
 int WordsCommand(const QStringList &args, CommandIo &io);
 int DateWordsCommand(const QStringList &args, CommandIo &io);
 int DigitsCommand(const QStringList &args, CommandIo &io);
+int PrintCommand(const QStringList &args, CommandIo &io);

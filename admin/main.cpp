@@ -2,9 +2,11 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 struct Command {
@@ -20,6 +22,8 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("words"), {WordsCommand, "words AMOUNT                         write an amount in capitals"}},
         {QStringLiteral("date-words"), {DateWordsCommand, "date-words NUMBER TYPE               write a year (TYPE y), month or day in capitals"}},
         {QStringLiteral("digits"), {DigitsCommand, "digits AMOUNTTEXT                    the digit grid: figures, then capitals"}},
+        {QStringLiteral("print"), {PrintCommand, "print ID [--db PATH] [--pdf FILE] [--png FILE] [--background]\n"
+                                                 "                                       print a stored cheque (or render it to a file)"}},
     };
     return table;
 }
@@ -35,7 +39,13 @@ int usage(QTextStream &err)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Printing draws text and pictures, which needs the GUI side of Qt (without a screen).
+    const bool needsGui = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(needsGui ? new QGuiApplication(argc, argv)
+                                                           : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QTextStream out(stdout), err(stderr), in(stdin);
     CommandIo io{out, err, in};
     QStringList args = app.arguments().mid(1);

@@ -1,0 +1,110 @@
+// zavuve-admin print, run as a user would, on a database with a transfer and a cash cheque.
+#include "TestDatabase.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run admin(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZAVUVE_ADMIN), args);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// Darkest grey level in a rectangle given in millimetres of a 200 dpi page.
+int darkest(const QImage &image, QRectF mm)
+{
+    const double perMm = 200 / 25.4;
+    int result = 255;
+    for (int y = int(mm.top() * perMm); y < int(mm.bottom() * perMm); ++y)
+        for (int x = int(mm.left() * perMm); x < int(mm.right() * perMm); ++x)
+            result = qMin(result, qGray(image.pixel(x, y)));
+    return result;
+}
+}
+
+class TestAdminPrint : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db_;
+    qint64 store(const QString &type, const QString &amount)
+    {
+        QVariant id;
+        db_->data.ExecCommand(
+            QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
+                           " values (?, '10503320', ?, '建行朝阳支行', '1100101880005301', 'admin', ?, '某某公司',"
+                           " '', '货款', '1234', '105100000017')"),
+            {QDate(2012, 10, 5), type, amount}, &id);
+        return id.toLongLong();
+    }
+
+private Q_SLOTS:
+    void init() { db_ = std::make_unique<TestDatabase>(); }
+    void cleanup() { db_.reset(); }
+
+    void rendersStoredCheques()
+    {
+        const QString transfer = QString::number(store(QStringLiteral("建行转账支票"), QStringLiteral("1234.50")));
+        const QString cash = QString::number(store(QStringLiteral("建行现金支票"), QStringLiteral("88")));
+        const QString plain = db_->folder() + QStringLiteral("plain.png");
+        const QString withPicture = db_->folder() + QStringLiteral("background.png");
+        const QString pdf = db_->folder() + QStringLiteral("cash.pdf");
+
+        Run run = admin({"print", transfer, "--db", db_->path(), "--png", plain});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        run = admin({"print", transfer, "--db", db_->path(), "--png", withPicture, "--background"});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        run = admin({"print", cash, "--db", db_->path(), "--pdf", pdf});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+
+        const QImage onPaper(plain), onScreen(withPicture);
+        QCOMPARE(onPaper.size(), QSize(1890, 715)); // 240 x 90.8 mm at 200 dpi
+        // The capital amount is printed either way; the drawn cheque (its title on the
+        // stub) only with --background.
+        QVERIFY(darkest(onPaper, {86, 31, 40, 5}) < 100);
+        QVERIFY(darkest(onScreen, {86, 31, 40, 5}) < 100);
+        QCOMPARE(darkest(onPaper, {10, 4, 40, 6}), 255);
+        QVERIFY(darkest(onScreen, {10, 4, 40, 6}) < 200);
+
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(4) == "%PDF");
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("no id") << QStringList{"print"} << 2;
+        QTest::newRow("not a number") << QStringList{"print", "abc"} << 2;
+        QTest::newRow("--png without file") << QStringList{"print", "1", "--png"} << 2;
+        QTest::newRow("no such cheque") << QStringList{"print", "999", "--png", "x.png"} << 1;
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        if (args.size() > 2 && args.contains(QStringLiteral("x.png")))
+            args << "--db" << db_->path();
+        const Run run = admin(args);
+        QCOMPARE(run.code, code);
+        QVERIFY(!run.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdminPrint)
+#include "tst_admin_print.moc"

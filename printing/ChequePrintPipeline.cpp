@@ -1,0 +1,83 @@
+#include "ChequePrintPipeline.h"
+
+#include "ChequePrintJob.h"
+#include "ChequeReport.h"
+#include "ChequeTemplates.h"
+#include "Dialogs.h"
+#include "ReportUi.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString Caption = QStringLiteral("系统提示");
+}
+
+ChequePrintPipeline::ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
+    : QObject(parent),
+      data_(data),
+      dialogs_(dialogs),
+      ownUi_(ui ? nullptr : std::make_unique<QtReportUi>()),
+      ui_(ui ? *ui : *ownUi_)
+{
+    ChequeReport::SetUpFormReport(report_);
+}
+
+ChequePrintPipeline::~ChequePrintPipeline() = default;
+
+void ChequePrintPipeline::warn(QWidget *owner, const QString &text)
+{
+    dialogs_.Warning(owner, text, Caption);
+}
+
+void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner)
+{
+    if (chequeId <= 0)
+        return;
+    ChequePrintJob job(data_, report_);
+    switch (job.Prepare(chequeId, chequeType)) {
+    case ChequePrintJob::Outcome::Ready:
+        break;
+    case ChequePrintJob::Outcome::MissingTemplate:
+        if (action == ChequeAction::Design) {
+            // Start a new layout of the cheque's size that the designer saves where the
+            // pipeline will look for it next time.
+            QDir().mkpath(QFileInfo(job.TemplatePath()).absolutePath());
+            report_.SetLayout(ChequeTemplates::EmptyChequeLayout());
+            report_.SetFileName(job.TemplatePath());
+            ui_.Design(report_, owner);
+            return;
+        }
+        warn(owner, QStringLiteral("提示：找不到打印模板文件“%1”，支票已保存，但没有打印！").arg(job.TemplatePath()));
+        return;
+    case ChequePrintJob::Outcome::BadTemplate:
+    case ChequePrintJob::Outcome::DatabaseError:
+    case ChequePrintJob::Outcome::NoSuchCheque:
+        warn(owner, job.Error());
+        return;
+    }
+
+    switch (action) {
+    case ChequeAction::Print: {
+        report_.Layout().options.showPrintDialog = false;
+        if (!report_.PrepareReport()) {
+            warn(owner, report_.ErrorString());
+            return;
+        }
+        const PrintOutcome printed = ui_.Print(report_, owner);
+        if (printed.status == PrintOutcome::Status::Failed || printed.status == PrintOutcome::Status::NothingToPrint)
+            warn(owner, printed.message + QStringLiteral("（支票已保存。）"));
+        return;
+    }
+    case ChequeAction::Preview:
+        if (!report_.PrepareReport()) {
+            warn(owner, report_.ErrorString());
+            return;
+        }
+        ui_.ShowPreview(report_, owner);
+        return;
+    case ChequeAction::Design:
+        ui_.Design(report_, owner);
+        return;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The print pipeline of one printing form: its own report object (frxWReport1 on the
+// transfer cheque form, frxReport1 on the cash cheque form) with the report functions
+// registered, and the print, preview and design commands for a stored cheque.
+#include "ChequePrinting.h"
+#include "Report.h"
+#include "Services.h"
+
+#include <QObject>
+#include <memory>
+
+class Dialogs;
+class ReportUi;
+class TDataConnect;
+
+class ChequePrintPipeline : public QObject, public ChequePrinting {
+    Q_OBJECT
+public:
+    // ui is borrowed; without one the pipeline uses the real preview, designer and printer.
+    ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui = nullptr, QObject *parent = nullptr);
+    ~ChequePrintPipeline() override;
+
+    // The cheque with chequeId has just been stored by the form (nothing happens for an id
+    // of 0 or less). Binds it to "票据数据", loads the template of chequeType from the
+    // program's print/ folder, then prints it to the default printer without a dialog,
+    // shows it in the preview, or opens the designer with the cheque bound.
+    void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override;
+
+    Report &report() { return report_; }
+
+private:
+    void warn(QWidget *owner, const QString &text);
+
+    TDataConnect &data_;
+    Dialogs &dialogs_;
+    std::unique_ptr<ReportUi> ownUi_;
+    ReportUi &ui_;
+    Report report_;
+};
+
+// Creates an entry form (TForm2, TfrmJSPrice) with its own print pipeline, which lives as
+// long as the form: for the work form registry of the program.
+template <class Form>
+Form *CreateFormWithChequePrinting(Services &services, QWidget *parent)
+{
+    auto *pipeline = new ChequePrintPipeline(services.data, services.dialogs);
+    auto *form = new Form(services, pipeline, parent);
+    pipeline->setParent(form);
+    return form;
+}

@@ -1,0 +1,177 @@
+// The print, preview and design commands of a printing form, through the real pipeline
+// and a recording ReportUi.
+#include "ChequeFixture.h"
+#include "ChequePrintPipeline.h"
+#include "RecordingDialogs.h"
+#include "RecordingReportUi.h"
+#include "ReportFile.h"
+
+#include <QtTest>
+
+namespace {
+const QString Transfer = QStringLiteral("建行转账支票");
+const QString Cash = QStringLiteral("建行现金支票");
+using Kind = RecordingReportUi::Call::Kind;
+
+QString textOf(const PreparedReport &pages, const char *name)
+{
+    if (pages.pages.isEmpty())
+        return QStringLiteral("<no page>");
+    const PreparedItem *item = pages.pages.first().Find(QString::fromLatin1(name));
+    return item ? item->text : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+}
+
+class TestChequePrinting : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ChequeFixture> fixture_;
+    std::unique_ptr<RecordingDialogs> dialogs_;
+    std::unique_ptr<RecordingReportUi> ui_;
+    std::unique_ptr<ChequePrintPipeline> pipeline_;
+
+    QString transferTemplate() const { return fixture_->TemplatePath(Transfer + QStringLiteral(".fr3")); }
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture_ = std::make_unique<ChequeFixture>();
+        dialogs_ = std::make_unique<RecordingDialogs>();
+        ui_ = std::make_unique<RecordingReportUi>();
+        pipeline_ = std::make_unique<ChequePrintPipeline>(fixture_->db.data, *dialogs_, ui_.get());
+    }
+    void cleanup()
+    {
+        pipeline_.reset();
+        fixture_.reset();
+    }
+
+    // Print goes straight to the printer, without the print dialog; preview and design
+    // show the same cheque.
+    void eachCommandShowsTheStoredCheque()
+    {
+        const qint64 id = fixture_->Store(StoredCheque());
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        pipeline_->Run(ChequeAction::Preview, id, Transfer, nullptr);
+        QString payeeInDesigner;
+        ui_->designerAction = [&](Report &report) {
+            QVERIFY(report.PrepareReport());
+            payeeInDesigner = textOf(report.Prepared(), "Memo28");
+        };
+        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+
+        QCOMPARE(ui_->calls.size(), 3);
+        const auto *print = ui_->Last(Kind::Print);
+        QVERIFY(print);
+        QVERIFY(!print->printDialog);
+        QCOMPARE(print->fileName, transferTemplate());
+        QCOMPARE(textOf(print->pages, "Memo13"), QStringLiteral("壹仟贰佰叁拾肆元伍角整"));
+        QCOMPARE(textOf(ui_->Last(Kind::Preview)->pages, "Memo14"), QStringLiteral("贰零壹贰"));
+        QCOMPARE(ui_->Last(Kind::Design)->fileName, transferTemplate());
+        QCOMPARE(payeeInDesigner, StoredCheque().payee);
+        QVERIFY(dialogs_->messages.isEmpty());
+    }
+
+    // Every command binds the cheque it is given, whatever ran before.
+    void everyCommandRebinds()
+    {
+        StoredCheque first, second;
+        second.amount = QStringLiteral("88.00");
+        second.type = Cash;
+        const qint64 a = fixture_->Store(first);
+        const qint64 b = fixture_->Store(second);
+        pipeline_->Run(ChequeAction::Preview, a, Transfer, nullptr);
+        pipeline_->Run(ChequeAction::Print, b, Cash, nullptr);
+        pipeline_->Run(ChequeAction::Preview, a, Transfer, nullptr);
+        QCOMPARE(ui_->calls.size(), 3);
+        QCOMPARE(textOf(ui_->calls[0].pages, "Memo13"), QStringLiteral("壹仟贰佰叁拾肆元伍角整"));
+        QCOMPARE(textOf(ui_->calls[1].pages, "Memo13"), QStringLiteral("捌拾捌元整"));
+        QCOMPARE(ui_->calls[1].fileName, fixture_->TemplatePath(Cash + QStringLiteral(".fr3")));
+        QVERIFY(!ui_->calls[1].pages.pages.first().Find(QStringLiteral("Memo10")));
+        QCOMPARE(textOf(ui_->calls[2].pages, "Memo13"), QStringLiteral("壹仟贰佰叁拾肆元伍角整"));
+    }
+
+    void nothingStoredNothingDone()
+    {
+        for (ChequeAction action : {ChequeAction::Print, ChequeAction::Preview, ChequeAction::Design})
+            pipeline_->Run(action, 0, Transfer, nullptr);
+        QVERIFY(ui_->calls.isEmpty());
+        QVERIFY(dialogs_->messages.isEmpty());
+    }
+
+    // A field moved in the designer and saved there is where the next print puts it.
+    void designerEditTakesEffectInNextPrint()
+    {
+        const qint64 id = fixture_->Store(StoredCheque());
+        ui_->designerAction = [](Report &report) {
+            for (ReportObject &o : report.Layout().pages.first().objects)
+                if (o.name == QLatin1String("Memo13"))
+                    o.rect.moveTop(units::MmToPx(30));
+            QVERIFY(report.SaveToFile(report.FileName()));
+        };
+        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        const PreparedItem *amount = ui_->Last(Kind::Print)->pages.pages.first().Find(QStringLiteral("Memo13"));
+        QVERIFY(amount);
+        QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
+    }
+
+    // Without its template, print and preview say which file is missing instead of
+    // sending an empty page; the designer starts a layout that saves to that file.
+    void missingTemplate()
+    {
+        const qint64 id = fixture_->Store(StoredCheque());
+        QVERIFY(QFile::remove(transferTemplate()));
+
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        pipeline_->Run(ChequeAction::Preview, id, Transfer, nullptr);
+        QVERIFY(ui_->calls.isEmpty());
+        QCOMPARE(dialogs_->messages.size(), 2);
+        for (const auto &message : dialogs_->messages) {
+            QCOMPARE(message.kind, QStringLiteral("warning"));
+            QVERIFY2(message.text.contains(transferTemplate()), qPrintable(message.text));
+        }
+
+        ui_->designerAction = [](Report &report) { QVERIFY(report.SaveToFile(report.FileName())); };
+        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+        const auto *design = ui_->Last(Kind::Design);
+        QVERIFY(design);
+        QCOMPARE(design->fileName, transferTemplate());
+        QCOMPARE(design->layout.pages.size(), 1);
+        QCOMPARE(design->layout.pages.first().widthMm, 240.0);
+        QCOMPARE(design->layout.pages.first().heightMm, 90.8);
+        QVERIFY(design->layout.pages.first().objects.isEmpty());
+        ReportLayout saved;
+        QString error;
+        QVERIFY2(ReadTemplateFile(transferTemplate(), &saved, &error), qPrintable(error));
+    }
+
+    void noPrinterInstalled()
+    {
+        const qint64 id = fixture_->Store(StoredCheque());
+        ui_->printerInstalled = false;
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        QVERIFY(ui_->calls.isEmpty());
+        QCOMPARE(dialogs_->messages.size(), 1);
+        QVERIFY2(dialogs_->lastText().contains(NoPrinterMessage()), qPrintable(dialogs_->lastText()));
+        auto row = fixture_->db.data.OpenQuery(QStringLiteral("select JE from BCheckList where ID = ?"), {id});
+        QVERIFY(row->isValid());
+    }
+
+    // A template that cannot be read is reported, not printed as an empty page.
+    void brokenTemplate()
+    {
+        const qint64 id = fixture_->Store(StoredCheque());
+        QFile file(transferTemplate());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a template");
+        file.close();
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+        QVERIFY(ui_->calls.isEmpty());
+        QCOMPARE(dialogs_->messages.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestChequePrinting)
+#include "tst_chequeprinting.moc"

@@ -1,0 +1,72 @@
+#pragma once
+// The document the designer edits: the report's layout, the selection and the undo
+// stack. Every edit goes through here as one undo command; the canvas and the property
+// panel only show the document and call these operations.
+#include "Report.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUndoStack>
+
+class DesignDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit DesignDocument(Report &report, QObject *parent = nullptr);
+
+    Report &GetReport() { return report_; }
+    ReportPage *Page(); // the page being designed, or nullptr for an empty report
+    QUndoStack *UndoStack() { return &undo_; }
+    bool IsModified() const { return !undo_.isClean(); }
+
+    // Objects by name, with where they sit: the origin (pixels) that their rectangle is
+    // relative to on the page (the band's top for band objects).
+    const ReportObject *Object(const QString &name) const;
+    QPointF OriginOf(const QString &name) const;
+    QStringList ObjectNames() const; // in drawing order
+    // The topmost object whose rectangle holds the point (page pixels), or "".
+    QString ObjectAt(const QPointF &pagePx) const;
+    QString UniqueName(const QString &prefix) const;
+
+    // ---- Selection ----
+    QStringList Selection() const { return selection_; }
+    void SetSelection(const QStringList &names);
+    void Select(const QString &name) { SetSelection(name.isEmpty() ? QStringList() : QStringList{name}); }
+
+    // ---- Edits (each one undo step) ----
+    // Moves the selected objects; nudges (arrow keys) merge into one step while the same
+    // objects are nudged one after another.
+    void MoveSelection(const QPointF &deltaPx, bool nudge = false);
+    void SetGeometry(const QString &name, const QRectF &rectPx);
+    // Replaces an object by a changed copy (any property, also the name). Changes with
+    // the same non-empty mergeKey one after another are one undo step (typing a text).
+    void ChangeObject(const QString &name, const ReportObject &changed, const QString &what,
+                      const QString &mergeKey = QString());
+    // Adds a text object on the page and selects it; returns its name.
+    QString AddTextObject(const QRectF &rectPx, const QString &text = QString());
+    void DeleteSelection();
+    // Puts "[expression]" into the selected text object, or into a new one.
+    void InsertExpression(const QString &expression);
+
+    // ---- Saving ----
+    bool Save(const QString &fileName, QString *error);
+
+    // ---- Used by the undo commands only ----
+    void ReplaceObject(const QString &name, const ReportObject &object);
+    void Translate(const QStringList &names, const QPointF &deltaPx);
+    struct Place { int band = -1; int index = 0; }; // band -1: the page's own objects
+    Place Take(const QString &name, ReportObject *object);
+    Place PlaceOf(const QString &name) const { Place place; Find(name, &place); return place; }
+    void Insert(const Place &place, const ReportObject &object);
+
+Q_SIGNALS:
+    void Changed();
+    void SelectionChanged();
+
+private:
+    ReportObject *Find(const QString &name, Place *place = nullptr);
+    const ReportObject *Find(const QString &name, Place *place = nullptr) const;
+
+    Report &report_;
+    QStringList selection_;
+    QUndoStack undo_;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The modal report designer: the page with its objects in the middle, the bound data
+// and the functions on the left, the selected object's properties on the right.
+#include "DesignCanvas.h"
+#include "DesignDocument.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Shows and edits the properties of the one selected object.
+class PropertyPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit PropertyPanel(DesignDocument &doc, QWidget *parent = nullptr);
+    void FocusText();
+
+private:
+    void Refresh();
+    void Apply(const QString &what, const QString &mergeKey = QString());
+    ReportObject Edited(const ReportObject &current) const;
+
+    DesignDocument &doc_;
+    bool refreshing_ = false;
+    QLabel *kind_;
+    QLineEdit *name_;
+    QPlainTextEdit *text_;
+    QDoubleSpinBox *left_, *top_, *width_, *height_;
+    QLineEdit *font_;
+    QDoubleSpinBox *fontSize_;
+    QCheckBox *bold_, *wordWrap_, *printable_;
+    QComboBox *hAlign_, *vAlign_, *formatKind_;
+    QLineEdit *format_;
+};
+
+class DesignerWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit DesignerWindow(Report &report, QWidget *parent = nullptr);
+
+    DesignDocument &Document() { return doc_; }
+    DesignCanvas *Canvas() { return canvas_; }
+    // Saves to the report's file, or asks for one when it has none. False if not saved.
+    bool Save();
+    bool SaveAs();
+    void Preview();
+
+protected:
+    void reject() override;
+
+private:
+    void FillTree();
+    void UpdateTitle();
+    void TreeItemActivated(QTreeWidgetItem *item);
+
+    DesignDocument doc_;
+    DesignCanvas *canvas_;
+    PropertyPanel *panel_;
+    QTreeWidget *tree_;
+    QLabel *description_;
+};

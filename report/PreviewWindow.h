@@ -1,0 +1,62 @@
+#pragma once
+// The modal preview: prepared pages at 100 % by default, zoom, page navigation, print
+// (through the print dialog), export to PDF and PNG.
+#include "PreparedReport.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QAction;
+
+// Draws one prepared page at a zoom; 100 % is the paper's real size on the screen.
+class PreviewPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewPage(QWidget *parent = nullptr);
+    void SetPage(const PreparedPage *page, double zoom);
+    double PixelsPerMm() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const PreparedPage *page_ = nullptr;
+    double zoom_ = 1.0;
+};
+
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit PreviewWindow(const PreparedReport &pages, QWidget *parent = nullptr);
+
+    int PageCount() const { return int(pages_.pages.size()); }
+    int CurrentPage() const { return current_; }
+    double Zoom() const { return zoom_; }
+    void SetZoomPercent(int percent);
+    void ShowPage(int index);
+    QString PageText() const;
+
+    // Export without asking for a file name (the buttons ask first).
+    bool ExportPdfTo(const QString &fileName, QString *error);
+    bool ExportPngTo(const QString &fileName, QString *error);
+
+private:
+    void Refresh();
+    void FitWidth(bool wholePage);
+    void PrintClicked();
+    void ExportPdfClicked();
+    void ExportPngClicked();
+
+    PreparedReport pages_;
+    int current_ = 0;
+    double zoom_ = 1.0;
+    PreviewPage *view_;
+    QScrollArea *scroll_;
+    QComboBox *zoomBox_;
+    QLabel *pageLabel_;
+    QAction *first_, *previous_, *next_, *last_;
+};

@@ -1,0 +1,52 @@
+#include "RecordingReportUi.h"
+
+void RecordingReportUi::ShowPreview(Report &report, QWidget *)
+{
+    calls << Call{Call::Kind::Preview, report.Prepared(), report.Layout(), report.FileName(), false};
+}
+
+PrintOutcome RecordingReportUi::Print(Report &report, QWidget *)
+{
+    if (report.Prepared().IsEmpty())
+        return {PrintOutcome::Status::NothingToPrint, QString::fromUtf8("提示：报表没有可打印的内容！")};
+    if (!printerInstalled)
+        return {PrintOutcome::Status::Failed, NoPrinterMessage()};
+    const bool dialog = report.Prepared().showPrintDialog;
+    if (dialog && !printDialogAccepts)
+        return {PrintOutcome::Status::Cancelled, QString()};
+    calls << Call{Call::Kind::Print, report.Prepared(), report.Layout(), report.FileName(), dialog};
+    return {};
+}
+
+void RecordingReportUi::Design(Report &report, QWidget *)
+{
+    calls << Call{Call::Kind::Design, report.Prepared(), report.Layout(), report.FileName(), false};
+    if (designerAction)
+        designerAction(report);
+}
+
+int RecordingReportUi::Count(Call::Kind kind) const
+{
+    return int(std::count_if(calls.begin(), calls.end(), [&](const Call &c) { return c.kind == kind; }));
+}
+
+const RecordingReportUi::Call *RecordingReportUi::Last(Call::Kind kind) const
+{
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+        if (it->kind == kind)
+            return &*it;
+    return nullptr;
+}
+
+bool RecordingReportUi::RenderToPdf(const Call &call, const QString &fileName, QString *error) const
+{
+    return ExportPdf(call.pages, fileName, call.kind == Call::Kind::Print ? RenderTarget::Paper : RenderTarget::Screen,
+                     error);
+}
+
+bool RecordingReportUi::RenderToPng(const Call &call, int page, const QString &fileName, double dpi,
+                                    QString *error) const
+{
+    return ExportPng(call.pages, page, fileName, dpi,
+                     call.kind == Call::Kind::Print ? RenderTarget::Paper : RenderTarget::Screen, error);
+}

@@ -1,0 +1,207 @@
+#include "Render.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace {
+QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
+
+QPageLayout PageLayoutOf(const PreparedPage &page)
+{
+    const QPageSize size(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+} // namespace
+
+QString MapFontFamily(const QString &fontName)
+{
+    const QString name = fontName.trimmed();
+    static const QStringList song = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
+                                     QStringLiteral("NSimSun"), QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"),
+                                     QStringLiteral("FangSong"), QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"),
+                                     QStringLiteral("KaiTi"), QStringLiteral("黑体"), QStringLiteral("SimHei"),
+                                     QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")};
+    static const QStringList sans = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                     QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Verdana"),
+                                     QStringLiteral("Segoe UI"), QStringLiteral("MS Shell Dlg"),
+                                     QStringLiteral("MS Shell Dlg 2")};
+    if (song.contains(name, Qt::CaseInsensitive))
+        return QStringLiteral("AR PL UMing CN");
+    if (sans.contains(name, Qt::CaseInsensitive))
+        return QStringLiteral("DejaVu Sans");
+    if (name.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Serif");
+    if (name.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Sans Mono");
+    return name.isEmpty() ? QStringLiteral("AR PL UMing CN") : name;
+}
+
+void DrawObject(QPainter &painter, const ReportObject &o, const QString &text, const QImage &picture,
+                const QRectF &rect, double pixelsPerMm)
+{
+    const double perPx = pixelsPerMm / units::PixelsPerMm; // device units per layout pixel
+    painter.save();
+    if (o.kind == ReportObject::Kind::Picture) {
+        if (!picture.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            if (o.stretch && o.keepAspect) {
+                QSizeF size = picture.size();
+                size.scale(rect.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(rect.center() - QPointF(size.width(), size.height()) / 2, size), picture);
+            } else if (o.stretch) {
+                painter.drawImage(rect, picture);
+            } else {
+                painter.setClipRect(rect);
+                painter.drawImage(QRectF(rect.topLeft(), QSizeF(picture.size()) * perPx), picture);
+            }
+        }
+        painter.restore();
+        return;
+    }
+    if (o.fill.isValid())
+        painter.fillRect(rect, o.fill);
+    if (!text.isEmpty()) {
+        QFont font(MapFontFamily(o.fontName));
+        font.setBold(o.bold);
+        font.setItalic(o.italic);
+        // Size so that the text is as high on this device as the points say on paper.
+        const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+        font.setPointSizeF(o.fontSize * units::MmPerInch * pixelsPerMm / dpi);
+        font.setKerning(false);
+        painter.setFont(font);
+        painter.setPen(o.color);
+        const QRectF inner = rect.adjusted(2 * perPx, 1 * perPx, -2 * perPx, -1 * perPx);
+        int flags = 0;
+        switch (o.hAlign) {
+        case HAlign::Left: flags |= Qt::AlignLeft; break;
+        case HAlign::Center: flags |= Qt::AlignHCenter; break;
+        case HAlign::Right: flags |= Qt::AlignRight; break;
+        case HAlign::Justify: flags |= Qt::AlignJustify; break;
+        }
+        switch (o.vAlign) {
+        case VAlign::Top: flags |= Qt::AlignTop; break;
+        case VAlign::Center: flags |= Qt::AlignVCenter; break;
+        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+        }
+        if (o.wordWrap)
+            flags |= Qt::TextWordWrap;
+        painter.setClipRect(rect);
+        painter.drawText(inner, flags, text);
+        painter.setClipping(false);
+    }
+    if (o.frame != FrameNone) {
+        QPen pen(o.frameColor, qMax(o.frameWidth * perPx, 0.5));
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        if (o.frame & FrameLeft) painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        if (o.frame & FrameTop) painter.drawLine(rect.topLeft(), rect.topRight());
+        if (o.frame & FrameRight) painter.drawLine(rect.topRight(), rect.bottomRight());
+        if (o.frame & FrameBottom) painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+    painter.restore();
+}
+
+void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm, RenderTarget target)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PreparedItem &item : page.items) {
+        if (target == RenderTarget::Paper && !item.printable)
+            continue;
+        const QRectF r(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm,
+                       item.rectMm.width() * pixelsPerMm, item.rectMm.height() * pixelsPerMm);
+        DrawObject(painter, item.style, item.text, item.picture, r, pixelsPerMm);
+    }
+    painter.restore();
+}
+
+QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target)
+{
+    const double ppm = dpi / units::MmPerInch;
+    QImage image(qMax(1, qRound(page.sizeMm.width() * ppm)), qMax(1, qRound(page.sizeMm.height() * ppm)),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(ppm * 1000));
+    image.setDotsPerMeterY(qRound(ppm * 1000));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    RenderPage(painter, page, ppm, target);
+    return image;
+}
+
+bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error)
+{
+    if (report.pages.isEmpty()) {
+        if (error)
+            *error = Tr("报表没有页面，无法导出。");
+        return false;
+    }
+    QPdfWriter writer(fileName);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Tavrel"));
+    writer.setTitle(QFileInfo(fileName).completeBaseName());
+    writer.setPageLayout(PageLayoutOf(report.pages.first()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = Tr("无法写入文件 “%1”。").arg(fileName);
+        return false;
+    }
+    const double ppm = writer.resolution() / units::MmPerInch;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(PageLayoutOf(report.pages[i]));
+            writer.newPage();
+        }
+        RenderPage(painter, report.pages[i], ppm, target);
+    }
+    painter.end();
+    return true;
+}
+
+bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi, RenderTarget target,
+               QString *error)
+{
+    if (pageIndex < 0 || pageIndex >= report.pages.size()) {
+        if (error)
+            *error = Tr("没有第 %1 页。").arg(pageIndex + 1);
+        return false;
+    }
+    if (!RenderPageImage(report.pages[pageIndex], dpi, target).save(fileName, "PNG")) {
+        if (error)
+            *error = Tr("无法写入文件 “%1”。").arg(fileName);
+        return false;
+    }
+    return true;
+}
+
+bool PrintPages(const PreparedReport &report, QPrinter &printer, QString *error)
+{
+    if (report.pages.isEmpty()) {
+        if (error)
+            *error = Tr("报表没有页面，无法打印。");
+        return false;
+    }
+    printer.setFullPage(true);
+    printer.setPageLayout(PageLayoutOf(report.pages.first()));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = Tr("无法开始打印，请检查打印机。");
+        return false;
+    }
+    const double ppm = printer.resolution() / units::MmPerInch;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            printer.setPageLayout(PageLayoutOf(report.pages[i]));
+            printer.newPage();
+        }
+        RenderPage(painter, report.pages[i], ppm, RenderTarget::Paper);
+    }
+    painter.end();
+    return true;
+}

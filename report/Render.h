@@ -1,0 +1,36 @@
+#pragma once
+// Drawing prepared pages. One function draws a page into any QPainter, so the printer,
+// the preview, the designer, PDF and PNG show the same thing.
+#include "PreparedReport.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+// The installed face for a font named in a layout or a form: 宋体 and the other Chinese
+// faces to "AR PL UMing CN", MS Sans Serif, Tahoma, Arial and the like to "DejaVu Sans".
+QString MapFontFamily(const QString &fontName);
+
+// Whether objects marked not printable are drawn: on screen they are, on paper not.
+enum class RenderTarget { Screen, Paper };
+
+// Draws one object with its text into rect (device coordinates), pixelsPerMm being the
+// scale of the painter's device.
+void DrawObject(QPainter &painter, const ReportObject &object, const QString &text, const QImage &picture,
+                const QRectF &rect, double pixelsPerMm);
+// Draws a page with its top left corner at the painter's origin.
+void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm, RenderTarget target);
+
+// The page as an image at dpi dots per inch, white paper.
+QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target);
+// Writes every page into one PDF file; false with error set on failure.
+bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error);
+// Writes one page as PNG at dpi; false with error set on failure.
+bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi,
+               RenderTarget target, QString *error);
+// Sends the pages to a printer that is set up (copies, printer name): sets the paper size
+// of each page, no margins.
+bool PrintPages(const PreparedReport &report, QPrinter &printer, QString *error);

@@ -1,0 +1,59 @@
+#include "ReportUi.h"
+
+#include "DesignerWindow.h"
+#include "PreviewWindow.h"
+#include "Render.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+QString NoPrinterMessage()
+{
+    return QString::fromUtf8("提示：系统中没有安装打印机，无法打印！请先安装打印机并设为默认打印机。");
+}
+
+PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner)
+{
+    if (pages.IsEmpty())
+        return {PrintOutcome::Status::NothingToPrint, QString::fromUtf8("提示：报表没有可打印的内容！")};
+    if (QPrinterInfo::availablePrinters().isEmpty() || QPrinterInfo::defaultPrinter().isNull())
+        return {PrintOutcome::Status::Failed, NoPrinterMessage()};
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = pages.printer.trimmed();
+    // An empty name or "预设" means the default printer; so does a printer that is gone.
+    if (!name.isEmpty() && name != QLatin1String("预设")) {
+        const QPrinterInfo named = QPrinterInfo::printerInfo(name);
+        if (!named.isNull())
+            printer.setPrinterName(named.printerName());
+    }
+    printer.setCopyCount(qMax(1, pages.copies));
+    if (withDialog) {
+        QPrintDialog dialog(&printer, owner);
+        dialog.setWindowTitle(QString::fromUtf8("打印"));
+        if (dialog.exec() != QDialog::Accepted)
+            return {PrintOutcome::Status::Cancelled, QString()};
+    }
+    QString error;
+    if (!PrintPages(pages, printer, &error))
+        return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！") + error};
+    return {};
+}
+
+void QtReportUi::ShowPreview(Report &report, QWidget *owner)
+{
+    PreviewWindow window(report.Prepared(), owner);
+    window.SetZoomPercent(report.Layout().options.previewZoom);
+    window.exec();
+}
+
+PrintOutcome QtReportUi::Print(Report &report, QWidget *owner)
+{
+    return PrintPreparedReport(report.Prepared(), report.Prepared().showPrintDialog, owner);
+}
+
+void QtReportUi::Design(Report &report, QWidget *owner)
+{
+    DesignerWindow window(report, owner);
+    window.exec();
+}

@@ -1,0 +1,268 @@
+// The ReportUi seam and its recording double, the preview window and the designer.
+#include "DesignCommands.h"
+#include "DesignerWindow.h"
+#include "PreviewWindow.h"
+#include "RecordingReportUi.h"
+#include "ReportFile.h"
+#include "ReportFixture.h"
+
+#include <QDoubleSpinBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestReportUi : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+
+    struct Loaded {
+        ChequeData data;
+        Report report;
+    };
+    // A cheque template on disk, loaded into a report with data and functions.
+    std::unique_ptr<Loaded> LoadCheque(const QString &fileName)
+    {
+        auto loaded = std::make_unique<Loaded>();
+        RegisterChequeFunctions(loaded->report);
+        loaded->report.SetUserFunctionHandler(FakeHandler);
+        loaded->report.AddDataset(&loaded->data.dataset);
+        const QString path = dir_.filePath(fileName);
+        if (!QFile::exists(path)) {
+            QString error;
+            WriteTemplateFile(path, ChequeLayout(), &error);
+        }
+        loaded->report.LoadFromFile(path);
+        return loaded;
+    }
+    static QRectF MmOf(const Report &report, const QString &name)
+    {
+        const PreparedItem *item = report.Prepared().pages.value(0).Find(name);
+        return item ? item->rectMm : QRectF();
+    }
+
+private Q_SLOTS:
+    void recordingDoubleRecordsAndRenders()
+    {
+        auto cheque = LoadCheque(QStringLiteral("record.fr3"));
+        Report &report = cheque->report;
+        RecordingReportUi ui;
+        QCOMPARE(ui.Print(report, nullptr).status, PrintOutcome::Status::NothingToPrint); // not prepared
+        QVERIFY(report.PrepareReport());
+        QVERIFY(ui.Print(report, nullptr).Printed());
+        ui.ShowPreview(report, nullptr);
+        QCOMPARE(ui.Count(RecordingReportUi::Call::Kind::Print), 1);
+        const auto *print = ui.Last(RecordingReportUi::Call::Kind::Print);
+        QVERIFY(!print->printDialog); // the template switches the dialog off
+        QCOMPARE(print->fileName, dir_.filePath(QStringLiteral("record.fr3")));
+        QCOMPARE(print->pages.pages[0].Find(QStringLiteral("Memo6"))->text, QStringLiteral("￥1,234.50"));
+
+        ui.printerInstalled = false;
+        const PrintOutcome none = ui.Print(report, nullptr);
+        QCOMPARE(none.status, PrintOutcome::Status::Failed);
+        QCOMPARE(none.message, NoPrinterMessage());
+        QCOMPARE(ui.Count(RecordingReportUi::Call::Kind::Print), 1);
+
+        const QString png = dir_.filePath(QStringLiteral("print.png"));
+        QVERIFY(ui.RenderToPng(*print, 0, png, 96));
+        const QImage paper(png);
+        QCOMPARE(QColor(paper.pixel(450, 170)), QColor(Qt::white)); // background does not print
+        const QString pdf = dir_.filePath(QStringLiteral("preview.pdf"));
+        QVERIFY(ui.RenderToPdf(*ui.Last(RecordingReportUi::Call::Kind::Preview), pdf));
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+
+        bool designed = false;
+        ui.designerAction = [&](Report &r) { designed = r.Layout().pages.size() == 1; };
+        ui.Design(report, nullptr);
+        QVERIFY(designed);
+    }
+
+    void realPrintWithoutPrinterGivesAMessage()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty() && !QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is installed here");
+        auto cheque = LoadCheque(QStringLiteral("noprinter.fr3"));
+        QVERIFY(cheque->report.PrepareReport());
+        QtReportUi ui;
+        const PrintOutcome outcome = ui.Print(cheque->report, nullptr);
+        QCOMPARE(outcome.status, PrintOutcome::Status::Failed);
+        QCOMPARE(outcome.message, NoPrinterMessage());
+    }
+
+    void previewNavigatesZoomsAndExports()
+    {
+        PreparedReport pages;
+        for (int i = 0; i < 3; ++i) {
+            PreparedPage page;
+            page.sizeMm = QSizeF(100, 50);
+            PreparedItem item;
+            item.name = QStringLiteral("T");
+            item.rectMm = QRectF(10, 10, 60, 10);
+            item.text = QStringLiteral("第%1页").arg(i + 1);
+            page.items << item;
+            pages.pages << page;
+        }
+        PreviewWindow window(pages);
+        QCOMPARE(window.Zoom(), 1.0);
+        QCOMPARE(window.PageText(), QStringLiteral("第 1 页 / 共 3 页"));
+        window.ShowPage(5);
+        QCOMPARE(window.CurrentPage(), 2);
+        window.ShowPage(-1);
+        QCOMPARE(window.CurrentPage(), 0);
+        window.ShowPage(1);
+        window.SetZoomPercent(200);
+        QCOMPARE(window.Zoom(), 2.0);
+        QString error;
+        const QString pdf = dir_.filePath(QStringLiteral("pages.pdf"));
+        QVERIFY2(window.ExportPdfTo(pdf, &error), qPrintable(error));
+        QVERIFY2(window.ExportPngTo(dir_.filePath(QStringLiteral("pages.png")), &error), qPrintable(error));
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("pages_3.png"))));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            p.waitForFinished();
+            const QString text = QString::fromUtf8(p.readAllStandardOutput());
+            QVERIFY2(text.contains(QStringLiteral("第1页")) && text.contains(QStringLiteral("第3页")), qPrintable(text));
+        }
+    }
+
+    void documentMovesResizesUndoesAndSaves()
+    {
+        auto cheque = LoadCheque(QStringLiteral("design.fr3"));
+        Report &report = cheque->report;
+        DesignDocument doc(report);
+        const QRectF start = doc.Object(QStringLiteral("Memo6"))->rect;
+
+        // A drag: one step.
+        doc.Select(QStringLiteral("Memo6"));
+        doc.MoveSelection(QPointF(units::MmToPx(2), units::MmToPx(1)));
+        QCOMPARE(doc.Object(QStringLiteral("Memo6"))->rect, start.translated(units::MmToPx(2), units::MmToPx(1)));
+        QCOMPARE(doc.UndoStack()->count(), 1);
+        // Three nudges of the same object: one more step.
+        for (int i = 0; i < 3; ++i)
+            doc.MoveSelection(QPointF(1, 0), true);
+        QCOMPARE(doc.UndoStack()->count(), 2);
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo6"))->rect, start.translated(units::MmToPx(2), units::MmToPx(1)));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo6"))->rect, start);
+        doc.UndoStack()->redo();
+        QVERIFY(doc.IsModified());
+
+        // Resize through a handle ends in one geometry change.
+        QRectF bigger = doc.Object(QStringLiteral("Memo6"))->rect;
+        bigger.setWidth(bigger.width() + units::MmToPx(5));
+        doc.SetGeometry(QStringLiteral("Memo6"), bigger);
+        QCOMPARE(doc.Object(QStringLiteral("Memo6"))->rect, bigger);
+
+        // Property edit: rename, undo renames back.
+        ReportObject renamed = *doc.Object(QStringLiteral("Memo6"));
+        renamed.name = QStringLiteral("Amount");
+        doc.ChangeObject(QStringLiteral("Memo6"), renamed, QStringLiteral("rename"));
+        QCOMPARE(doc.Selection(), QStringList{QStringLiteral("Amount")});
+        ReportObject clash = renamed;
+        clash.name = QStringLiteral("Memo2"); // taken: refused
+        doc.ChangeObject(QStringLiteral("Amount"), clash, QStringLiteral("rename"));
+        QVERIFY(doc.Object(QStringLiteral("Amount")));
+        doc.UndoStack()->undo();
+        QVERIFY(doc.Object(QStringLiteral("Memo6")));
+        QVERIFY(!doc.Object(QStringLiteral("Amount")));
+
+        // Add, delete, undo restores in place.
+        const QStringList before = doc.ObjectNames();
+        const QString added = doc.AddTextObject(QRectF(10, 10, 100, 20), QStringLiteral("新字段"));
+        QCOMPARE(added, QStringLiteral("Memo1"));
+        QCOMPARE(doc.Selection(), QStringList{added});
+        doc.InsertExpression(QStringLiteral("票据数据.\"用途\""));
+        QCOMPARE(doc.Object(added)->text, QStringLiteral("新字段[票据数据.\"用途\"]"));
+        doc.UndoStack()->undo();
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.ObjectNames(), before);
+        QVERIFY(doc.Selection().isEmpty());
+        doc.SetSelection({QStringLiteral("Memo2"), QStringLiteral("Memo5")});
+        doc.DeleteSelection();
+        QVERIFY(!doc.Object(QStringLiteral("Memo2")) && !doc.Object(QStringLiteral("Memo5")));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.ObjectNames(), before);
+
+        // Save, and the next load prints the field where it was moved.
+        QString error;
+        QVERIFY2(doc.Save(report.FileName(), &error), qPrintable(error));
+        QVERIFY(!doc.IsModified());
+        auto again = LoadCheque(QStringLiteral("design.fr3"));
+        QVERIFY(again->report.PrepareReport());
+        const QRectF moved = MmOf(again->report, QStringLiteral("Memo6"));
+        QVERIFY(qAbs(moved.left() - 27) < 1e-6 && qAbs(moved.top() - 65) < 1e-6);
+        QVERIFY(qAbs(moved.width() - 35) < 1e-6);
+        QCOMPARE(again->report.Prepared().pages[0].Find(QStringLiteral("Memo6"))->text, QStringLiteral("￥1,234.50"));
+    }
+
+    void designerWindowKeysMouseAndPanel()
+    {
+        auto cheque = LoadCheque(QStringLiteral("window.fr3"));
+        DesignerWindow window(cheque->report);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DesignDocument &doc = window.Document();
+        DesignCanvas *canvas = window.Canvas();
+        const QRectF start = doc.Object(QStringLiteral("Memo13"))->rect;
+
+        // Click on the field selects it (not the picture under it); arrows nudge by a pixel.
+        const QPoint inMemo13 = canvas->ToWidget(start.center()).toPoint();
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, inMemo13);
+        QCOMPARE(doc.Selection(), QStringList{QStringLiteral("Memo13")});
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Right);
+        QTest::keyClick(canvas, Qt::Key_Down);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(2, 1));
+        QCOMPARE(doc.UndoStack()->count(), 1);
+
+        // A drag of 10 pixels moves it by 10 pixels in one step.
+        const QPointF from = canvas->ToWidget(doc.Object(QStringLiteral("Memo13"))->rect.center());
+        auto send = [&](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, pos, canvas->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPointF(5, 0), Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPointF(10, 0), Qt::LeftButton);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(2, 1)); // not until release
+        send(QEvent::MouseButtonRelease, from + QPointF(10, 0), Qt::NoButton);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(12, 1));
+        QCOMPARE(doc.UndoStack()->count(), 2);
+
+        // The property panel shows millimetres and moves the object to a typed position.
+        auto boxes = window.findChildren<QDoubleSpinBox *>();
+        QVERIFY(boxes.size() >= 4);
+        boxes[0]->setValue(100); // left
+        QVERIFY(qAbs(doc.Object(QStringLiteral("Memo13"))->rectMm().left() - 100) < 1e-9);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect.top(), start.top() + 1); // untouched
+
+        // Typing a text is one undo step.
+        const int steps = doc.UndoStack()->count();
+        auto *text = window.findChild<QPlainTextEdit *>();
+        QVERIFY(text);
+        QTest::keyClicks(text, QStringLiteral("abc"));
+        QVERIFY(doc.Object(QStringLiteral("Memo13"))->text.contains(QStringLiteral("abc")));
+        QCOMPARE(doc.UndoStack()->count(), steps + 1);
+        doc.UndoStack()->undo();
+        QVERIFY(!doc.Object(QStringLiteral("Memo13"))->text.contains(u'a'));
+
+        const QString shot = qEnvironmentVariable("REPORT_DESIGNER_SHOT");
+        if (!shot.isEmpty())
+            window.grab().save(shot);
+        QVERIFY(window.Save());
+        ReportLayout saved;
+        QString error;
+        QVERIFY(ReadTemplateFile(cheque->report.FileName(), &saved, &error));
+        QVERIFY(qAbs(saved.pages[0].objects[4].rectMm().left() - 100) < 1e-9);
+        window.close();
+    }
+};
+
+QTEST_MAIN(TestReportUi)
+#include "tst_report_ui.moc"
