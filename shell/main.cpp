@@ -1,4 +1,5 @@
 // ZAVuve: the cheque writer.
+#include "ChequePrintPipeline.h"
 #include "Dialogs.h"
 #include "Services.h"
 #include "StartUp.h"
@@ -14,10 +15,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QtDialogs dialogs;
     FormRegistry registry;
-    ChequePrinting *printing = nullptr;
-    registry.Register(TForm2::Caption(), [=](Services &s, QWidget *parent) { return new TForm2(s, printing, parent); });
-    registry.Register(TfrmJSPrice::Caption(),
-                      [=](Services &s, QWidget *parent) { return new TfrmJSPrice(s, printing, parent); });
+    // Each entry form prints through a report object of its own.
+    registry.Register(TForm2::Caption(), &CreateFormWithChequePrinting<TForm2>);
+    registry.Register(TfrmJSPrice::Caption(), &CreateFormWithChequePrinting<TfrmJSPrice>);
     registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
     registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
     return RunProgram(app, dialogs, registry);
