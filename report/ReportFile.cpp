@@ -275,8 +275,8 @@ private:
         page.name = Text("name", page.name);
         page.widthMm = Required("width");
         page.heightMm = Required("height");
-        if (page.widthMm <= 0 || page.heightMm <= 0)
-            Fail(Tr("页面的宽和高必须大于零"));
+        if (page.widthMm <= 0 || page.heightMm <= 0 || page.widthMm > 5000 || page.heightMm > 5000)
+            Fail(Tr("页面的宽和高必须大于零且不超过 5000 毫米"));
         page.landscape = Choice("orientation", false, {{"portrait", false}, {"landscape", true}});
         page.leftMargin = Number("leftMargin", page.leftMargin);
         page.topMargin = Number("topMargin", page.topMargin);

@@ -72,6 +72,8 @@ private Q_SLOTS:
         QTest::newRow("unclosed string") << "['abc]" << "" << "缺少";
         QTest::newRow("trailing tokens") << "[1 2]" << "" << "多余";
         QTest::newRow("empty expression") << "[]" << "" << "为空";
+        QTest::newRow("nested too deep") << "[" + QString(5000, u'(') + "1" + QString(5000, u')') + "]" << "" << "过深";
+        QTest::newRow("unary chain too deep") << "[" + QString(5000, u'-') + "1]" << "" << "过深";
         QTest::newRow("no code: assignment") << "[x := 1]" << "" << "x";
     }
 
