@@ -199,11 +199,13 @@ void PropertyPanel::Apply(const QString &what, const QString &mergeKey)
     if (!o)
         return;
     doc_.ChangeObject(o->name, Edited(*o), what, mergeKey);
+    Refresh(); // shows the object as it is, also when the edit was refused (a taken name)
 }
 
 // ---- Window ----
 
-DesignerWindow::DesignerWindow(Report &report, QWidget *parent) : QDialog(parent), doc_(report)
+DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
+    : QDialog(parent), doc_(report), saved_(report.Layout())
 {
     setModal(true);
     resize(1280, 760);
@@ -360,6 +362,7 @@ bool DesignerWindow::Save()
         QMessageBox::warning(this, Tr("提示"), error);
         return false;
     }
+    saved_ = doc_.GetReport().Layout();
     UpdateTitle();
     return true;
 }
@@ -377,6 +380,7 @@ bool DesignerWindow::SaveAs()
         QMessageBox::warning(this, Tr("提示"), error);
         return false;
     }
+    saved_ = doc_.GetReport().Layout();
     UpdateTitle();
     return true;
 }
@@ -392,6 +396,13 @@ void DesignerWindow::Preview()
     preview.exec();
 }
 
+void DesignerWindow::Discard()
+{
+    // The report goes back to what its file holds, so nothing unsaved is printed later.
+    doc_.GetReport().SetLayout(saved_);
+    doc_.UndoStack()->clear();
+}
+
 void DesignerWindow::reject()
 {
     if (doc_.IsModified()) {
@@ -399,6 +410,8 @@ void DesignerWindow::reject()
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !Save()))
             return;
+        if (answer == QMessageBox::No)
+            Discard();
     }
     QDialog::reject();
 }

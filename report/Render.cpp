@@ -10,8 +10,14 @@
 namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
 
+// The paper for a page as it lies: a landscape page is its paper turned, so that a
+// landscape A4 page goes to the printer as A4 landscape, not as a custom size.
 QPageLayout PageLayoutOf(const PreparedPage &page)
 {
+    if (page.landscape && page.sizeMm.width() > page.sizeMm.height()) {
+        const QPageSize size(page.sizeMm.transposed(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        return QPageLayout(size, QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
     const QPageSize size(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }

@@ -234,6 +234,11 @@ private Q_SLOTS:
         QVERIFY2(ExportPdf(report.Prepared(), pdf, RenderTarget::Paper, &error), qPrintable(error));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished();
+        const QString pageSize = QString::fromUtf8(info.readAllStandardOutput()).section(QStringLiteral("Page size:"), 1).section(u'\n', 0, 0);
+        QVERIFY2(pageSize.contains(QStringLiteral("680")) && pageSize.contains(QStringLiteral("257")), qPrintable(pageSize)); // 240 x 90.8 mm
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("某某公司")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("￥1,234.50")), qPrintable(text));

@@ -260,6 +260,13 @@ private Q_SLOTS:
         QString error;
         QVERIFY(ReadTemplateFile(cheque->report.FileName(), &saved, &error));
         QVERIFY(qAbs(saved.pages[0].objects[4].rectMm().left() - 100) < 1e-9);
+
+        // Edits after the save that are discarded leave the report as saved.
+        doc.Select(QStringLiteral("Memo2"));
+        doc.DeleteSelection();
+        window.Discard();
+        QVERIFY(cheque->report.Layout() == saved);
+        QVERIFY(!doc.IsModified());
         window.close();
     }
 };
