@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,7 +122,10 @@ QLineEdit *TChequeForm::bareEdit(const char *name, const QRect &rect, bool enabl
     e->setFrame(false);
     e->setReadOnly(true);
     e->setEnabled(enabled);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"
+                                    " QLineEdit:disabled { color: #303030; }"));
+    // A mirror shows its text from the start, as the cheque reads.
+    connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
     return e;
 }
 
@@ -158,13 +162,17 @@ void TChequeForm::buildFace()
     label("Label2", face_.title, {476, 64, 129, 29})->setFont(ChequeFonts::Sans(24));
     label("Label10", QStringLiteral("支票号码"), {604, 76, 52, 13});
     label("Label9", QStringLiteral("出票日期(大写)"), {228, 104, 92, 13});
-    label("Label24", face_.dateMarkers, {321, 104, 233, 13})->setFont(ChequeFonts::Song(13));
+    // The markers 年, 月 and 日 are placed by the blanks before them, which the face
+    // counts at 7 pixels each; the Song face here has narrower blanks.
+    QFont markers = ChequeFonts::Song(13);
+    markers.setLetterSpacing(QFont::AbsoluteSpacing,
+                             qMax(0.0, 7.0 - QFontMetricsF(markers).horizontalAdvance(u' ')));
+    label("Label24", face_.dateMarkers, {321, 104, 233, 13})->setFont(markers);
     label("Label22", QStringLiteral("付款行名称"), {580, 104, 65, 13});
     label("Label23", QStringLiteral("出票人账号"), {580, 128, 65, 13});
     label("Label13", QStringLiteral("收款人"), {230, 124, 39, 13});
     QLabel *rmb = label("Label21", QStringLiteral("人民币\n（大写）"), {236, 150, 46, 33});
     rmb->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    rmb->setWordWrap(true);
     rmb->setFont(ChequeFonts::Song(13));
     label("Label12", QStringLiteral("用途"), {230, 191, 26, 13});
     label("Label19", QStringLiteral("密码"), {556, 199, 26, 13});
@@ -297,8 +305,13 @@ bool TChequeForm::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         // Coming back to the window (after a message box, or from another program)
-        // is no new entry into the field.
+        // is no new entry into the field. A field left while the window was inactive
+        // is left now.
         if (editing_ != field) {
+            if (QWidget *left = editing_) {
+                editing_ = nullptr;
+                runExitHandler(left);
+            }
             editing_ = field;
             if (field == amountBox) {
                 AmountBoxEnter();
@@ -423,18 +436,33 @@ void TChequeForm::cbbUseExit()
     edtCUse->setText(cbbUse->currentText());
 }
 
+void TChequeForm::showInAmountBox(const QString &text, bool wording)
+{
+    // The figures are typed in the box's own face; the wording may need a smaller one
+    // to be seen whole (the longest wording has twenty characters).
+    QFont font = ChequeFonts::Song(19, true);
+    const qreal room = amountBox->contentsRect().width() - 6;
+    while (wording && font.pixelSize() > 11 && QFontMetricsF(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    amountBox->setFont(font);
+    amountBox->setText(text);
+    amountBox->setCursorPosition(0);
+}
+
 void TChequeForm::AmountBoxEnter()
 {
-    amountBox->setText(edtMoney->text());
+    showInAmountBox(edtMoney->text(), false);
     boxShowsAccepted_ = true;
 }
 
 void TChequeForm::AmountBoxExit()
 {
-    const AmountCheck check = ShowAmount();
-    const QString refusal = AmountRefusal(check);
+    const QString refusal = AmountRefusal(ShowAmount());
+    // Said once the focus has settled in the next field: a modal box in the middle of a
+    // focus change would take the focus from under it.
     if (!refusal.isEmpty())
-        services_.dialogs.Notice(refusal);
+        QMetaObject::invokeMethod(
+            this, [this, refusal] { services_.dialogs.Notice(refusal); }, Qt::QueuedConnection);
 }
 
 QChar TChequeForm::AmountBoxKeyPress(QChar key)
@@ -513,7 +541,7 @@ AmountCheck TChequeForm::ShowAmount()
     AdvStringGrid1->SetCell(8, 1, decimals.mid(0, 1));
     AdvStringGrid1->SetCell(9, 1, decimals.mid(1, 1));
     const QString wordingOf = integer.right(8) + u'.' + decimals;
-    amountBox->setText(MoneyConvert(wordingOf.toDouble()));
+    showInAmountBox(MoneyConvert(wordingOf.toDouble()), true);
     boxShowsAccepted_ = true;
 
     for (int col = 0; col <= 7; ++col)
@@ -667,7 +695,7 @@ bool TChequeForm::LoadCheque(const QString &idText)
     AdvStringGrid1->ClearRows(1);
     edtCPrice->clear();
     edtMoney->setText(field("JE"));
-    amountBox->setText(field("JE"));
+    showInAmountBox(field("JE"), false);
     boxShowsAccepted_ = false;
     ShowAmount();
     cbbUse->setEditText(field("YT"));
@@ -689,8 +717,9 @@ void TChequeForm::ClearCheque()
     dtpDate->SetDate(Today());
     ShowChequeDate();
     for (QLineEdit *e : {edtNoteCode, edtBankName, edtBankCode, edtCMan, edtCNoteCOde, edtCPrice, edtCUse,
-                         edtPassword, amountBox, edtID})
+                         edtPassword, edtID})
         e->clear();
+    showInAmountBox(QString(), false);
     if (edtLineCode)
         edtLineCode->clear();
     cbbSKR->setEditText(QString());

@@ -151,6 +151,7 @@ private:
     void resumeEditing();
     QString amountProblem() const;
     void showDatabaseError(const QString &message);
+    void showInAmountBox(const QString &text, bool wording);
 
     QPointer<QWidget> editing_;    // the watched field that has the focus, if any
     bool boxShowsAccepted_ = true; // the amount box shows the accepted amount (or nothing)

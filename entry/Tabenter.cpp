@@ -3,10 +3,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -61,16 +59,15 @@ bool TkEnterAsTab::TakesEnter(const QWidget *widget)
 {
     if (widget->property("keepsEnter").toBool())
         return true;
+    // An open drop-down list or calendar picks its entry with Enter.
+    if (QApplication::activePopupWidget())
+        return true;
     if (auto *memo = qobject_cast<const QPlainTextEdit *>(widget))
         return !memo->isReadOnly();
     if (auto *memo = qobject_cast<const QTextEdit *>(widget))
         return !memo->isReadOnly();
     if (auto *combo = qobject_cast<const QComboBox *>(widget))
         return combo->view() && combo->view()->isVisible();
-    if (auto *date = qobject_cast<const QDateTimeEdit *>(widget)) {
-        const QWidget *calendar = date->calendarPopup() ? date->calendarWidget() : nullptr;
-        return calendar && calendar->isVisible();
-    }
     return false;
 }
 

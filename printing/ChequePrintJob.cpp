@@ -10,6 +10,12 @@ ChequePrintJob::ChequePrintJob(TDataConnect &data, Report &report) : data_(data)
 {
 }
 
+ChequePrintJob::~ChequePrintJob()
+{
+    if (bound_)
+        ChequeReport::ReportData(data_).Unbind();
+}
+
 ChequePrintJob::Outcome ChequePrintJob::Prepare(qint64 chequeId, const QString &chequeType)
 {
     error_.clear();
@@ -29,6 +35,7 @@ ChequePrintJob::Outcome ChequePrintJob::Prepare(qint64 chequeId, const QString &
     }
     ReportDataset &dataset = ChequeReport::ReportData(data_);
     dataset.BindQuery(std::move(row));
+    bound_ = true;
     if (!report_.FindDataset(dataset.UserName()))
         report_.AddDataset(&dataset);
 

@@ -20,6 +20,11 @@ public:
 
     // report is the form's own report object (its functions already registered).
     ChequePrintJob(TDataConnect &data, Report &report);
+    // Releases the cheque's result set: the job lives while its report is prepared,
+    // printed, previewed or designed, and no longer.
+    ~ChequePrintJob();
+    ChequePrintJob(const ChequePrintJob &) = delete;
+    ChequePrintJob &operator=(const ChequePrintJob &) = delete;
 
     // Binds the cheque with the given id and loads the template of chequeType
     // ("建行现金支票" the cash cheque layout, anything else the transfer cheque layout).
@@ -37,4 +42,5 @@ private:
     Report &report_;
     QString templatePath_;
     QString error_;
+    bool bound_ = false;
 };

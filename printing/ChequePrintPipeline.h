@@ -4,6 +4,7 @@
 // registered, and the print, preview and design commands for a stored cheque.
 #include "ChequePrinting.h"
 #include "Report.h"
+#include "Services.h"
 
 #include <QObject>
 #include <memory>
@@ -36,3 +37,14 @@ private:
     ReportUi &ui_;
     Report report_;
 };
+
+// Creates an entry form (TForm2, TfrmJSPrice) with its own print pipeline, which lives as
+// long as the form: for the work form registry of the program.
+template <class Form>
+Form *CreateFormWithChequePrinting(Services &services, QWidget *parent)
+{
+    auto *pipeline = new ChequePrintPipeline(services.data, services.dialogs);
+    auto *form = new Form(services, pipeline, parent);
+    pipeline->setParent(form);
+    return form;
+}

@@ -210,7 +210,10 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         static const Qt::CursorShape shapes[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
                                                   Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                   Qt::SizeBDiagCursor, Qt::SizeHorCursor};
-        setCursor(h >= 0 ? shapes[h] : doc_.ObjectAt(page).isEmpty() ? Qt::ArrowCursor : Qt::SizeAllCursor);
+        const QString hit = doc_.ObjectAt(page);
+        setCursor(h >= 0 ? shapes[h] : hit.isEmpty() ? Qt::ArrowCursor : Qt::SizeAllCursor);
+        const ReportObject *o = doc_.Object(hit);
+        setToolTip(o ? o->name + u'\n' + o->text : QString()); // the whole text of a small cell
     }
 }
 

@@ -22,13 +22,19 @@ private:
 
 class ChangeObjectCommand : public QUndoCommand {
 public:
-    ChangeObjectCommand(DesignDocument &doc, const ReportObject &before, const ReportObject &after, const QString &what);
+    enum { MergeId = 2 };
+    // Changes with the same non-empty mergeKey in a row (typing a text) are one step.
+    ChangeObjectCommand(DesignDocument &doc, const ReportObject &before, const ReportObject &after, const QString &what,
+                        const QString &mergeKey = QString());
     void redo() override { doc_.ReplaceObject(before_.name, after_); }
     void undo() override { doc_.ReplaceObject(after_.name, before_); }
+    int id() const override { return mergeKey_.isEmpty() ? -1 : MergeId; }
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
     DesignDocument &doc_;
     ReportObject before_, after_;
+    QString mergeKey_;
 };
 
 class AddObjectCommand : public QUndoCommand {

@@ -25,10 +25,19 @@ bool MoveObjectsCommand::mergeWith(const QUndoCommand *other)
 }
 
 ChangeObjectCommand::ChangeObjectCommand(DesignDocument &doc, const ReportObject &before, const ReportObject &after,
-                                         const QString &what)
-    : doc_(doc), before_(before), after_(after)
+                                         const QString &what, const QString &mergeKey)
+    : doc_(doc), before_(before), after_(after), mergeKey_(mergeKey)
 {
     setText(what);
+}
+
+bool ChangeObjectCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *change = static_cast<const ChangeObjectCommand *>(other);
+    if (change->mergeKey_ != mergeKey_ || change->before_.name != after_.name)
+        return false;
+    after_ = change->after_;
+    return true;
 }
 
 AddObjectCommand::AddObjectCommand(DesignDocument &doc, const DesignDocument::Place &place, const ReportObject &object)
@@ -185,7 +194,8 @@ void DesignDocument::SetGeometry(const QString &name, const QRectF &rectPx)
     undo_.push(new ChangeObjectCommand(*this, *o, changed, Tr("改变 %1 的位置和大小").arg(name)));
 }
 
-void DesignDocument::ChangeObject(const QString &name, const ReportObject &changed, const QString &what)
+void DesignDocument::ChangeObject(const QString &name, const ReportObject &changed, const QString &what,
+                                  const QString &mergeKey)
 {
     const ReportObject *o = Find(name);
     if (!o || *o == changed)
@@ -193,7 +203,7 @@ void DesignDocument::ChangeObject(const QString &name, const ReportObject &chang
     if (changed.name != name && (changed.name.isEmpty() || Find(changed.name)))
         return; // names stay unique and non-empty
     const bool selected = selection_.contains(name);
-    undo_.push(new ChangeObjectCommand(*this, *o, changed, what));
+    undo_.push(new ChangeObjectCommand(*this, *o, changed, what, mergeKey));
     if (selected && changed.name != name && !selection_.contains(changed.name)) {
         // The old name was dropped from the selection when the command ran.
         selection_.removeAll(name);

@@ -37,8 +37,10 @@ public:
     // objects are nudged one after another.
     void MoveSelection(const QPointF &deltaPx, bool nudge = false);
     void SetGeometry(const QString &name, const QRectF &rectPx);
-    // Replaces an object by a changed copy (any property, also the name).
-    void ChangeObject(const QString &name, const ReportObject &changed, const QString &what);
+    // Replaces an object by a changed copy (any property, also the name). Changes with
+    // the same non-empty mergeKey one after another are one undo step (typing a text).
+    void ChangeObject(const QString &name, const ReportObject &changed, const QString &what,
+                      const QString &mergeKey = QString());
     // Adds a text object on the page and selects it; returns its name.
     QString AddTextObject(const QRectF &rectPx, const QString &text = QString());
     void DeleteSelection();

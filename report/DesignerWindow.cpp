@@ -102,7 +102,7 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
     form->addRow(QString(), printable_);
 
     connect(name_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改名")); });
-    connect(text_, &QPlainTextEdit::textChanged, this, [this] { Apply(Tr("改变文本")); });
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] { Apply(Tr("改变文本"), QStringLiteral("text")); });
     for (QDoubleSpinBox *box : {left_, top_, width_, height_})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变位置和大小")); });
     connect(font_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变字体")); });
@@ -191,19 +191,21 @@ ReportObject PropertyPanel::Edited(const ReportObject &current) const
     return o;
 }
 
-void PropertyPanel::Apply(const QString &what)
+void PropertyPanel::Apply(const QString &what, const QString &mergeKey)
 {
     if (refreshing_ || doc_.Selection().size() != 1)
         return;
     const ReportObject *o = doc_.Object(doc_.Selection().first());
     if (!o)
         return;
-    doc_.ChangeObject(o->name, Edited(*o), what);
+    doc_.ChangeObject(o->name, Edited(*o), what, mergeKey);
+    Refresh(); // shows the object as it is, also when the edit was refused (a taken name)
 }
 
 // ---- Window ----
 
-DesignerWindow::DesignerWindow(Report &report, QWidget *parent) : QDialog(parent), doc_(report)
+DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
+    : QDialog(parent), doc_(report), saved_(report.Layout())
 {
     setModal(true);
     resize(1280, 760);
@@ -315,7 +317,10 @@ void DesignerWindow::FillTree()
         return categories[name];
     };
     for (const ReportFunction &f : report.Functions()) {
-        auto *item = new QTreeWidgetItem(category(f.category), {f.declaration});
+        QString shown = f.declaration.trimmed();
+        if (shown.startsWith(QLatin1String("function "), Qt::CaseInsensitive))
+            shown = shown.mid(9).trimmed();
+        auto *item = new QTreeWidgetItem(category(f.category), {shown});
         QStringList args;
         for (int i = 0; i < f.argumentCount; ++i)
             args << QStringLiteral("<参数%1>").arg(i + 1);
@@ -357,6 +362,7 @@ bool DesignerWindow::Save()
         QMessageBox::warning(this, Tr("提示"), error);
         return false;
     }
+    saved_ = doc_.GetReport().Layout();
     UpdateTitle();
     return true;
 }
@@ -374,6 +380,7 @@ bool DesignerWindow::SaveAs()
         QMessageBox::warning(this, Tr("提示"), error);
         return false;
     }
+    saved_ = doc_.GetReport().Layout();
     UpdateTitle();
     return true;
 }
@@ -389,6 +396,13 @@ void DesignerWindow::Preview()
     preview.exec();
 }
 
+void DesignerWindow::Discard()
+{
+    // The report goes back to what its file holds, so nothing unsaved is printed later.
+    doc_.GetReport().SetLayout(saved_);
+    doc_.UndoStack()->clear();
+}
+
 void DesignerWindow::reject()
 {
     if (doc_.IsModified()) {
@@ -396,6 +410,8 @@ void DesignerWindow::reject()
                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !Save()))
             return;
+        if (answer == QMessageBox::No)
+            Discard();
     }
     QDialog::reject();
 }

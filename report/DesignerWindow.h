@@ -24,7 +24,7 @@ public:
 
 private:
     void Refresh();
-    void Apply(const QString &what);
+    void Apply(const QString &what, const QString &mergeKey = QString());
     ReportObject Edited(const ReportObject &current) const;
 
     DesignDocument &doc_;
@@ -51,6 +51,8 @@ public:
     bool Save();
     bool SaveAs();
     void Preview();
+    // Forgets the edits made since the last save.
+    void Discard();
 
 protected:
     void reject() override;
@@ -61,6 +63,7 @@ private:
     void TreeItemActivated(QTreeWidgetItem *item);
 
     DesignDocument doc_;
+    ReportLayout saved_; // the layout as last loaded or saved
     DesignCanvas *canvas_;
     PropertyPanel *panel_;
     QTreeWidget *tree_;

@@ -43,8 +43,11 @@ std::optional<double> ValueToNumber(const QVariant &value)
     case QMetaType::Bool:
         return value.toBool() ? 1.0 : 0.0;
     case QMetaType::QString: case QMetaType::QByteArray: {
+        // "1,234" is not a number here: a comma would silently change the amount.
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
         bool ok = false;
-        const double number = QLocale::c().toDouble(value.toString().trimmed(), &ok);
+        const double number = c.toDouble(value.toString().trimmed(), &ok);
         return ok ? std::optional(number) : std::nullopt;
     }
     default:

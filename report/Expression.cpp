@@ -115,8 +115,20 @@ private:
     }
     static bool IsText(const QVariant &v) { return v.typeId() == QMetaType::QString; }
 
+    // Nesting is bounded so that no template can exhaust the stack.
+    struct Depth {
+        explicit Depth(int &depth) : depth_(depth)
+        {
+            if (++depth_ > 100)
+                throw ExpressionError(Tr("表达式嵌套过深"));
+        }
+        ~Depth() { --depth_; }
+        int &depth_;
+    };
+
     QVariant Additive()
     {
+        const Depth guard(depth_);
         QVariant left = Multiplicative();
         while (IsPunct("+") || IsPunct("-")) {
             const bool plus = Take().text == u'+';
@@ -144,6 +156,7 @@ private:
 
     QVariant Unary()
     {
+        const Depth guard(depth_);
         if (IsPunct("-")) {
             Take();
             return NumberValue(-Number(Unary()));
@@ -296,6 +309,7 @@ private:
     ExpressionContext &context_;
     QList<Token> tokens_;
     int pos_ = 0;
+    int depth_ = 0;
 };
 
 // Splits text into literal parts and [expression] parts. Brackets inside quotes and

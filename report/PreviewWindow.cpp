@@ -75,8 +75,7 @@ PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent) : QDi
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(bar);
 
-    QAction *print = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), Tr("打印"));
-    print->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), print->icon()));
+    QAction *print = bar->addAction(Tr("打印"));
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, &PreviewWindow::PrintClicked);
     QAction *pdf = bar->addAction(Tr("导出PDF"));

@@ -10,34 +10,55 @@
 namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
 
+// The paper for a page as it lies: a landscape page is its paper turned, so that a
+// landscape A4 page goes to the printer as A4 landscape, not as a custom size.
 QPageLayout PageLayoutOf(const PreparedPage &page)
 {
+    if (page.landscape && page.sizeMm.width() > page.sizeMm.height()) {
+        const QPageSize size(page.sizeMm.transposed(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        return QPageLayout(size, QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
     const QPageSize size(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 } // namespace
 
+namespace {
+// The Windows faces that layouts and forms name, and the installed faces that stand in for them.
+const QStringList songFaces = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
+                               QStringLiteral("NSimSun"), QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"),
+                               QStringLiteral("FangSong"), QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"),
+                               QStringLiteral("KaiTi"), QStringLiteral("黑体"), QStringLiteral("SimHei"),
+                               QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")};
+const QStringList sansFaces = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                               QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Verdana"),
+                               QStringLiteral("Segoe UI"), QStringLiteral("MS Shell Dlg"),
+                               QStringLiteral("MS Shell Dlg 2")};
+const QString songFace = QStringLiteral("AR PL UMing CN");
+const QString sansFace = QStringLiteral("DejaVu Sans");
+} // namespace
+
 QString MapFontFamily(const QString &fontName)
 {
     const QString name = fontName.trimmed();
-    static const QStringList song = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
-                                     QStringLiteral("NSimSun"), QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"),
-                                     QStringLiteral("FangSong"), QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"),
-                                     QStringLiteral("KaiTi"), QStringLiteral("黑体"), QStringLiteral("SimHei"),
-                                     QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")};
-    static const QStringList sans = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                                     QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Verdana"),
-                                     QStringLiteral("Segoe UI"), QStringLiteral("MS Shell Dlg"),
-                                     QStringLiteral("MS Shell Dlg 2")};
-    if (song.contains(name, Qt::CaseInsensitive))
-        return QStringLiteral("AR PL UMing CN");
-    if (sans.contains(name, Qt::CaseInsensitive))
-        return QStringLiteral("DejaVu Sans");
+    if (songFaces.contains(name, Qt::CaseInsensitive))
+        return songFace;
+    if (sansFaces.contains(name, Qt::CaseInsensitive))
+        return sansFace;
     if (name.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("DejaVu Serif");
     if (name.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("DejaVu Sans Mono");
-    return name.isEmpty() ? QStringLiteral("AR PL UMing CN") : name;
+    return name.isEmpty() ? songFace : name;
+}
+
+void InstallFontSubstitutions()
+{
+    for (const QString &face : songFaces)
+        QFont::insertSubstitution(face, songFace);
+    // Chinese text in a Latin face falls back to the Song face.
+    for (const QString &face : sansFaces)
+        QFont::insertSubstitutions(face, {sansFace, songFace});
 }
 
 void DrawObject(QPainter &painter, const ReportObject &o, const QString &text, const QImage &picture,

@@ -121,8 +121,12 @@ private:
         item.rectMm = o.rectMm().translated(originMm);
         item.style = o;
         if (o.kind == ReportObject::Kind::Text) {
+            // An object bound to a field with no text of its own shows the field.
+            const QString text = o.text.isEmpty() && !o.dataField.isEmpty()
+                ? QStringLiteral("[%1.\"%2\"]").arg(o.dataSet, o.dataField)
+                : o.text;
             try {
-                item.text = ExpandText(o.text, o.displayFormat, *this);
+                item.text = ExpandText(text, o.displayFormat, *this);
             } catch (const ExpressionError &e) {
                 throw ExpressionError(Tr("对象 “%1” 的表达式出错：%2").arg(o.name, e.Message()));
             }

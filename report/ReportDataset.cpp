@@ -25,6 +25,8 @@ void ReportDataset::BindModel(QAbstractItemModel *model)
 void ReportDataset::Unbind()
 {
     query_.reset();
+    forwardRows_.clear();
+    readOnce_ = false;
     model_ = nullptr;
     fields_.clear();
     rows_.clear();
@@ -46,13 +48,21 @@ void ReportDataset::Refresh()
         for (int i = 0; i < record.count(); ++i)
             fields_ << record.fieldName(i);
         if (query_->isActive() && query_->isSelect()) {
-            // A forward-only result set can be read once; read it from where it stands.
-            bool ok = query_->isForwardOnly() ? query_->next() : query_->first();
+            if (query_->isForwardOnly() && readOnce_) {
+                rows_ = forwardRows_; // a forward-only result set cannot be read again
+                return;
+            }
+            // A forward-only result set is read from the row it stands on.
+            bool ok = query_->isForwardOnly() ? (query_->isValid() || query_->next()) : query_->first();
             for (; ok; ok = query_->next()) {
                 QVariantList row;
                 for (int i = 0; i < fields_.size(); ++i)
                     row << query_->value(i);
                 rows_ << row;
+            }
+            if (query_->isForwardOnly()) {
+                forwardRows_ = rows_;
+                readOnce_ = true;
             }
         }
     } else if (model_) {

@@ -48,5 +48,7 @@ private:
     QPointer<QAbstractItemModel> model_;
     QStringList fields_;
     QVector<QVariantList> rows_;
+    QVector<QVariantList> forwardRows_;
+    bool readOnce_ = false;
     int current_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -179,8 +180,10 @@ private:
     {
         if (!Has(name))
             return fallback;
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
         bool ok = false;
-        const double v = QLocale::c().toDouble(Text(name).trimmed(), &ok);
+        const double v = c.toDouble(Text(name).trimmed(), &ok);
         if (!ok)
             Fail(Tr("属性 “%1” 的值 “%2” 不是数字").arg(QLatin1String(name), Text(name)));
         return v;
@@ -272,8 +275,8 @@ private:
         page.name = Text("name", page.name);
         page.widthMm = Required("width");
         page.heightMm = Required("height");
-        if (page.widthMm <= 0 || page.heightMm <= 0)
-            Fail(Tr("页面的宽和高必须大于零"));
+        if (page.widthMm <= 0 || page.heightMm <= 0 || page.widthMm > 5000 || page.heightMm > 5000)
+            Fail(Tr("页面的宽和高必须大于零且不超过 5000 毫米"));
         page.landscape = Choice("orientation", false, {{"portrait", false}, {"landscape", true}});
         page.leftMargin = Number("leftMargin", page.leftMargin);
         page.topMargin = Number("topMargin", page.topMargin);
@@ -324,6 +327,9 @@ private:
         o.name = Text("name");
         if (o.name.isEmpty())
             Fail(Tr("对象缺少名称（属性 “name”）"));
+        if (names_.contains(o.name))
+            Fail(Tr("对象名称 “%1” 重复").arg(o.name));
+        names_.insert(o.name);
         const double left = Required("left"), top = Required("top");
         const double width = Required("width"), height = Required("height");
         o.rect = QRectF(left, top, width, height);
@@ -387,6 +393,7 @@ private:
     }
 
     QXmlStreamReader xml_;
+    QSet<QString> names_; // object names are unique in a report
 };
 
 } // namespace

@@ -66,6 +66,26 @@ struct ReportObject {
 
     QRectF rectMm() const { return units::PxToMm(rect); }
     bool operator==(const ReportObject &) const = default;
+
+    // A text object placed in millimetres, for layouts written in code.
+    static ReportObject MakeText(const QString &name, const QRectF &rectMm, const QString &text)
+    {
+        ReportObject o;
+        o.name = name;
+        o.rect = units::MmToPx(rectMm);
+        o.text = text;
+        return o;
+    }
+    // A picture object from an encoded image file (PNG, JPEG).
+    static ReportObject MakePicture(const QString &name, const QRectF &rectMm, const QByteArray &image)
+    {
+        ReportObject o;
+        o.kind = Kind::Picture;
+        o.name = name;
+        o.rect = units::MmToPx(rectMm);
+        o.image = image;
+        return o;
+    }
 };
 
 struct ReportBand {

@@ -55,5 +55,6 @@ PrintOutcome QtReportUi::Print(Report &report, QWidget *owner)
 void QtReportUi::Design(Report &report, QWidget *owner)
 {
     DesignerWindow window(report, owner);
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
 }

@@ -3,21 +3,13 @@
 #include "DConnect.h"
 #include "Dialogs.h"
 #include "Login.h"
+#include "Render.h"
 #include "SingleInstance.h"
 #include "UFun.h"
 #include "ZAVuves.h"
 
 #include <QApplication>
 #include <QFont>
-
-void InstallFontSubstitutions()
-{
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")});
-    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"));
-    for (const char *latin : {"MS Sans Serif", "Tahoma", "Arial"})
-        QFont::insertSubstitutions(QString::fromLatin1(latin),
-                                   {QStringLiteral("DejaVu Sans"), QStringLiteral("AR PL UMing CN")});
-}
 
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {

@@ -1,6 +1,12 @@
 #pragma once
 // The main window's work area as the work forms see it: forms are docked one per
 // caption and shown under a tab.
+//
+// Docked forms are pages of a stack: a form is hidden while another one is in front
+// and shown again when its tab comes forward, so its showEvent runs every time. Work
+// that belongs to the first showing only (filling lists, resetting dates) needs a flag.
+// A docked form is borderless, has WA_DeleteOnClose set, and its close button calls
+// RemoveFormTab with its caption before it closes itself.
 #include <QString>
 
 class QWidget;

@@ -1,7 +1,12 @@
 // ZAVuve: the cheque writer.
+#include "ChequePrintPipeline.h"
 #include "Dialogs.h"
 #include "Services.h"
 #include "StartUp.h"
+#include "uBaseData.h"
+#include "uDB.h"
+#include "uWritePrice.h"
+#include "WriteNote.h"
 
 #include <QApplication>
 
@@ -10,5 +15,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QtDialogs dialogs;
     FormRegistry registry;
+    // Each entry form prints through a report object of its own.
+    registry.Register(TForm2::Caption(), &CreateFormWithChequePrinting<TForm2>);
+    registry.Register(TfrmJSPrice::Caption(), &CreateFormWithChequePrinting<TfrmJSPrice>);
+    registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
+    registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
     return RunProgram(app, dialogs, registry);
 }

@@ -6,6 +6,7 @@
 namespace {
 QString programFolderOverride;
 QDate todayOverride;
+QDateTime nowOverride;
 }
 
 QString ProgramFolder()
@@ -24,10 +25,24 @@ void SetProgramFolder(const QString &folder)
 
 QDate Today()
 {
+    if (nowOverride.isValid())
+        return nowOverride.date();
     return todayOverride.isValid() ? todayOverride : QDate::currentDate();
 }
 
 void SetToday(const QDate &date)
 {
     todayOverride = date;
+}
+
+QDateTime Now()
+{
+    if (nowOverride.isValid())
+        return nowOverride;
+    return QDateTime(Today(), QTime::currentTime());
+}
+
+void SetNow(const QDateTime &now)
+{
+    nowOverride = now;
 }

@@ -2,6 +2,7 @@
 // Where the program lives and what day it is. Both come from here alone so that
 // tests can point the program at a temporary folder and fix the date.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // The folder that holds the executable, ini/, print/ and by default the database,
@@ -14,3 +15,8 @@ void SetProgramFolder(const QString &folder);
 QDate Today();
 // Fixes Today(); an invalid date returns to the clock.
 void SetToday(const QDate &date);
+
+// The local date and time, unless a test fixed it; follows SetToday when only the date is fixed.
+QDateTime Now();
+// Fixes Now() (and with it Today()); an invalid value returns to the clock.
+void SetNow(const QDateTime &now);

@@ -134,6 +134,7 @@ class TestChequeForms : public QObject {
         else
             typeText(figures);
         combo(form, QStringLiteral("cbbUse"))->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents(); // a refusal is said once the focus has moved
     }
 
     int rowCount(const QString &where = QStringLiteral("1 = 1"))
@@ -283,7 +284,7 @@ private Q_SLOTS:
         box->insert(text); // as a paste would put it, past the key filter
         combo(form, QStringLiteral("cbbUse"))->setFocus(Qt::TabFocusReason);
 
-        QCOMPARE(fx->dialogs.texts(), QStringList{message});
+        QTRY_COMPARE(fx->dialogs.texts(), QStringList{message});
         QCOMPARE(box->text(), text);
         QCOMPARE(edit(form, QStringLiteral("edtMoney"))->text(), QStringLiteral("56.78"));
         QCOMPARE(grid(digitGrid(form)), QStringLiteral("......5678"));

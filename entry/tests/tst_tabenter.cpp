@@ -2,6 +2,7 @@
 #include "Tabenter.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -175,6 +176,21 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), form->cbbB);
         // With the list closed, Enter moves on again.
         QTest::keyClick(form->cbbB, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->dtpC);
+    }
+
+    void openCalendarTakesEnter()
+    {
+        Form *form = window->form;
+        form->dtpC->setCalendarPopup(true);
+        form->dtpC->setFocus();
+        QTest::mouseClick(form->dtpC, Qt::LeftButton, {}, QPoint(form->dtpC->width() - 6, form->dtpC->height() / 2));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget *days = form->dtpC->calendarWidget()->focusProxy();
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(form->dtpC->date(), QDate(2026, 12, 14));
         QCOMPARE(QApplication::focusWidget(), form->dtpC);
     }
 

@@ -24,11 +24,16 @@ struct StoredCheque {
 
 class ChequeFixture {
 public:
-    ChequeFixture()
+    ChequeFixture() { RestoreTemplates(); }
+
+    // Puts the shipped templates into print/, over any changed or removed one.
+    void RestoreTemplates()
     {
         QDir().mkpath(db.folder() + QStringLiteral("print"));
-        for (const QString &name : {QStringLiteral("建行转账支票.fr3"), QStringLiteral("建行现金支票.fr3")})
+        for (const QString &name : {QStringLiteral("建行转账支票.fr3"), QStringLiteral("建行现金支票.fr3")}) {
+            QFile::remove(TemplatePath(name));
             QFile::copy(QStringLiteral(CHEQUE_TEMPLATES_DIR "/") + name, TemplatePath(name));
+        }
     }
 
     QString TemplatePath(const QString &name) const { return db.folder() + QStringLiteral("print/") + name; }

@@ -46,8 +46,11 @@ class TestChequeLayouts : public QObject {
     std::unique_ptr<ChequeFixture> fixture_;
 
 private Q_SLOTS:
-    void init() { fixture_ = std::make_unique<ChequeFixture>(); }
-    void cleanup() { fixture_.reset(); }
+    // One database for all cases (creating one hashes a password slowly); each case
+    // stores its own cheque and starts from the shipped templates.
+    void initTestCase() { fixture_ = std::make_unique<ChequeFixture>(); }
+    void init() { fixture_->RestoreTemplates(); }
+    void cleanupTestCase() { fixture_.reset(); }
 
     void transferCheque_data()
     {

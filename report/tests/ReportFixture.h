@@ -74,11 +74,7 @@ inline QByteArray SamplePng()
 inline ReportObject TextAt(const QString &name, double leftMm, double topMm, double widthMm, double heightMm,
                            const QString &text)
 {
-    ReportObject o;
-    o.name = name;
-    o.rect = units::MmToPx(QRectF(leftMm, topMm, widthMm, heightMm));
-    o.text = text;
-    return o;
+    return ReportObject::MakeText(name, QRectF(leftMm, topMm, widthMm, heightMm), text);
 }
 
 // A cheque-like page: 240 x 90.8 mm, no margins, a background that does not print.

@@ -72,6 +72,8 @@ private Q_SLOTS:
         QTest::newRow("unclosed string") << "['abc]" << "" << "缺少";
         QTest::newRow("trailing tokens") << "[1 2]" << "" << "多余";
         QTest::newRow("empty expression") << "[]" << "" << "为空";
+        QTest::newRow("nested too deep") << "[" + QString(5000, u'(') + "1" + QString(5000, u')') + "]" << "" << "过深";
+        QTest::newRow("unary chain too deep") << "[" + QString(5000, u'-') + "1]" << "" << "过深";
         QTest::newRow("no code: assignment") << "[x := 1]" << "" << "x";
     }
 
@@ -152,6 +154,7 @@ private Q_SLOTS:
         QTest::newRow("text around") << number << "合计：%2.2f元" << QVariant(3) << "合计：3.00元";
         QTest::newRow("picture") << number << "#,##0.00" << QVariant(1234.5) << "1,234.50";
         QTest::newRow("picture optional") << number << "0.##" << QVariant(2.5) << "2.5";
+        QTest::newRow("grouped text is not a number") << number << "%2.2m" << QVariant("1,234") << "1,234";
         QTest::newRow("no format") << int(DisplayFormat::Kind::None) << "" << QVariant(2.5) << "2.5";
     }
 

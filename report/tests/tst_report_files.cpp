@@ -89,6 +89,9 @@ private Q_SLOTS:
         QTest::newRow("bad alignment") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\" hAlign=\"middle\"/></Page></Report>") << "middle";
         QTest::newRow("bad picture") << QByteArray("<Report>\n" + page + "\n<Picture name=\"P\" left=\"1\" top=\"1\" width=\"1\" height=\"1\">!!notbase64!!</Picture></Page></Report>") << "base64";
         QTest::newRow("picture not an image") << QByteArray("<Report>\n" + page + "\n<Picture name=\"P\" left=\"1\" top=\"1\" width=\"1\" height=\"1\">aGVsbG8=</Picture></Page></Report>") << "图像";
+        QTest::newRow("duplicate name") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\"/>\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "重复";
+        QTest::newRow("grouped number") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1,234\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "1,234";
+        QTest::newRow("page too large") << QByteArray("<Report>\n<Page width=\"1e9\" height=\"90.8\"/></Report>") << "5000";
         QTest::newRow("text after root") << QByteArray("<Report></Report><Report/>") << "第 1 行";
     }
 

@@ -83,6 +83,21 @@ private Q_SLOTS:
         QVERIFY(Near(picture->rectMm, QRectF(0, 0, 240, 91)));
     }
 
+    void fieldBoundObjectWithoutText()
+    {
+        ChequeData data;
+        Report report;
+        report.AddDataset(&data.dataset);
+        ReportPage page;
+        ReportObject o = TextAt(QStringLiteral("Memo7"), 25, 70, 30, 5, QString());
+        o.dataSet = QStringLiteral("票据数据");
+        o.dataField = QStringLiteral("用途");
+        page.objects << o;
+        report.Layout().pages << page;
+        QVERIFY2(report.PrepareReport(), qPrintable(report.ErrorString()));
+        QCOMPARE(report.Prepared().pages[0].items[0].text, QStringLiteral("货款"));
+    }
+
     void marginsShiftObjects()
     {
         Report report;
@@ -177,10 +192,12 @@ private Q_SLOTS:
         insert.addBindValue(1234.5);
         insert.addBindValue(QStringLiteral("甲公司"));
         QVERIFY(insert.exec());
-        {
+        for (const bool forwardOnly : {false, true}) {
             ReportDataset dataset(QStringLiteral("票据数据"));
             auto query = std::make_unique<QSqlQuery>(db);
+            query->setForwardOnly(forwardOnly);
             QVERIFY(query->exec(QStringLiteral("select CPRQ as 出票日期, JE as 金额, SKR as 收款人 from t")));
+            query->first(); // as the data module hands it over
             dataset.BindQuery(std::move(query));
             Report report;
             report.AddDataset(&dataset);
@@ -217,6 +234,11 @@ private Q_SLOTS:
         QVERIFY2(ExportPdf(report.Prepared(), pdf, RenderTarget::Paper, &error), qPrintable(error));
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished();
+        const QString pageSize = QString::fromUtf8(info.readAllStandardOutput()).section(QStringLiteral("Page size:"), 1).section(u'\n', 0, 0);
+        QVERIFY2(pageSize.contains(QStringLiteral("680")) && pageSize.contains(QStringLiteral("257")), qPrintable(pageSize)); // 240 x 90.8 mm
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("某某公司")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("￥1,234.50")), qPrintable(text));

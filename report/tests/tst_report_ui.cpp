@@ -8,6 +8,7 @@
 
 #include <QDoubleSpinBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -241,6 +242,16 @@ private Q_SLOTS:
         QVERIFY(qAbs(doc.Object(QStringLiteral("Memo13"))->rectMm().left() - 100) < 1e-9);
         QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect.top(), start.top() + 1); // untouched
 
+        // Typing a text is one undo step.
+        const int steps = doc.UndoStack()->count();
+        auto *text = window.findChild<QPlainTextEdit *>();
+        QVERIFY(text);
+        QTest::keyClicks(text, QStringLiteral("abc"));
+        QVERIFY(doc.Object(QStringLiteral("Memo13"))->text.contains(QStringLiteral("abc")));
+        QCOMPARE(doc.UndoStack()->count(), steps + 1);
+        doc.UndoStack()->undo();
+        QVERIFY(!doc.Object(QStringLiteral("Memo13"))->text.contains(u'a'));
+
         const QString shot = qEnvironmentVariable("REPORT_DESIGNER_SHOT");
         if (!shot.isEmpty())
             window.grab().save(shot);
@@ -249,6 +260,13 @@ private Q_SLOTS:
         QString error;
         QVERIFY(ReadTemplateFile(cheque->report.FileName(), &saved, &error));
         QVERIFY(qAbs(saved.pages[0].objects[4].rectMm().left() - 100) < 1e-9);
+
+        // Edits after the save that are discarded leave the report as saved.
+        doc.Select(QStringLiteral("Memo2"));
+        doc.DeleteSelection();
+        window.Discard();
+        QVERIFY(cheque->report.Layout() == saved);
+        QVERIFY(!doc.IsModified());
         window.close();
     }
 };

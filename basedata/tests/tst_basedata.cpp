@@ -1,0 +1,628 @@
+// The base data form driven through its widgets against a real database.
+#include "DBGrid.h"
+#include "Passwords.h"
+#include "RecordingDialogs.h"
+#include "TestDatabase.h"
+#include "WorkArea.h"
+#include "uBaseData.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+class FakeWorkArea : public WorkArea {
+public:
+    QStringList removed;
+    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
+    void ShowFormTab(const QString &) override {}
+    void RemoveFormTab(const QString &caption) override { removed << caption; }
+};
+
+// One page of the form as the tests drive it.
+struct PageUi {
+    int tab;
+    DBGrid *grid;
+    QLineEdit *id;
+    QLineEdit *name;
+    QPushButton *save;
+    QPushButton *del;
+    QString table;
+    QString nameColumn;
+    QString emptyMessage;
+    QString duplicateMessage;
+    QString deleteQuestion;
+};
+
+struct Fixture {
+    TestDatabase db;
+    RecordingDialogs dialogs;
+    FakeWorkArea area;
+    Services services{db.data, dialogs, area};
+    QPointer<TfrmBase> form;
+
+    Fixture()
+    {
+        form = new TfrmBase(services);
+        form->resize(890, 560);
+        form->show();
+    }
+    ~Fixture() { delete form; }
+
+    PageUi page(const QString &which) const
+    {
+        TfrmBase *f = form;
+        if (which == u"operators")
+            return {0, f->dbUserGrid, f->edtUserID, f->edtUser, f->btnUserSave, f->btnDelUser,
+                    "QNUser", "UserName", "提示：请输入操作员！", "提示：该操作员已经存在！", "确定要删除该操作员？"};
+        if (which == u"purposes")
+            return {1, f->dbUseGrid, f->edtUseID, f->edtUse, f->btnSaveUse, f->btnDelUse,
+                    "YTList", "YT", "提示：请输入用途！", "提示：该用途已经存在！", "确定要删除该用途？"};
+        return {2, f->dbSKRGrid, f->edtSKRID, f->edtSKR, f->Button2, f->btnDelSKR,
+                "SKRList", "SKR", "提示：请输入收款人！", "提示：该收款人已经存在！", "确定要删除该收款人？"};
+    }
+
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        QVERIFY2(db.data.ExecCommand(sql, values), qPrintable(sql));
+    }
+
+    // The values of one column, in key order; null reads as "<null>".
+    QStringList column(const QString &table, const QString &name)
+    {
+        QStringList result;
+        auto query = db.data.OpenQuery(u"select " + name + u" from " + table + u" order by ID");
+        for (bool ok = query->isValid(); ok; ok = query->next())
+            result << (query->value(0).isNull() ? QStringLiteral("<null>") : query->value(0).toString());
+        return result;
+    }
+
+    QSqlRecord row(const QString &table, const QString &nameColumn, const QString &name)
+    {
+        auto query = db.data.OpenQuery(u"select * from " + table + u" where " + nameColumn + u" = ?", {name});
+        return query->isValid() ? query->record() : QSqlRecord();
+    }
+
+    int rowOf(const PageUi &p, const QString &name) const
+    {
+        for (int r = 0; r < p.grid->model()->rowCount(); ++r)
+            if (p.grid->model()->index(r, 1).data().toString() == name)
+                return r;
+        return -1;
+    }
+
+    // Double clicks the name cell of the row listing name, as the user would.
+    void load(const PageUi &p, const QString &name)
+    {
+        form->PageControl1->setCurrentIndex(p.tab);
+        const int r = rowOf(p, name);
+        QVERIFY2(r >= 0, qPrintable(name));
+        // QTest sends a lone double-click event to a widget; a real one follows a press.
+        const QPoint cell = p.grid->visualRect(p.grid->model()->index(r, 1)).center();
+        QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(p.grid->viewport(), Qt::LeftButton, {}, cell);
+    }
+
+    // Double clicks the column header: acts on the current row.
+    void doubleClickHeader(const PageUi &p)
+    {
+        form->PageControl1->setCurrentIndex(p.tab);
+        QTest::mouseDClick(p.grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    }
+};
+
+void addPageColumn()
+{
+    QTest::addColumn<QString>("page");
+}
+
+void addPageRows()
+{
+    QTest::newRow("operators") << "operators";
+    QTest::newRow("purposes") << "purposes";
+    QTest::newRow("payees") << "payees";
+}
+
+}
+
+class TestBaseData : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsShowTheirColumns_data();
+    void listsShowTheirColumns();
+    void insertsANewRowAndRefusesItsDuplicate_data();
+    void insertsANewRowAndRefusesItsDuplicate();
+    void refusesABlankName_data();
+    void refusesABlankName();
+    void renameToAnExistingNameIsAccepted_data();
+    void renameToAnExistingNameIsAccepted();
+    void storesOddCharactersExactly();
+    void nullColumnsKeepTheEditorsText();
+    void vanishedRowTurnsTheNextSaveIntoAnInsert_data();
+    void vanishedRowTurnsTheNextSaveIntoAnInsert();
+    void doubleClickOnAnEmptyGridDoesNothing();
+    void headerDoubleClickLoadsTheCurrentRow();
+    void adminKeepsItsNameAndCannotBeDeleted();
+    void adminLockLastsUntilASaveOrADelete();
+    void otherLetterCaseIsNotProtected();
+    void passwordIsKeptOrReplaced();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void failedSaveKeepsTheEditors_data();
+    void failedSaveKeepsTheEditors();
+    void refusedListQueryIsShown();
+    void closeButtonRemovesTheTabAndFreesTheForm();
+};
+
+void TestBaseData::listsShowTheirColumns_data()
+{
+    addPageColumn();
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::newRow("operators") << "operators" << QStringList{"ID", "操作员", "附加说明"} << QList<int>{0, 100, 150};
+    QTest::newRow("purposes") << "purposes" << QStringList{"ID", "用途"} << QList<int>{0, 200};
+    QTest::newRow("payees") << "payees" << QStringList{"ID", "收款单位", "银行账号", "开户银行", "附加说明"}
+                            << QList<int>{0, 200, 100, 100};
+}
+
+void TestBaseData::listsShowTheirColumns()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, headers);
+    QFETCH(QList<int>, widths);
+    Fixture f;
+    const PageUi p = f.page(page);
+    QStringList shown;
+    for (int c = 0; c < p.grid->model()->columnCount(); ++c)
+        shown << p.grid->model()->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(shown, headers); // the password column is never listed
+    QVERIFY(p.grid->isColumnHidden(0));
+    for (int c = 1; c < widths.size(); ++c)
+        QCOMPARE(p.grid->columnWidth(c), widths[c]);
+    QCOMPARE(p.grid->horizontalHeader()->sectionResizeMode(1),
+             page == u"payees" ? QHeaderView::Interactive : QHeaderView::Fixed);
+    QVERIFY(!p.del->isEnabled());
+    QVERIFY(p.id->isHidden());
+}
+
+void TestBaseData::insertsANewRowAndRefusesItsDuplicate_data()
+{
+    addPageColumn();
+    addPageRows();
+}
+
+void TestBaseData::insertsANewRowAndRefusesItsDuplicate()
+{
+    QFETCH(QString, page);
+    Fixture f;
+    const PageUi p = f.page(page);
+    const int before = f.column(p.table, p.nameColumn).size();
+
+    p.name->setText(QStringLiteral("  Kasse Nord  "));
+    p.save->click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(f.column(p.table, p.nameColumn).size(), before + 1);
+    QCOMPARE(f.column(p.table, p.nameColumn).last(), QStringLiteral("Kasse Nord"));
+    // The list is reloaded with the new row current, the editors wait for the next row.
+    QCOMPARE(p.grid->CellText(1), QStringLiteral("Kasse Nord"));
+    QVERIFY(p.name->text().isEmpty());
+    QVERIFY(p.id->text().isEmpty());
+    QVERIFY(!p.del->isEnabled());
+    QCOMPARE(f.form->focusWidget(), p.name);
+
+    // The same name in other letter case is a duplicate too.
+    f.form->setFocus();
+    p.name->setText(QStringLiteral("KASSE NORD"));
+    p.save->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{p.duplicateMessage});
+    QCOMPARE(f.dialogs.messages.last().kind, QStringLiteral("notice"));
+    QCOMPARE(f.column(p.table, p.nameColumn).size(), before + 1);
+    QCOMPARE(p.name->text(), QStringLiteral("KASSE NORD"));
+    QCOMPARE(f.form->focusWidget(), p.name);
+}
+
+void TestBaseData::refusesABlankName_data()
+{
+    addPageColumn();
+    QTest::addColumn<QString>("name");
+    for (const char *page : {"operators", "purposes", "payees"}) {
+        QTest::addRow("%s empty", page) << page << "";
+        QTest::addRow("%s blanks", page) << page << "   ";
+    }
+}
+
+void TestBaseData::refusesABlankName()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, name);
+    Fixture f;
+    const PageUi p = f.page(page);
+    const QStringList before = f.column(p.table, p.nameColumn);
+    p.name->setText(name);
+    p.save->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{p.emptyMessage});
+    QCOMPARE(f.column(p.table, p.nameColumn), before);
+    QCOMPARE(f.form->focusWidget(), p.name);
+}
+
+void TestBaseData::renameToAnExistingNameIsAccepted_data()
+{
+    addPageColumn();
+    addPageRows();
+}
+
+void TestBaseData::renameToAnExistingNameIsAccepted()
+{
+    QFETCH(QString, page);
+    Fixture f;
+    const PageUi p = f.page(page);
+    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('甲')");
+    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('乙')");
+    f.form->FormShow();
+
+    f.load(p, QStringLiteral("乙"));
+    QCOMPARE(p.name->text(), QStringLiteral("乙"));
+    QVERIFY(p.del->isEnabled());
+    p.name->setText(QStringLiteral("甲"));
+    p.save->click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(f.column(p.table, p.nameColumn).filter(QStringLiteral("甲")).size(), 2);
+    QVERIFY(!f.column(p.table, p.nameColumn).contains(QStringLiteral("乙")));
+}
+
+void TestBaseData::storesOddCharactersExactly()
+{
+    Fixture f;
+    const QString name = QStringLiteral("O'Brien \"&\" 100%_\\ 财务'部");
+    const QString remark = QStringLiteral("it's 'quoted'\n第二行 -- ; drop table YTList");
+
+    f.form->edtUser->setText(u"  " + name + u"  ");
+    f.form->edtPwd->setText(QStringLiteral("pa'ss"));
+    f.form->edtRemark->setPlainText(u"\n" + remark + u"  ");
+    f.form->btnUserSave->click();
+    QSqlRecord user = f.row("QNUser", "UserName", name);
+    QVERIFY(!user.isEmpty());
+    QCOMPARE(user.value("Remark").toString(), remark);
+    QVERIFY(Passwords::Verify(user.value("Psw").toString(), QStringLiteral("pa'ss")));
+
+    f.form->edtUse->setText(name);
+    f.form->btnSaveUse->click();
+    QCOMPARE(f.column("YTList", "YT"), QStringList{name});
+
+    f.form->edtSKR->setText(name);
+    f.form->edtKHYH->setText(QStringLiteral(" 建设银行'北京'分行 "));
+    f.form->edtYHZH->setText(QStringLiteral("1100 '0000' 1234"));
+    f.form->edtSRemark->setPlainText(remark);
+    f.form->Button2->click();
+    const QSqlRecord payee = f.row("SKRList", "SKR", name);
+    QCOMPARE(payee.value("KHYH").toString(), QStringLiteral("建设银行'北京'分行"));
+    QCOMPARE(payee.value("YHZH").toString(), QStringLiteral("1100 '0000' 1234"));
+    QCOMPARE(payee.value("Remark").toString(), remark);
+    QVERIFY(f.dialogs.messages.isEmpty());
+
+    // And they come back into the editors unchanged; a duplicate with quotes is still found.
+    const PageUi payees = f.page("payees");
+    f.load(payees, name);
+    QCOMPARE(f.form->edtSKR->text(), name);
+    QCOMPARE(f.form->edtSRemark->toPlainText(), remark);
+    f.form->edtSKRID->clear();
+    f.form->Button2->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{payees.duplicateMessage});
+}
+
+void TestBaseData::nullColumnsKeepTheEditorsText()
+{
+    Fixture f;
+    f.exec("insert into QNUser (UserName, Psw, Remark) values ('bob', null, null)");
+    f.exec("insert into YTList (YT) values (null)");
+    f.exec("insert into SKRList (SKR, KHYH, YHZH, Remark) values (null, null, null, null)");
+    f.exec("insert into SKRList (SKR, KHYH, YHZH, Remark) values ('乙方', null, '6222', null)");
+    f.form->FormShow();
+
+    f.form->edtUser->setText("typed");
+    f.form->edtPwd->setText("secret");
+    f.form->edtRemark->setPlainText("kept remark");
+    f.load(f.page("operators"), "bob");
+    QCOMPARE(f.form->edtUser->text(), QStringLiteral("bob"));
+    QCOMPARE(f.form->edtRemark->toPlainText(), QStringLiteral("kept remark"));
+    QVERIFY(f.form->edtPwd->text().isEmpty()); // a typed password never carries over to another row
+
+    // A null purpose empties its editor.
+    f.form->edtUse->setText("typed");
+    f.form->PageControl1->setCurrentIndex(1);
+    f.form->dbUseGrid->setCurrentIndex(f.form->dbUseGrid->model()->index(0, 1));
+    f.form->dbUseGridDblClick();
+    QVERIFY(f.form->edtUse->text().isEmpty());
+    QVERIFY(!f.form->edtUseID->text().isEmpty());
+
+    // A null payee name empties its editor; the other null columns keep what the editors held.
+    f.form->edtSKR->setText("typed");
+    f.form->edtKHYH->setText("bank kept");
+    f.form->edtYHZH->setText("account kept");
+    f.form->edtSRemark->setPlainText("remark kept");
+    f.form->PageControl1->setCurrentIndex(2);
+    f.form->dbSKRGrid->setCurrentIndex(f.form->dbSKRGrid->model()->index(0, 1));
+    f.form->dbSKRGridDblClick();
+    QVERIFY(f.form->edtSKR->text().isEmpty());
+    QCOMPARE(f.form->edtKHYH->text(), QStringLiteral("bank kept"));
+    QCOMPARE(f.form->edtYHZH->text(), QStringLiteral("account kept"));
+    QCOMPARE(f.form->edtSRemark->toPlainText(), QStringLiteral("remark kept"));
+
+    f.load(f.page("payees"), "乙方");
+    QCOMPARE(f.form->edtSKR->text(), QStringLiteral("乙方"));
+    QCOMPARE(f.form->edtKHYH->text(), QStringLiteral("bank kept"));
+    QCOMPARE(f.form->edtYHZH->text(), QStringLiteral("6222"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestBaseData::vanishedRowTurnsTheNextSaveIntoAnInsert_data()
+{
+    addPageColumn();
+    addPageRows();
+}
+
+void TestBaseData::vanishedRowTurnsTheNextSaveIntoAnInsert()
+{
+    QFETCH(QString, page);
+    Fixture f;
+    const PageUi p = f.page(page);
+    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('旧')");
+    f.form->FormShow();
+    f.load(p, QStringLiteral("旧"));
+    QVERIFY(!p.id->text().isEmpty());
+
+    f.exec(u"delete from " + p.table + u" where " + p.nameColumn + u" = '旧'");
+    f.load(p, QStringLiteral("旧")); // the grid still lists it
+    QVERIFY(p.id->text().isEmpty());
+    QCOMPARE(p.name->text(), QStringLiteral("旧"));
+    QVERIFY(!p.del->isEnabled()); // nothing loaded, nothing to delete
+
+    p.name->setText(QStringLiteral("新"));
+    p.save->click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(f.column(p.table, p.nameColumn).contains(QStringLiteral("新")));
+}
+
+void TestBaseData::doubleClickOnAnEmptyGridDoesNothing()
+{
+    Fixture f;
+    for (const char *page : {"purposes", "payees"}) {
+        const PageUi p = f.page(page);
+        QCOMPARE(p.grid->RowCount(), 0);
+        p.name->setText("typed");
+        f.form->PageControl1->setCurrentIndex(p.tab);
+        QTest::mouseDClick(p.grid->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+        f.doubleClickHeader(p);
+        QCOMPARE(p.name->text(), QStringLiteral("typed"));
+        QVERIFY(p.id->text().isEmpty());
+        QVERIFY(!p.del->isEnabled());
+    }
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestBaseData::headerDoubleClickLoadsTheCurrentRow()
+{
+    Fixture f;
+    f.exec("insert into YTList (YT) values ('货款')");
+    f.exec("insert into YTList (YT) values ('工资')");
+    f.form->FormShow();
+    const PageUi p = f.page("purposes");
+    f.doubleClickHeader(p); // the first row is current after a load
+    QCOMPARE(p.name->text(), QStringLiteral("货款"));
+
+    const int second = f.rowOf(p, QStringLiteral("工资"));
+    QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {},
+                      p.grid->visualRect(p.grid->model()->index(second, 1)).center());
+    QTest::mouseDClick(p.grid->viewport(), Qt::LeftButton, {}, QPoint(100, p.grid->viewport()->height() - 5));
+    QCOMPARE(p.name->text(), QStringLiteral("工资"));
+}
+
+void TestBaseData::adminKeepsItsNameAndCannotBeDeleted()
+{
+    Fixture f; // admin's password is "admin-pass"
+    const PageUi p = f.page("operators");
+    f.load(p, "admin");
+    QCOMPARE(f.form->edtUser->text(), QStringLiteral("admin"));
+    QVERIFY(!f.form->edtUser->isEnabled());
+    QVERIFY(f.form->edtPwd->text().isEmpty());
+    QVERIFY(f.form->btnDelUser->isEnabled());
+
+    f.dialogs.answers = {true};
+    f.form->btnDelUser->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{"提示：管理员不能删除！"});
+    QCOMPARE(f.dialogs.answers.size(), 1); // no question was asked
+    QVERIFY(f.column("QNUser", "UserName").contains("admin"));
+    f.dialogs.clear();
+
+    f.form->edtPwd->setText(" n3w'Secret ");
+    f.form->edtRemark->setPlainText("出纳主管");
+    f.form->btnUserSave->click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    const QSqlRecord admin = f.row("QNUser", "UserName", "admin");
+    QVERIFY(Passwords::Verify(admin.value("Psw").toString(), "n3w'Secret"));
+    QVERIFY(!Passwords::Verify(admin.value("Psw").toString(), "admin-pass"));
+    QCOMPARE(admin.value("Remark").toString(), QStringLiteral("出纳主管"));
+    QCOMPARE(f.column("QNUser", "UserName"), QStringList{"admin"});
+    QVERIFY(f.form->edtUser->isEnabled());
+    QVERIFY(!f.form->btnDelUser->isEnabled());
+    QCOMPARE(f.form->focusWidget(), f.form->edtUser);
+}
+
+void TestBaseData::adminLockLastsUntilASaveOrADelete()
+{
+    Fixture f;
+    f.exec("insert into QNUser (UserName, Remark) values ('bob', '')");
+    f.exec("insert into QNUser (UserName, Remark) values ('carol', '')");
+    f.form->FormShow();
+    const PageUi p = f.page("operators");
+
+    f.load(p, "admin");
+    f.load(p, "bob");
+    QCOMPARE(f.form->edtUser->text(), QStringLiteral("bob"));
+    QVERIFY(!f.form->edtUser->isEnabled());
+    f.form->btnUserSave->click();
+    QVERIFY(f.form->edtUser->isEnabled());
+
+    f.load(p, "admin");
+    f.load(p, "carol");
+    QVERIFY(!f.form->edtUser->isEnabled());
+    f.dialogs.answers = {true};
+    f.form->btnDelUser->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{"确定要删除该操作员？"});
+    QCOMPARE(f.column("QNUser", "UserName"), (QStringList{"admin", "bob"}));
+    QVERIFY(f.form->edtUser->isEnabled());
+    QCOMPARE(f.form->focusWidget(), f.form->edtUser);
+}
+
+void TestBaseData::otherLetterCaseIsNotProtected()
+{
+    Fixture f;
+    f.exec("insert into QNUser (UserName) values ('Admin')");
+    f.form->FormShow();
+    f.load(f.page("operators"), "Admin");
+    QVERIFY(f.form->edtUser->isEnabled());
+    f.dialogs.answers = {true};
+    f.form->btnDelUser->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{"确定要删除该操作员？"});
+    QCOMPARE(f.column("QNUser", "UserName"), QStringList{"admin"});
+}
+
+void TestBaseData::passwordIsKeptOrReplaced()
+{
+    Fixture f;
+    const PageUi p = f.page("operators");
+    auto stored = [&](const QString &name) { return f.row("QNUser", "UserName", name).value("Psw").toString(); };
+
+    f.form->edtUser->setText("bob");
+    f.form->edtPwd->setText("  p1  ");
+    f.form->btnUserSave->click();
+    QVERIFY(Passwords::Verify(stored("bob"), "p1"));
+
+    f.load(p, "bob");
+    QVERIFY(f.form->edtPwd->text().isEmpty());
+    f.form->edtRemark->setPlainText("新备注");
+    f.form->btnUserSave->click();
+    QVERIFY(Passwords::Verify(stored("bob"), "p1"));
+    QCOMPARE(f.row("QNUser", "UserName", "bob").value("Remark").toString(), QStringLiteral("新备注"));
+
+    f.load(p, "bob");
+    f.form->edtPwd->setText("p2");
+    f.form->btnUserSave->click();
+    QVERIFY(Passwords::Verify(stored("bob"), "p2"));
+    QVERIFY(!Passwords::Verify(stored("bob"), "p1"));
+
+    // A new operator without a password gets the empty password, as typed.
+    f.form->edtUser->setText("carol");
+    f.form->btnUserSave->click();
+    QVERIFY(Passwords::Verify(stored("carol"), ""));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(f.form->edtPwd->echoMode() == QLineEdit::Password);
+}
+
+void TestBaseData::deleteAsksFirst_data()
+{
+    addPageColumn();
+    addPageRows();
+}
+
+void TestBaseData::deleteAsksFirst()
+{
+    QFETCH(QString, page);
+    Fixture f;
+    const PageUi p = f.page(page);
+    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('甲')");
+    f.form->FormShow();
+    f.load(p, QStringLiteral("甲"));
+
+    f.dialogs.answers = {false};
+    p.del->click();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages[0].kind, QStringLiteral("question"));
+    QCOMPARE(f.dialogs.messages[0].text, p.deleteQuestion);
+    QCOMPARE(f.dialogs.messages[0].caption, QStringLiteral("提示"));
+    QVERIFY(f.column(p.table, p.nameColumn).contains(QStringLiteral("甲")));
+    QCOMPARE(p.name->text(), QStringLiteral("甲"));
+    QVERIFY(p.del->isEnabled());
+
+    f.dialogs.answers = {true};
+    p.del->click();
+    QVERIFY(!f.column(p.table, p.nameColumn).contains(QStringLiteral("甲")));
+    QCOMPARE(f.rowOf(p, QStringLiteral("甲")), -1);
+    QVERIFY(p.name->text().isEmpty());
+    QVERIFY(p.id->text().isEmpty());
+    QVERIFY(!p.del->isEnabled());
+    QCOMPARE(f.form->focusWidget(), p.name);
+}
+
+void TestBaseData::failedSaveKeepsTheEditors_data()
+{
+    addPageColumn();
+    QTest::addColumn<QString>("event");
+    for (const char *page : {"operators", "purposes", "payees"}) {
+        QTest::addRow("%s update", page) << page << "update";
+        QTest::addRow("%s insert", page) << page << "insert";
+    }
+}
+
+void TestBaseData::failedSaveKeepsTheEditors()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, event);
+    Fixture f;
+    const PageUi p = f.page(page);
+    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('甲')");
+    f.exec(u"create trigger refuse before " + event + u" on " + p.table
+           + u" begin select raise(abort, 'refused'); end");
+    f.form->FormShow();
+    if (event == u"update")
+        f.load(p, QStringLiteral("甲"));
+    const QString id = p.id->text();
+    const QStringList before = f.column(p.table, p.nameColumn);
+
+    p.name->setText(QStringLiteral("乙"));
+    p.save->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{"保存失败！"});
+    QCOMPARE(f.dialogs.messages[0].kind, QStringLiteral("warning"));
+    QCOMPARE(f.column(p.table, p.nameColumn), before);
+    QCOMPARE(p.name->text(), QStringLiteral("乙"));
+    QCOMPARE(p.id->text(), id);
+}
+
+void TestBaseData::refusedListQueryIsShown()
+{
+    Fixture f;
+    f.exec("drop table YTList");
+    f.dialogs.clear();
+    f.form->FormShow();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages[0].kind, QStringLiteral("warning"));
+    QVERIFY2(f.dialogs.messages[0].text.contains("YTList"), qPrintable(f.dialogs.messages[0].text));
+    // The other lists still load.
+    QCOMPARE(f.form->dbUserGrid->RowCount(), 1);
+}
+
+void TestBaseData::closeButtonRemovesTheTabAndFreesTheForm()
+{
+    Fixture f;
+    QCOMPARE(TfrmBase::Caption(), QStringLiteral("基础数据"));
+    QCOMPARE(f.form->windowTitle(), TfrmBase::Caption());
+    QCOMPARE(f.form->PageControl1->currentIndex(), 0);
+    QCOMPARE(f.form->PageControl1->tabText(0), QStringLiteral("操作员"));
+    QCOMPARE(f.form->PageControl1->tabText(1), QStringLiteral("支票用途"));
+    QCOMPARE(f.form->PageControl1->tabText(2), QStringLiteral("支票收款单位"));
+
+    QTest::mouseClick(f.form->Button6, Qt::LeftButton);
+    QCOMPARE(f.area.removed, QStringList{"基础数据"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.form.isNull());
+}
+
+QTEST_MAIN(TestBaseData)
+#include "tst_basedata.moc"

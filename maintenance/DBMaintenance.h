@@ -1,0 +1,84 @@
+#pragma once
+// Backup and restore of the database file the data module works on, apart from any widget.
+//
+// A backup is a consistent copy taken through SQLite's online backup from the open
+// connection, written beside the target and renamed over it only when complete. A restore
+// accepts only a sound database of this program, keeps a dated safety copy of the working
+// file, and puts that copy back when the connection cannot be opened on the restored file.
+// The connection is open again after every operation.
+#include <QDateTime>
+#include <QString>
+
+class TDataConnect;
+struct sqlite3;
+
+class DBMaintenance {
+public:
+    enum class Outcome {
+        Done,
+        NoFileChosen,   // restore without a selected file
+        SameAsWorking,  // the chosen file is the working database itself
+        NotADatabase,   // restore from a file that is not a sound database of this program
+        CopyFailed,     // nothing was replaced; the working file is as it was
+        ReopenFailed,   // the restored file could not be opened; the safety copy was put back
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::CopyFailed;
+        QString message;    // what the form shows
+        bool plain = false; // shown as a plain box instead of the information box
+        QString file;       // the backup written, or the file restored from
+        QString safetyCopy; // the copy of the working file kept before a restore
+        QString detail;     // the engine's or the system's reason, for the curious
+    };
+
+    // Texts the form shows.
+    static inline const QString BackupDone = QStringLiteral("数据备份成功！");
+    static inline const QString BackupFailed = QStringLiteral("数据备份出错！");
+    static inline const QString BackupOntoWorking =
+        QStringLiteral("提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！");
+    static inline const QString RestoreDone = QStringLiteral("数据恢复成功！");
+    static inline const QString RestoreNoFile = QStringLiteral("请选择要恢复的数据库文件！");
+    static inline const QString RestoreCopyFailed = QStringLiteral("提示：还原失败！");
+    static inline const QString RestoreFailed = QStringLiteral("数据恢复出错！");
+    static inline const QString RestoreNotOurs =
+        QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！");
+    static inline const QString RestoreFromWorking =
+        QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！");
+
+    explicit DBMaintenance(TDataConnect &data);
+    virtual ~DBMaintenance() = default;
+
+    // "DaruZuzor" and the date and hour of now with leading zeros: DaruZuzor2011042009.
+    static QString DefaultBackupName(const QDateTime &now);
+    // The file a backup into folder writes: the trimmed name, or the default name when it
+    // is blank, followed by ".mdb".
+    static QString BackupTarget(const QString &folder, const QString &typedName, const QDateTime &now);
+
+    // Copies the working database to BackupTarget(folder, typedName, Now()).
+    Result Backup(const QString &folder, const QString &typedName);
+    // Replaces the working database by the database in file source.
+    Result Restore(const QString &source);
+
+    // Empty when path is an SQLite database of this program with its tables that passes
+    // the integrity check; otherwise the reason. Opens the file read-only.
+    static QString CheckDatabaseFile(const QString &path);
+
+    // The working database file: the one the open connection uses.
+    QString WorkingFile() const;
+
+protected:
+    // Moves from over to, replacing to in one step. Tests make it fail.
+    virtual bool replaceFile(const QString &from, const QString &to, QString *error);
+    // Opens the connection again on the file it used before. Tests make it fail.
+    virtual bool reopen();
+
+private:
+    bool ensureOpen();
+    Result backupResult(Outcome outcome, const QString &file = {}, const QString &detail = {}) const;
+    Result restoreResult(Outcome outcome, const QString &detail = {}) const;
+    QString copyDatabase(sqlite3 *source, const QString &target);
+    QString safetyCopyName(const QString &working) const;
+
+    TDataConnect &data_;
+};

@@ -1,0 +1,228 @@
+// The maintenance form driven through its widgets: the folder and file choosers, the two
+// buttons with their messages, and the close button.
+#include "uDB.h"
+
+#include "FileSystemControls.h"
+#include "MaintenanceFixture.h"
+#include "RecordingDialogs.h"
+#include "TestDatabase.h"
+#include "UFun.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fixture;
+
+namespace {
+
+class RecordingWorkArea : public WorkArea {
+public:
+    QStringList removed;
+    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
+    void ShowFormTab(const QString &) override {}
+    void RemoveFormTab(const QString &caption) override { removed << caption; }
+};
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+void doubleClick(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(text));
+    const QPoint centre = list->visualItemRect(found.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+}
+
+void select(FileListBox *list, const QString &name)
+{
+    const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(name));
+    list->setCurrentItem(found.first());
+}
+
+}
+
+class tst_uDB : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        dialogs.clear();
+        workArea.removed.clear();
+    }
+    void cleanup() { SetNow({}); }
+
+    void opensOnCurrentFolder();
+    void foldersAndFilesFollowTheChoosers();
+    void backupDeleteRestoreBringsChequeBack();
+    void messagesOfTheButtons_data();
+    void messagesOfTheButtons();
+    void closeButtonRemovesTabAndFreesForm();
+
+private:
+    RecordingDialogs dialogs;
+    RecordingWorkArea workArea;
+};
+
+void tst_uDB::opensOnCurrentFolder()
+{
+    TestDatabase db;
+    Services services{db.data, dialogs, workArea};
+    TfrmDB form(services);
+    QCOMPARE(TfrmDB::Caption(), QStringLiteral("数据库管理"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("数据库管理"));
+    QVERIFY(form.testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(form.sjk->title(), QStringLiteral("数据库备份"));
+    QCOMPARE(form.GroupBox1->title(), QStringLiteral("数据库还原"));
+    QVERIFY(form.backName->text().isEmpty());
+    QCOMPARE(form.DirName->Directory(), QDir::currentPath());
+    QCOMPARE(form.DirectoryListBox1->Directory(), QDir::currentPath());
+    QCOMPARE(form.FileList->Directory(), QDir::currentPath());
+    QCOMPARE(form.FileList->Mask(), QStringLiteral("*.mdb"));
+    // The places offered include the home folder and the root.
+    QVERIFY(form.DriverName->findData(QDir::homePath()) >= 0);
+    QVERIFY(form.DriverName->findData(QStringLiteral("/")) >= 0);
+}
+
+void tst_uDB::foldersAndFilesFollowTheChoosers()
+{
+    TestDatabase db;
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("备份/2026")));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("other")));
+    for (const char *name : {"备份/b.mdb", "备份/A.MDB", "备份/notes.txt", "备份/c.mdb.bak"})
+        QVERIFY(writeFile(root.filePath(QString::fromUtf8(name)), "x"));
+    Services services{db.data, dialogs, workArea};
+    TfrmDB form(services);
+
+    form.DirectoryListBox1->SetDirectory(root.path());
+    QCOMPARE(form.FileList->Directory(), root.path());
+    QCOMPARE(itemTexts(form.DirectoryListBox1).mid(form.DirectoryListBox1->count() - 2),
+             (QStringList{QStringLiteral("other"), QStringLiteral("备份")}));
+    QVERIFY(itemTexts(form.FileList).isEmpty());
+
+    // Opening a subfolder by double click shows its database files, whatever the case of the ending.
+    doubleClick(form.DirectoryListBox1, QStringLiteral("备份"));
+    QCOMPARE(form.DirectoryListBox1->Directory(), root.filePath(QStringLiteral("备份")));
+    QCOMPARE(itemTexts(form.FileList), (QStringList{QStringLiteral("A.MDB"), QStringLiteral("b.mdb")}));
+    QVERIFY(form.FileList->FileName().isEmpty());
+    select(form.FileList, QStringLiteral("b.mdb"));
+    QCOMPARE(form.FileList->FileName(), root.filePath(QStringLiteral("备份/b.mdb")));
+
+    // Double clicking an ancestor goes back up.
+    const QString top = QFileInfo(root.path()).fileName();
+    doubleClick(form.DirectoryListBox1, top);
+    QCOMPARE(form.DirectoryListBox1->Directory(), root.path());
+
+    // Choosing a place moves the linked list there; the other box is not linked to it.
+    const QString before = form.DirName->Directory();
+    const int rootPlace = form.DriveComboBox1->findData(QStringLiteral("/"));
+    form.DriveComboBox1->setCurrentIndex(rootPlace);
+    Q_EMIT form.DriveComboBox1->activated(rootPlace);
+    QCOMPARE(form.DirectoryListBox1->Directory(), QStringLiteral("/"));
+    QCOMPARE(form.DirName->Directory(), before);
+}
+
+void tst_uDB::backupDeleteRestoreBringsChequeBack()
+{
+    TestDatabase db;
+    QTemporaryDir backups;
+    QVERIFY(addCheque(db.data, QStringLiteral("31415926"), 2718.28));
+    SetNow(QDateTime(QDate(2026, 12, 13), QTime(16, 20)));
+    Services services{db.data, dialogs, workArea};
+    TfrmDB form(services);
+    form.DirName->SetDirectory(backups.path());
+    form.DirectoryListBox1->SetDirectory(backups.path());
+
+    QTest::mouseClick(form.btnBackDB, Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].kind, QStringLiteral("information"));
+    QCOMPARE(dialogs.messages[0].caption, QStringLiteral("提示"));
+    QCOMPARE(dialogs.messages[0].text, QStringLiteral("数据备份成功！"));
+    // The new backup is offered for restore at once.
+    QCOMPARE(itemTexts(form.FileList), QStringList{QStringLiteral("DaruZuzor2026121316.mdb")});
+
+    QVERIFY(db.data.ExecCommand(QStringLiteral("delete from BCheckList where ZPHM = ?"), {QStringLiteral("31415926")}));
+    QVERIFY(!hasCheque(db.data, QStringLiteral("31415926")));
+
+    select(form.FileList, QStringLiteral("DaruZuzor2026121316.mdb"));
+    QTest::mouseClick(form.btnReBack, Qt::LeftButton);
+    QCOMPARE(dialogs.lastText(), QStringLiteral("数据恢复成功！"));
+    QCOMPARE(dialogs.messages.last().kind, QStringLiteral("information"));
+    QVERIFY(db.data.IsConnected());
+    QVERIFY(hasCheque(db.data, QStringLiteral("31415926")));
+}
+
+void tst_uDB::messagesOfTheButtons_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("restore with nothing selected") << "restore-none" << "information" << "请选择要恢复的数据库文件！";
+    QTest::newRow("restore from a text file") << "restore-text" << "information"
+                                              << "提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！";
+    QTest::newRow("restore from a file gone meanwhile") << "restore-gone" << "notice" << "提示：还原失败！";
+    QTest::newRow("backup into a folder gone meanwhile") << "backup-gone" << "information" << "数据备份出错！";
+    QTest::newRow("backup onto the working file") << "backup-working" << "information"
+                                                  << "提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！";
+}
+
+void tst_uDB::messagesOfTheButtons()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    TestDatabase db;
+    const QByteArray before = digestOf(db.path());
+    auto scratch = std::make_unique<QTemporaryDir>();
+    QVERIFY(writeFile(scratch->filePath(QStringLiteral("list.mdb")), "支票号码,金额\n"));
+    Services services{db.data, dialogs, workArea};
+    TfrmDB form(services);
+    form.DirName->SetDirectory(scratch->path());
+    form.DirectoryListBox1->SetDirectory(scratch->path());
+
+    if (action == u"restore-text" || action == u"restore-gone")
+        select(form.FileList, QStringLiteral("list.mdb"));
+    if (action == u"restore-gone" || action == u"backup-gone")
+        scratch.reset();
+    if (action == u"backup-working") {
+        form.DirName->SetDirectory(db.dir.path());
+        form.backName->setText(QStringLiteral("DaruZuzor"));
+    }
+    QTest::mouseClick(action.startsWith(u"backup") ? form.btnBackDB : form.btnReBack, Qt::LeftButton);
+
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].kind, kind);
+    QCOMPARE(dialogs.messages[0].text, text);
+    if (kind == u"information")
+        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("提示"));
+    QCOMPARE(digestOf(db.path()), before);
+    QVERIFY(db.data.IsConnected());
+}
+
+void tst_uDB::closeButtonRemovesTabAndFreesForm()
+{
+    TestDatabase db;
+    Services services{db.data, dialogs, workArea};
+    QPointer<TfrmDB> form = new TfrmDB(services);
+    form->show();
+    QTest::mouseClick(form->Button6, Qt::LeftButton);
+    QCOMPARE(workArea.removed, QStringList{QStringLiteral("数据库管理")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form.isNull());
+}
+
+QTEST_MAIN(tst_uDB)
+#include "tst_uDB.moc"
