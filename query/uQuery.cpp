@@ -1,7 +1,7 @@
 #include "uQuery.h"
 
 #include "ChequeListModel.h"
-#include "ChequePrinting.h"
+#include "ChequePrintPipeline.h"
 #include "ListPrintPipeline.h"
 #include "Services.h"
 #include "UFun.h"
@@ -286,8 +286,10 @@ template <typename EntryForm>
 void TfrmQuery::openEntryForm(const QString &id)
 {
     // The work area keeps one form per caption: an open entry form is brought forward and
-    // this new one discarded.
-    QWidget *open = services_.workArea.OpenWorkForm(new EntryForm(services_, printing_), EntryForm::Caption());
+    // this new one discarded. A new one prints through a pipeline of its own, as when the
+    // navigation bar opens it: it may well outlive this form.
+    QWidget *open = services_.workArea.OpenWorkForm(CreateFormWithChequePrinting<EntryForm>(services_, nullptr),
+                                                    EntryForm::Caption());
     services_.workArea.ShowFormTab(EntryForm::Caption());
     if (auto *form = qobject_cast<EntryForm *>(open))
         form->LoadCheque(id);

@@ -5,6 +5,7 @@
 #include "StartUp.h"
 #include "uBaseData.h"
 #include "uDB.h"
+#include "uQuery.h"
 #include "uWritePrice.h"
 #include "WriteNote.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     // Each entry form prints through a report object of its own.
     registry.Register(TForm2::Caption(), &CreateFormWithChequePrinting<TForm2>);
     registry.Register(TfrmJSPrice::Caption(), &CreateFormWithChequePrinting<TfrmJSPrice>);
+    registry.Register(TfrmQuery::Caption(), &CreateFormWithChequePrinting<TfrmQuery>);
     registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
     registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
     return RunProgram(app, dialogs, registry);

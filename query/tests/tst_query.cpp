@@ -1,7 +1,7 @@
 // The cheque query form over a small register in a temporary program folder: which
 // cheques it lists, and what its buttons do with the current row.
 #include "ChequeListModel.h"
-#include "ChequePrinting.h"
+#include "ChequePrintPipeline.h"
 #include "ListPrinting.h"
 #include "RecordingDialogs.h"
 #include "TestDatabase.h"
@@ -402,6 +402,13 @@ void tst_Query::edit()
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("edtNoteCode"))->text(), QStringLiteral("22222222"));
     // Only the one entry form exists: a second one was never kept.
     QCOMPARE(f.workArea.forms.size(), 1);
+    // An entry form opened here prints through a pipeline of its own, not through the
+    // query form's, which goes when the query form closes.
+    if (!alreadyOpen) {
+        QVERIFY(form->findChild<ChequePrintPipeline *>());
+        delete f.form.data();
+        QVERIFY(form->findChild<ChequePrintPipeline *>());
+    }
 }
 
 void tst_Query::editDoesNothingWithoutAChequeRow()
