@@ -1,4 +1,5 @@
 // The base data form driven through its widgets against a real database.
+#include "RecordingWorkArea.h"
 #include "DBGrid.h"
 #include "Passwords.h"
 #include "RecordingDialogs.h"
@@ -16,14 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-class FakeWorkArea : public WorkArea {
-public:
-    QStringList removed;
-    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
-    void ShowFormTab(const QString &) override {}
-    void RemoveFormTab(const QString &caption) override { removed << caption; }
-};
 
 // One page of the form as the tests drive it.
 struct PageUi {
@@ -43,7 +36,7 @@ struct PageUi {
 struct Fixture {
     TestDatabase db;
     RecordingDialogs dialogs;
-    FakeWorkArea area;
+    RecordingWorkArea area;
     Services services{db.data, dialogs, area};
     QPointer<TfrmBase> form;
 

@@ -1,5 +1,6 @@
 // The transfer and cash cheque entry forms, driven as the cashier drives them, against a
 // real database in a temporary program folder.
+#include "RecordingWorkArea.h"
 #include "ChequeWidgets.h"
 #include "RecordingDialogs.h"
 #include "TestDatabase.h"
@@ -22,14 +23,6 @@
 
 namespace {
 
-class FakeWorkArea : public WorkArea {
-public:
-    QStringList removed;
-    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
-    void ShowFormTab(const QString &) override {}
-    void RemoveFormTab(const QString &caption) override { removed << caption; }
-};
-
 class RecordingPrinting : public ChequePrinting {
 public:
     struct Call {
@@ -48,7 +41,7 @@ public:
 struct Fixture {
     TestDatabase db;
     RecordingDialogs dialogs;
-    FakeWorkArea workArea;
+    RecordingWorkArea workArea;
     RecordingPrinting printing;
     Services services{db.data, dialogs, workArea};
 };

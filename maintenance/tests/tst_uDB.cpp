@@ -1,5 +1,6 @@
 // The maintenance form driven through its widgets: the folder and file choosers, the two
 // buttons with their messages, and the close button.
+#include "RecordingWorkArea.h"
 #include "uDB.h"
 
 #include "FileSystemControls.h"
@@ -18,14 +19,6 @@
 using namespace fixture;
 
 namespace {
-
-class RecordingWorkArea : public WorkArea {
-public:
-    QStringList removed;
-    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
-    void ShowFormTab(const QString &) override {}
-    void RemoveFormTab(const QString &caption) override { removed << caption; }
-};
 
 QStringList itemTexts(const QListWidget *list)
 {

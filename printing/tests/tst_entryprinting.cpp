@@ -1,5 +1,6 @@
 // The entry forms' print, preview and design buttons through the real print pipeline:
 // what the cashier typed is what the layout of the form's cheque type shows.
+#include "RecordingWorkArea.h"
 #include "ChequeFixture.h"
 #include "ChequePrintPipeline.h"
 #include "RecordingDialogs.h"
@@ -12,13 +13,6 @@
 #include <QtTest>
 
 namespace {
-class FakeWorkArea : public WorkArea {
-public:
-    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
-    void ShowFormTab(const QString &) override {}
-    void RemoveFormTab(const QString &) override {}
-};
-
 QString textOf(const RecordingReportUi::Call *call, const char *name)
 {
     if (!call || call->pages.pages.isEmpty())
@@ -43,7 +37,7 @@ private Q_SLOTS:
         QFETCH(bool, cash);
         ChequeFixture fixture;
         RecordingDialogs dialogs;
-        FakeWorkArea workArea;
+        RecordingWorkArea workArea;
         Services services{fixture.db.data, dialogs, workArea};
         RecordingReportUi ui;
         ChequePrintPipeline pipeline(fixture.db.data, dialogs, &ui);
