@@ -8,6 +8,7 @@
 #include "ChequeQuery.h"
 #include "DConnect.h"
 #include "RecordingDialogs.h"
+#include "RecordingWorkArea.h"
 #include "Schema.h"
 #include "Services.h"
 #include "UFun.h"
@@ -235,11 +236,7 @@ QString inlined(const SqlStatement &statement)
 struct Fixture {
     TDataConnect data;
     RecordingDialogs dialogs;
-    struct NoWorkArea : WorkArea {
-        QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
-        void ShowFormTab(const QString &) override {}
-        void RemoveFormTab(const QString &) override {}
-    } workArea;
+    RecordingWorkArea workArea;
     Services services{data, dialogs, workArea};
 
     Fixture()

@@ -29,13 +29,14 @@ const QDate today(2026, 12, 13);
 const QString Transfer = QStringLiteral("建行转账支票");
 const QString Cash = QStringLiteral("建行现金支票");
 
-// Docks one form per caption, as the main window does, and records what it was asked.
-class RecordingWorkArea : public WorkArea {
+// Docks one form per caption, as the main window does, and records what it was asked in
+// order (the shared RecordingWorkArea keeps no forms).
+class DockingWorkArea : public WorkArea {
 public:
     QStringList calls;
     QMap<QString, QPointer<QWidget>> forms;
 
-    ~RecordingWorkArea() override
+    ~DockingWorkArea() override
     {
         for (const QPointer<QWidget> &form : std::as_const(forms))
             delete form.data();
@@ -83,7 +84,7 @@ public:
 struct Fixture {
     TestDatabase db;
     RecordingDialogs dialogs;
-    RecordingWorkArea workArea;
+    DockingWorkArea workArea;
     RecordingPrinting printing;
     RecordingListPrinting listPrinting;
     Services services{db.data, dialogs, workArea};

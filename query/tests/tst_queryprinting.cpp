@@ -6,6 +6,7 @@
 #include "ListLayout.h"
 #include "ListPrintPipeline.h"
 #include "RecordingDialogs.h"
+#include "RecordingWorkArea.h"
 #include "RecordingReportUi.h"
 #include "ReportFile.h"
 #include "Services.h"
@@ -25,16 +26,10 @@ namespace {
 const QDate today(2026, 12, 13);
 const QString Password = QStringLiteral("9876543210123456");
 
-struct NoWorkArea : WorkArea {
-    QWidget *OpenWorkForm(QWidget *form, const QString &) override { return form; }
-    void ShowFormTab(const QString &) override {}
-    void RemoveFormTab(const QString &) override {}
-};
-
 struct Fixture {
     TestDatabase db;
     RecordingDialogs dialogs;
-    NoWorkArea workArea;
+    RecordingWorkArea workArea;
     Services services{db.data, dialogs, workArea};
     RecordingReportUi ui;
     ListPrintPipeline pipeline{db.data, dialogs, &ui};
