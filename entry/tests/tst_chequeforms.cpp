@@ -485,7 +485,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(int, prints);
-        TChequeForm *form = open(kind);
+        open(kind);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
         QTest::qWait(300); // a mnemonic clicks its button after a short animation
         QCOMPARE(fx->printing.calls.size(), prints);
@@ -555,7 +555,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, order);
-        TChequeForm *form = open(kind);
+        open(kind);
         QStringList walked{QApplication::focusWidget()->objectName()};
         for (int i = 1; i < order.size(); ++i) {
             pressEnter();
