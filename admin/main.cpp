@@ -17,7 +17,7 @@ struct Command {
 const std::map<QString, Command> &commands()
 {
     static const std::map<QString, Command> table = {
-        {QStringLiteral("init"), {InitCommand, "init [--db PATH] [--password-stdin]   create a new database"}},
+        {QStringLiteral("init"), {InitCommand, "init [--db PATH] [--password-stdin]  create a new database"}},
         {QStringLiteral("passwd"), {PasswdCommand, "passwd NAME [--db PATH]              set a password from standard input"}},
         {QStringLiteral("words"), {WordsCommand, "words AMOUNT                         write an amount in capitals"}},
         {QStringLiteral("date-words"), {DateWordsCommand, "date-words NUMBER TYPE               write a year (TYPE y), month or day in capitals"}},
