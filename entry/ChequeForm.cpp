@@ -217,6 +217,8 @@ void TChequeForm::buildFace()
     mmContent->setFrameShape(QFrame::Box);
     edtCDate = bareEdit("edtCDate", {80, 208, 105, 21}, false);
     edtCMan = bareEdit("edtCMan", {72, 232, 113, 33}, false);
+    // Taller than a line: the payee stands on the line of its caption.
+    edtCMan->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     edtCPrice = bareEdit("edtCPrice", {72, 268, 113, 21}, false);
     edtCUse = bareEdit("edtCUse", {72, 287, 113, 21}, false);
 
@@ -253,7 +255,9 @@ void TChequeForm::buildFace()
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
     AdvStringGrid1->setGeometry(651, 144, 175, 39);
     cbbUse = combo("cbbUse", {260, 187, 169, 21});
-    cbbUse->setFrame(false);
+    // Flat: a plain one-pixel line instead of the sunken frame of the other fields.
+    cbbUse->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #7a7a7a; background: white;"
+                                         " padding-left: 2px; }"));
     edtPassword = edit("edtPassword", {588, 193, 225, 21});
     if (face_.hasLineCode)
         edtLineCode = edit("edtLineCode", {588, 223, 225, 21});
@@ -467,7 +471,12 @@ void TChequeForm::AmountBoxExit()
 
 QChar TChequeForm::AmountBoxKeyPress(QChar key)
 {
-    const MoneyKeyResult result = FilterMoneyKey(amountBox->text(), key);
+    // The key replaces the selected figures: a point among them does not count. Entering
+    // the box selects the last amount, and ".5" typed over "12.5" means five jiao.
+    QString text = amountBox->text();
+    if (amountBox->hasSelectedText())
+        text.remove(amountBox->selectionStart(), amountBox->selectionLength());
+    const MoneyKeyResult result = FilterMoneyKey(text, key);
     if (result.beep)
         services_.dialogs.Beep();
     return result.key;

@@ -2,32 +2,59 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+
+namespace {
+// Gives the keyboard back to the window that had it once a box closes. A window manager
+// does this by itself; without one the window stays inactive, and its fields then get no
+// focus events (the entry forms copy a field to the stub when the focus leaves it).
+class ActiveWindowKeeper {
+public:
+    ActiveWindowKeeper()
+        : window_(QApplication::activeWindow())
+    {
+    }
+    ~ActiveWindowKeeper()
+    {
+        if (window_ && window_->isVisible() && !window_->isActiveWindow())
+            window_->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+}
 
 void QtDialogs::Notice(const QString &text)
 {
+    ActiveWindowKeeper keeper;
     QMessageBox box(QMessageBox::NoIcon, AppTitle, text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
 void QtDialogs::Information(QWidget *owner, const QString &text, const QString &caption)
 {
+    ActiveWindowKeeper keeper;
     QMessageBox::information(owner, caption, text);
 }
 
 void QtDialogs::Plain(QWidget *owner, const QString &text, const QString &caption)
 {
+    ActiveWindowKeeper keeper;
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
     box.exec();
 }
 
 bool QtDialogs::Question(QWidget *owner, const QString &text, const QString &caption)
 {
+    ActiveWindowKeeper keeper;
     return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 void QtDialogs::Warning(QWidget *owner, const QString &text, const QString &caption)
 {
+    ActiveWindowKeeper keeper;
     QMessageBox::warning(owner, caption, text);
 }
 

@@ -37,5 +37,8 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
 
     TfrmMain main(data, dialogs, registry);
     main.show();
+    // The keyboard goes to the main window at once (a window manager would give it; without
+    // one the window would wait for a click).
+    main.activateWindow();
     return app.exec();
 }

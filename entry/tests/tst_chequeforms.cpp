@@ -317,6 +317,24 @@ private Q_SLOTS:
         QTEST(fx->dialogs.beeps, "beeps");
     }
 
+    void typingOverTheSelectedAmount()
+    {
+        // Entering the box selects the last amount: a point typed over it starts the new
+        // one, while a point left outside the selection still counts.
+        TChequeForm *form = open(transfer);
+        enterAmount(form, QStringLiteral("12.5"));
+        enterAmount(form, QStringLiteral(".5"));
+        QCOMPARE(edit(form, QStringLiteral("edtMoney"))->text(), QStringLiteral("0.5"));
+        QCOMPARE(grid(digitGrid(form)), QStringLiteral(".......050"));
+
+        QLineEdit *box = amountBox(form);
+        box->setFocus(Qt::TabFocusReason);
+        box->setSelection(0, 1); // the "0" of "0.5"
+        typeText(QStringLiteral("."));
+        QCOMPARE(box->text(), QStringLiteral("0.5"));
+        QCOMPARE(fx->dialogs.beeps, 0);
+    }
+
     void printingStoresOnceThenUpdates()
     {
         TChequeForm *form = open(transfer);
