@@ -20,6 +20,7 @@
 namespace {
 
 const QString PromptCaption = QStringLiteral("提示");
+const QString QuoteInLoginMessage = QStringLiteral("提示：操作员和登录密码中不能有单引号（'）！");
 
 // Masks the password editor with "*", whatever the platform's own mask character.
 class StarPasswordStyle : public QProxyStyle {
@@ -136,6 +137,9 @@ struct TfrmBase::Page {
     QString protectedName; // a row of this name keeps its name and cannot be deleted
     QString protectedMessage;
     QLineEdit *password = nullptr; // stored as a salted hash; empty on update keeps the old one
+    // Editors whose text the login must accept. The login refuses a single quote in a name
+    // or password, so an operator saved with one could never log in again.
+    QList<QLineEdit *> loginFields;
 };
 
 TfrmBase::TfrmBase(Services &services, QWidget *parent)
@@ -227,6 +231,7 @@ void TfrmBase::buildOperatorPage()
         QStringLiteral("admin"),
         QStringLiteral("提示：管理员不能删除！"),
         edtPwd,
+        {edtUser, edtPwd},
     });
 }
 
@@ -258,6 +263,7 @@ void TfrmBase::buildPurposePage()
         {},
         {},
         nullptr,
+        {},
     });
 }
 
@@ -304,6 +310,7 @@ void TfrmBase::buildPayeePage()
         {},
         {},
         nullptr,
+        {},
     });
 }
 
@@ -388,6 +395,13 @@ void TfrmBase::save(Page &page)
         services_.dialogs.Notice(page.emptyMessage);
         page.name->setFocus();
         return;
+    }
+    for (QLineEdit *editor : page.loginFields) {
+        if (editor->text().contains(u'\'')) {
+            services_.dialogs.Notice(QuoteInLoginMessage);
+            editor->setFocus();
+            return;
+        }
     }
 
     const QString idText = page.id->text().trimmed();

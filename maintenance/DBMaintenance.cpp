@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -142,6 +144,61 @@ public:
 private:
     QString name_;
 };
+
+// The key counters of an open database, by table.
+QHash<QString, qint64> keyCounters(const QSqlDatabase &db)
+{
+    QHash<QString, qint64> counters;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select name, seq from sqlite_sequence")))
+        while (query.next())
+            counters.insert(query.value(0).toString(), query.value(1).toLongLong());
+    return counters;
+}
+
+// Raises the key counters of the database file at path to at least counters, so that a
+// restored older file never hands out again a key given out before the restore: an open
+// entry form may still hold one, and its next save must not land on another cheque.
+QString carryKeyCounters(const QString &path, const QHash<QString, qint64> &counters)
+{
+    if (counters.isEmpty())
+        return {};
+    const QString name = u"maintenance-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery raise(db);
+            QSqlQuery add(db);
+            const bool prepared = raise.prepare(QStringLiteral(
+                                      "update sqlite_sequence set seq = :seq where name = :name and seq < :seq"))
+                && add.prepare(QStringLiteral("insert into sqlite_sequence (name, seq) select :name, :seq"
+                                              " where not exists (select 1 from sqlite_sequence where name = :name)"));
+            if (!prepared)
+                error = (raise.lastError().isValid() ? raise : add).lastError().text();
+            for (const QString &table : OurTables) {
+                if (!error.isEmpty() || !counters.contains(table))
+                    continue;
+                for (QSqlQuery *query : {&raise, &add}) {
+                    query->bindValue(QStringLiteral(":name"), table);
+                    query->bindValue(QStringLiteral(":seq"), counters.value(table));
+                    if (!query->exec()) {
+                        error = query->lastError().text();
+                        break;
+                    }
+                }
+            }
+            raise.finish();
+            add.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
 
 bool validName(const QString &name)
 {
@@ -293,6 +350,8 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
             return restoreResult(Outcome::NotADatabase, reason);
         error = writeCopy(handleOf(chosen.db()), staged);
     }
+    if (error.isEmpty())
+        error = carryKeyCounters(staged, keyCounters(data_.database()));
     if (error.isEmpty())
         error = CheckDatabaseFile(staged);
     if (!error.isEmpty()) {

@@ -1,12 +1,15 @@
 // The base data form driven through its widgets against a real database.
 #include "RecordingWorkArea.h"
 #include "DBGrid.h"
+#include "Login.h"
 #include "Passwords.h"
 #include "RecordingDialogs.h"
 #include "TestDatabase.h"
+#include "UFun.h"
 #include "WorkArea.h"
 #include "uBaseData.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,6 +149,9 @@ private Q_SLOTS:
     void adminLockLastsUntilASaveOrADelete();
     void otherLetterCaseIsNotProtected();
     void passwordIsKeptOrReplaced();
+    void savedOperatorsLogIn();
+    void operatorRefusesAQuoteTheLoginWouldRefuse_data();
+    void operatorRefusesAQuoteTheLoginWouldRefuse();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void failedSaveKeepsTheEditors_data();
@@ -276,14 +282,16 @@ void TestBaseData::storesOddCharactersExactly()
     const QString name = QStringLiteral("O'Brien \"&\" 100%_\\ 财务'部");
     const QString remark = QStringLiteral("it's 'quoted'\n第二行 -- ; drop table YTList");
 
-    f.form->edtUser->setText(u"  " + name + u"  ");
-    f.form->edtPwd->setText(QStringLiteral("pa'ss"));
+    // An operator's name and password hold no single quote (the login refuses one).
+    const QString operatorName = QStringLiteral("\"&\" 100%_\\ 财务部");
+    f.form->edtUser->setText(u"  " + operatorName + u"  ");
+    f.form->edtPwd->setText(QStringLiteral("pa\"ss% _"));
     f.form->edtRemark->setPlainText(u"\n" + remark + u"  ");
     f.form->btnUserSave->click();
-    QSqlRecord user = f.row("QNUser", "UserName", name);
+    QSqlRecord user = f.row("QNUser", "UserName", operatorName);
     QVERIFY(!user.isEmpty());
     QCOMPARE(user.value("Remark").toString(), remark);
-    QVERIFY(Passwords::Verify(user.value("Psw").toString(), QStringLiteral("pa'ss")));
+    QVERIFY(Passwords::Verify(user.value("Psw").toString(), QStringLiteral("pa\"ss% _")));
 
     f.form->edtUse->setText(name);
     f.form->btnSaveUse->click();
@@ -434,12 +442,12 @@ void TestBaseData::adminKeepsItsNameAndCannotBeDeleted()
     QVERIFY(f.column("QNUser", "UserName").contains("admin"));
     f.dialogs.clear();
 
-    f.form->edtPwd->setText(" n3w'Secret ");
+    f.form->edtPwd->setText(" n3w\"Secret ");
     f.form->edtRemark->setPlainText("出纳主管");
     f.form->btnUserSave->click();
     QVERIFY(f.dialogs.messages.isEmpty());
     const QSqlRecord admin = f.row("QNUser", "UserName", "admin");
-    QVERIFY(Passwords::Verify(admin.value("Psw").toString(), "n3w'Secret"));
+    QVERIFY(Passwords::Verify(admin.value("Psw").toString(), "n3w\"Secret"));
     QVERIFY(!Passwords::Verify(admin.value("Psw").toString(), "admin-pass"));
     QCOMPARE(admin.value("Remark").toString(), QStringLiteral("出纳主管"));
     QCOMPARE(f.column("QNUser", "UserName"), QStringList{"admin"});
@@ -517,6 +525,84 @@ void TestBaseData::passwordIsKeptOrReplaced()
     QVERIFY(Passwords::Verify(stored("carol"), ""));
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.form->edtPwd->echoMode() == QLineEdit::Password);
+}
+
+namespace {
+// Logs in through the login dialog on the form's database; the name logged in, or empty.
+QString logIn(Fixture &f, const QString &name, const QString &password)
+{
+    CurrentUserID.clear();
+    CurrentUserName.clear();
+    RecordingDialogs dialogs;
+    Tfrmlogin login(f.db.data, dialogs);
+    login.RzComboBox1->setEditText(name);
+    login.txtPWD->setText(password);
+    login.btnOKClick();
+    const QString loggedIn = CurrentUserName;
+    CurrentUserID.clear();
+    CurrentUserName.clear();
+    return loggedIn;
+}
+}
+
+void TestBaseData::savedOperatorsLogIn()
+{
+    Fixture f;
+    const PageUi p = f.page("operators");
+
+    f.form->edtUser->setText(QStringLiteral(" 张会计 "));
+    f.form->edtPwd->setText(QStringLiteral(" 新 密码1 "));
+    f.form->btnUserSave->click();
+    QCOMPARE(logIn(f, QStringLiteral("张会计"), QStringLiteral("新 密码1")), QStringLiteral("张会计"));
+    QCOMPARE(logIn(f, QStringLiteral("张会计"), QStringLiteral("新密码1")), QString());
+
+    // The administrator's password changed here is the one the login accepts.
+    f.load(p, QStringLiteral("admin"));
+    f.form->edtPwd->setText(QStringLiteral("changed"));
+    f.form->btnUserSave->click();
+    QCOMPARE(logIn(f, QStringLiteral("admin"), QStringLiteral("changed")), QStringLiteral("admin"));
+    QCOMPARE(logIn(f, QStringLiteral("admin"), QStringLiteral("admin-pass")), QString());
+    QVERIFY(f.dialogs.messages.isEmpty());
+}
+
+void TestBaseData::operatorRefusesAQuoteTheLoginWouldRefuse_data()
+{
+    QTest::addColumn<bool>("loadAdmin");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("focusOnPassword");
+    QTest::newRow("new, quote in name") << false << "o'brien" << "pw" << false;
+    QTest::newRow("new, quote in password") << false << "obrien" << "p'w" << true;
+    QTest::newRow("admin, quote in new password") << true << "admin" << "ad'min" << true;
+}
+
+void TestBaseData::operatorRefusesAQuoteTheLoginWouldRefuse()
+{
+    QFETCH(bool, loadAdmin);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, focusOnPassword);
+
+    Fixture f;
+    f.form->activateWindow();
+    if (loadAdmin)
+        f.load(f.page("operators"), QStringLiteral("admin"));
+    const QStringList before = f.column("QNUser", "UserName");
+    const QString storedAdmin = f.row("QNUser", "UserName", "admin").value("Psw").toString();
+
+    if (!loadAdmin)
+        f.form->edtUser->setText(name);
+    f.form->edtPwd->setText(password);
+    f.form->btnUserSave->click();
+
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("提示：操作员和登录密码中不能有单引号（'）！")});
+    QCOMPARE(f.column("QNUser", "UserName"), before);
+    QCOMPARE(f.row("QNUser", "UserName", "admin").value("Psw").toString(), storedAdmin);
+    QCOMPARE(f.form->edtPwd->text(), password); // nothing typed is lost
+    QCOMPARE(f.form->edtUser->text(), name);
+    if (QApplication::focusWidget())
+        QCOMPARE(QApplication::focusWidget(), focusOnPassword ? f.form->edtPwd : f.form->edtUser);
+    QCOMPARE(logIn(f, QStringLiteral("admin"), QStringLiteral("admin-pass")), QStringLiteral("admin"));
 }
 
 void TestBaseData::deleteAsksFirst_data()

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void backupOntoWorkingFileRefused();
 
     void restoreBringsBackDeletedCheque();
+    void restoreNeverGivesOutAKeyAgain();
     void restoreRefusesFile_data();
     void restoreRefusesFile();
     void restoreWithoutFile_data();
@@ -334,6 +335,45 @@ void tst_DBMaintenance::restoreBringsBackDeletedCheque()
     // A second restore in the same second keeps both safety copies.
     QCOMPARE(maintenance.Restore(backup.file).outcome, Outcome::Done);
     QCOMPARE(filesIn(db.folder()).size(), 3);
+}
+
+void tst_DBMaintenance::restoreNeverGivesOutAKeyAgain()
+{
+    TestDatabase db;
+    QTemporaryDir target;
+    QVERIFY(addCheque(db.data, QStringLiteral("in the backup"), 1));
+    DBMaintenance maintenance(db.data);
+    const DBMaintenance::Result backup = maintenance.Backup(target.path(), QStringLiteral("older"));
+    QCOMPARE(backup.outcome, Outcome::Done);
+
+    // Saved after the backup; an entry form may still hold its key when the backup comes back.
+    QVariant heldCheque;
+    QVariant heldPurpose;
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('held', 2)"), {},
+                                &heldCheque));
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into YTList (YT) values ('held')"), {}, &heldPurpose));
+
+    QCOMPARE(maintenance.Restore(backup.file).outcome, Outcome::Done);
+    QCOMPARE(dumpOf(db.data.database()), dumpOf(backup.file)); // the rows are the backup's
+
+    QVariant newCheque;
+    QVariant newPurpose;
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('new', 3)"), {},
+                                &newCheque));
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into YTList (YT) values ('new')"), {}, &newPurpose));
+    QVERIFY2(newCheque.toLongLong() > heldCheque.toLongLong(), qPrintable(newCheque.toString()));
+    QVERIFY2(newPurpose.toLongLong() > heldPurpose.toLongLong(), qPrintable(newPurpose.toString()));
+
+    // A backup with higher counters than the working file keeps its own.
+    QVERIFY(db.data.ExecCommand(QStringLiteral("delete from BCheckList")));
+    const DBMaintenance::Result higher = maintenance.Backup(target.path(), QStringLiteral("higher"));
+    QCOMPARE(higher.outcome, Outcome::Done);
+    QVERIFY(db.data.ExecCommand(QStringLiteral("update sqlite_sequence set seq = 1 where name = 'BCheckList'")));
+    QCOMPARE(maintenance.Restore(higher.file).outcome, Outcome::Done);
+    QVariant afterHigher;
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('later', 4)"), {},
+                                &afterHigher));
+    QCOMPARE(afterHigher.toLongLong(), newCheque.toLongLong() + 1);
 }
 
 void tst_DBMaintenance::restoreRefusesFile_data()
