@@ -1,7 +1,16 @@
 #include "ChequeListModel.h"
 
+#include <QFont>
+
 QVariant ChequeListModel::data(const QModelIndex &index, int role) const
 {
+    // The active row stands out in bold Tahoma, as the header does.
+    if (role == Qt::FontRole && index.row() == activeRow_ && activeRow_ >= 0) {
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(11);
+        font.setBold(true);
+        return font;
+    }
     if (index.column() == Amount) {
         if (role == Qt::TextAlignmentRole)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
@@ -32,6 +41,7 @@ void ChequeListModel::setActiveRow(int row)
     for (const int changed : {old, row}) {
         if (changed >= 0 && changed < rowCount()) {
             Q_EMIT headerDataChanged(Qt::Vertical, changed, changed);
+            Q_EMIT dataChanged(index(changed, 0), index(changed, columnCount() - 1), {Qt::FontRole});
         }
     }
 }

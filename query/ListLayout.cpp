@@ -22,8 +22,8 @@ struct Column {
 // The list's columns in the grid's order, without id and 密码.
 const Column Columns[] = {
     {"出票日期", 22, HAlign::Center}, {"支票号码", 22, HAlign::Left}, {"支票类型", 24, HAlign::Left},
-    {"开户银行", 38, HAlign::Left},   {"银行账号", 42, HAlign::Left}, {"金额", 26, HAlign::Right},
-    {"收款人", 42, HAlign::Left},     {"附加信息", 24, HAlign::Left}, {"用途", 16, HAlign::Left},
+    {"开户银行", 38, HAlign::Left},   {"银行账号", 36, HAlign::Left}, {"金额", 26, HAlign::Right},
+    {"收款人", 42, HAlign::Left},     {"附加信息", 24, HAlign::Left}, {"用途", 22, HAlign::Left},
     {"行号", 21, HAlign::Left},
 };
 

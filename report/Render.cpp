@@ -1,6 +1,7 @@
 #include "Render.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -61,8 +62,78 @@ void InstallFontSubstitutions()
         QFont::insertSubstitutions(face, {sansFace, songFace});
 }
 
+namespace {
+QFont objectFont(const ReportObject &o, double pointSize, double pixelsPerMm, const QPaintDevice *device)
+{
+    QFont font(MapFontFamily(o.fontName));
+    font.setBold(o.bold);
+    font.setItalic(o.italic);
+    // Size so that the text is as high on this device as the points say on paper.
+    const int dpi = device ? device->logicalDpiY() : 96;
+    font.setPointSizeF(pointSize * units::MmPerInch * pixelsPerMm / dpi);
+    font.setKerning(false);
+    return font;
+}
+
+int textFlags(const ReportObject &o)
+{
+    int flags = 0;
+    switch (o.hAlign) {
+    case HAlign::Left: flags |= Qt::AlignLeft; break;
+    case HAlign::Center: flags |= Qt::AlignHCenter; break;
+    case HAlign::Right: flags |= Qt::AlignRight; break;
+    case HAlign::Justify: flags |= Qt::AlignJustify; break;
+    }
+    switch (o.vAlign) {
+    case VAlign::Top: flags |= Qt::AlignTop; break;
+    case VAlign::Center: flags |= Qt::AlignVCenter; break;
+    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    }
+    if (o.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+// The box inside the object's frame gaps that its text is set in.
+QRectF innerRect(const QRectF &rect, double perPx)
+{
+    return rect.adjusted(2 * perPx, 1 * perPx, -2 * perPx, -1 * perPx);
+}
+
+double fittingSize(const ReportObject &o, const QString &text, const QRectF &inner, double pixelsPerMm,
+                   QPaintDevice *device)
+{
+    // A single character (a digit cell's figure or currency sign) keeps its size: it may
+    // use the cell's gaps, and a sign smaller than the figures beside it would look wrong.
+    if (!o.wordWrap || text.size() <= 1)
+        return o.fontSize;
+    const int flags = textFlags(o);
+    const double smallest = o.fontSize * MinimumShrink;
+    const double slack = inner.height() * 0.01;
+    for (double size = o.fontSize;; size = qMax(smallest, size - 0.25)) {
+        const QFontMetricsF metrics(objectFont(o, size, pixelsPerMm, device), device);
+        const QRectF needed = metrics.boundingRect(inner, flags, text);
+        // One line always fits in height: a box drawn as high as its line holds it,
+        // even where the face's line spacing is a little more.
+        const bool oneLine = needed.height() < metrics.lineSpacing() * 1.5;
+        if ((needed.width() <= inner.width() + slack && (oneLine || needed.height() <= inner.height() + slack))
+            || size <= smallest)
+            return size;
+    }
+}
+} // namespace
+
+double FittingFontSize(const PreparedItem &item, QPaintDevice *device)
+{
+    const double pixelsPerMm = device->logicalDpiX() / units::MmPerInch;
+    const QRectF rect(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm,
+                      item.rectMm.width() * pixelsPerMm, item.rectMm.height() * pixelsPerMm);
+    return fittingSize(item.style, item.text, innerRect(rect, pixelsPerMm / units::PixelsPerMm), pixelsPerMm,
+                       device);
+}
+
 void DrawObject(QPainter &painter, const ReportObject &o, const QString &text, const QImage &picture,
-                const QRectF &rect, double pixelsPerMm)
+                const QRectF &rect, double pixelsPerMm, TextFit fit)
 {
     const double perPx = pixelsPerMm / units::PixelsPerMm; // device units per layout pixel
     painter.save();
@@ -86,32 +157,13 @@ void DrawObject(QPainter &painter, const ReportObject &o, const QString &text, c
     if (o.fill.isValid())
         painter.fillRect(rect, o.fill);
     if (!text.isEmpty()) {
-        QFont font(MapFontFamily(o.fontName));
-        font.setBold(o.bold);
-        font.setItalic(o.italic);
-        // Size so that the text is as high on this device as the points say on paper.
-        const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-        font.setPointSizeF(o.fontSize * units::MmPerInch * pixelsPerMm / dpi);
-        font.setKerning(false);
-        painter.setFont(font);
+        const QRectF inner = innerRect(rect, perPx);
+        const double size =
+            fit == TextFit::Shrink ? fittingSize(o, text, inner, pixelsPerMm, painter.device()) : o.fontSize;
+        painter.setFont(objectFont(o, size, pixelsPerMm, painter.device()));
         painter.setPen(o.color);
-        const QRectF inner = rect.adjusted(2 * perPx, 1 * perPx, -2 * perPx, -1 * perPx);
-        int flags = 0;
-        switch (o.hAlign) {
-        case HAlign::Left: flags |= Qt::AlignLeft; break;
-        case HAlign::Center: flags |= Qt::AlignHCenter; break;
-        case HAlign::Right: flags |= Qt::AlignRight; break;
-        case HAlign::Justify: flags |= Qt::AlignJustify; break;
-        }
-        switch (o.vAlign) {
-        case VAlign::Top: flags |= Qt::AlignTop; break;
-        case VAlign::Center: flags |= Qt::AlignVCenter; break;
-        case VAlign::Bottom: flags |= Qt::AlignBottom; break;
-        }
-        if (o.wordWrap)
-            flags |= Qt::TextWordWrap;
         painter.setClipRect(rect);
-        painter.drawText(inner, flags, text);
+        painter.drawText(inner, textFlags(o), text);
         painter.setClipping(false);
     }
     if (o.frame != FrameNone) {
@@ -136,7 +188,7 @@ void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm,
             continue;
         const QRectF r(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm,
                        item.rectMm.width() * pixelsPerMm, item.rectMm.height() * pixelsPerMm);
-        DrawObject(painter, item.style, item.text, item.picture, r, pixelsPerMm);
+        DrawObject(painter, item.style, item.text, item.picture, r, pixelsPerMm, TextFit::Shrink);
     }
     painter.restore();
 }

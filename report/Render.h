@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -19,10 +20,21 @@ void InstallFontSubstitutions();
 // Whether objects marked not printable are drawn: on screen they are, on paper not.
 enum class RenderTarget { Screen, Paper };
 
+// What a word-wrapped text does when it does not fit its box: cut off at the box (the
+// designer, which shows the expressions), or drawn smaller until it fits (prepared pages:
+// a payee or a bank name on a cheque must be printed whole, inside its box).
+enum class TextFit { Clip, Shrink };
+
+// The smallest share of its size to which a text is shrunk to fit its box.
+constexpr double MinimumShrink = 0.5;
+
 // Draws one object with its text into rect (device coordinates), pixelsPerMm being the
 // scale of the painter's device.
 void DrawObject(QPainter &painter, const ReportObject &object, const QString &text, const QImage &picture,
-                const QRectF &rect, double pixelsPerMm);
+                const QRectF &rect, double pixelsPerMm, TextFit fit = TextFit::Clip);
+// The point size at which a prepared word-wrapped text fits inside its box when drawn on
+// device: the object's own size when it fits, smaller down to MinimumShrink of it.
+double FittingFontSize(const PreparedItem &item, QPaintDevice *device);
 // Draws a page with its top left corner at the painter's origin.
 void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm, RenderTarget target);
 

@@ -306,6 +306,43 @@ private Q_SLOTS:
         QVERIFY(qAbs(moved.left() - 88) < 0.01 && qAbs(moved.top() - 32) < 0.01);
     }
 
+    // Long values are printed whole, in a smaller face that fits their box, rather than cut
+    // off at it; values that fit keep the layout's size, the 12 pt digit cells included.
+    void longValuesStayInTheirBoxes()
+    {
+        QImage paper(8, 8, QImage::Format_RGB32);
+        paper.setDotsPerMeterX(qRound(300 / 0.0254));
+        paper.setDotsPerMeterY(qRound(300 / 0.0254));
+        const double ppm = 300 / 25.4;
+
+        StoredCheque plain;
+        plain.amount = QStringLiteral("99999999.99");
+        for (const PreparedItem &item : preparedPage(plain, Transfer).items)
+            if (item.kind == ReportObject::Kind::Text)
+                QVERIFY2(FittingFontSize(item, &paper) == item.style.fontSize, qPrintable(item.name));
+
+        StoredCheque c;
+        c.bank = QStringLiteral("中国建设银行深圳分行营业部");
+        c.payee = QStringLiteral("深圳市南山区某某某某某某电子科技股份有限公司华南区域分公司");
+        c.info = QStringLiteral("附加信息很长很长的一段文字用来测试换行是否越界的情况");
+        c.purpose = QStringLiteral("设备采购款及安装调试费用");
+        const PreparedPage page = preparedPage(c, Transfer);
+        for (const char *name : {"Memo1", "Memo5", "Memo7", "Memo8", "Memo11", "Memo28"}) {
+            const PreparedItem *item = page.Find(QString::fromLatin1(name));
+            QVERIFY(item);
+            const double size = FittingFontSize(*item, &paper);
+            QVERIFY2(size < item->style.fontSize && size >= item->style.fontSize * MinimumShrink, name);
+            QFont font(MapFontFamily(item->style.fontName));
+            font.setPointSizeF(size * 300 / paper.logicalDpiY());
+            const QRectF box(item->rectMm.x() * ppm, item->rectMm.y() * ppm, item->rectMm.width() * ppm,
+                             item->rectMm.height() * ppm);
+            const double gap = ppm / units::PixelsPerMm;
+            const QRectF inner = box.adjusted(2 * gap, gap, -2 * gap, -gap);
+            const QRectF needed = QFontMetricsF(font, &paper).boundingRect(inner, Qt::TextWordWrap, item->text);
+            QVERIFY2(needed.width() <= inner.width() + 1 && needed.height() <= inner.height() + 1, name);
+        }
+    }
+
     void failures()
     {
         Report report;

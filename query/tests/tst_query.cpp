@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFont>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -251,6 +252,8 @@ void tst_Query::listAndGrid()
     grid->setCurrentIndex(model->index(2, ChequeListModel::Amount));
     QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QString());
     QCOMPARE(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("▶"));
+    QVERIFY(model->data(model->index(2, ChequeListModel::Payee), Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model->data(model->index(0, ChequeListModel::Payee), Qt::FontRole).isValid());
 
     // A column width the cashier set survives the next query.
     grid->setColumnWidth(ChequeListModel::Payee, 234);
