@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -103,6 +104,14 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
 
     connect(name_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改名")); });
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { Apply(Tr("改变文本"), QStringLiteral("text")); });
+    // Remembered while the text box has the focus, so that a field or function chosen in
+    // the list afterwards goes in where the user was writing.
+    connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!refreshing_ && text_->hasFocus()) {
+            cursorPlaced_ = true;
+            textCursorAt_ = text_->textCursor().position();
+        }
+    });
     for (QDoubleSpinBox *box : {left_, top_, width_, height_})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变位置和大小")); });
     connect(font_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变字体")); });
@@ -124,12 +133,24 @@ void PropertyPanel::FocusText()
     text_->setFocus();
 }
 
+void PropertyPanel::SetTextCursor(int position)
+{
+    QTextCursor cursor = text_->textCursor();
+    cursor.setPosition(qBound(0, position, int(text_->toPlainText().size())));
+    text_->setTextCursor(cursor);
+    cursorPlaced_ = true;
+    textCursorAt_ = cursor.position();
+}
+
 void PropertyPanel::Refresh()
 {
     const QStringList selection = doc_.Selection();
     const ReportObject *o = selection.size() == 1 ? doc_.Object(selection.first()) : nullptr;
     refreshing_ = true;
     setEnabled(o != nullptr);
+    if (!o || o->name != shownName_)
+        cursorPlaced_ = false;
+    shownName_ = o ? o->name : QString();
     if (!o) {
         kind_->setText(selection.isEmpty() ? Tr("（未选择）") : Tr("选择了 %1 个对象").arg(selection.size()));
         refreshing_ = false;
@@ -139,8 +160,10 @@ void PropertyPanel::Refresh()
     kind_->setText(text ? Tr("文本") : Tr("图片"));
     if (name_->text() != o->name)
         name_->setText(o->name);
-    if (text_->toPlainText() != o->text)
+    if (text_->toPlainText() != o->text) {
         text_->setPlainText(o->text);
+        cursorPlaced_ = false; // the text was replaced (undo, insert): the old place is gone
+    }
     const QRectF mm = o->rectMm();
     left_->setValue(mm.left());
     top_->setValue(mm.top());
@@ -256,8 +279,12 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     leftLayout->setContentsMargins(4, 4, 4, 4);
     tree_ = new QTreeWidget(left);
     tree_->setHeaderLabel(Tr("数据和函数（双击插入）"));
+    // Whole declarations, scrolled sideways, rather than cut off.
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     leftLayout->addWidget(tree_, 1);
     description_ = new QLabel(left);
+    description_->setObjectName(QStringLiteral("description"));
     description_->setWordWrap(true);
     description_->setMinimumHeight(60);
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -340,8 +367,12 @@ void DesignerWindow::FillTree()
 void DesignerWindow::TreeItemActivated(QTreeWidgetItem *item)
 {
     const QString expression = item ? item->data(0, Qt::UserRole).toString() : QString();
-    if (!expression.isEmpty())
-        doc_.InsertExpression(expression);
+    if (expression.isEmpty())
+        return;
+    const int at = panel_->TextCursor();
+    doc_.InsertExpression(expression, at);
+    if (at >= 0)
+        panel_->SetTextCursor(at + int(expression.size()) + 2); // behind the inserted "[...]"
 }
 
 void DesignerWindow::UpdateTitle()

@@ -7,6 +7,7 @@
 #include "ReportFixture.h"
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 class TestReportUi : public QObject {
     Q_OBJECT
@@ -116,6 +118,11 @@ private Q_SLOTS:
         window.ShowPage(1);
         window.SetZoomPercent(200);
         QCOMPARE(window.Zoom(), 2.0);
+        QCOMPARE(window.ZoomText(), QStringLiteral("200%"));
+        // A zoom between the listed ones (zoom in from 100 %) shows as it is.
+        window.SetZoomPercent(125);
+        QCOMPARE(window.ZoomText(), QStringLiteral("125%"));
+        window.SetZoomPercent(200);
         QString error;
         const QString pdf = dir_.filePath(QStringLiteral("pages.pdf"));
         QVERIFY2(window.ExportPdfTo(pdf, &error), qPrintable(error));
@@ -152,6 +159,22 @@ private Q_SLOTS:
         QCOMPARE(doc.Object(QStringLiteral("Memo6"))->rect, start);
         doc.UndoStack()->redo();
         QVERIFY(doc.IsModified());
+
+        // Moves are undone bit for bit, and a moved position of five decimals keeps five
+        // (117.16543 + 21 is not saved as 138.16543000000001).
+        ReportObject odd = *doc.Object(QStringLiteral("Memo2"));
+        odd.rect.moveTopLeft(QPointF(117.16543, 0.1 + 0.2));
+        doc.ChangeObject(odd.name, odd, QStringLiteral("place"));
+        doc.Select(odd.name);
+        doc.MoveSelection(QPointF(21, 3));
+        QCOMPARE(doc.Object(odd.name)->rect.topLeft(), QPointF(138.16543, 3.3));
+        QCOMPARE(QString::number(doc.Object(odd.name)->rect.left(), 'g', QLocale::FloatingPointShortest),
+                 QStringLiteral("138.16543"));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(odd.name)->rect.topLeft(), QPointF(117.16543, 0.1 + 0.2));
+        QVERIFY(doc.Object(odd.name)->rect.top() == 0.1 + 0.2); // exactly, not merely close
+        doc.UndoStack()->undo();
+        doc.Select(QStringLiteral("Memo6"));
 
         // Resize through a handle ends in one geometry change.
         QRectF bigger = doc.Object(QStringLiteral("Memo6"))->rect;
@@ -251,6 +274,34 @@ private Q_SLOTS:
         QCOMPARE(doc.UndoStack()->count(), steps + 1);
         doc.UndoStack()->undo();
         QVERIFY(!doc.Object(QStringLiteral("Memo13"))->text.contains(u'a'));
+
+        // A field chosen in the list goes in where the cursor is in the text box; a
+        // registered function is listed under its category with its description.
+        auto *tree = window.findChild<QTreeWidget *>();
+        QVERIFY(tree);
+        const QString before = doc.Object(QStringLiteral("Memo13"))->text;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        text->setFocus();
+        QVERIFY(text->hasFocus());
+        text->moveCursor(QTextCursor::Start);
+        QTest::keyClick(text, Qt::Key_Right);
+        const auto purpose = tree->findItems(QStringLiteral("用途"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(purpose.size(), 1);
+        Q_EMIT tree->itemActivated(purpose.first(), 0);
+        const QString field = QStringLiteral("[票据数据.\"用途\"]");
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->text, before.left(1) + field + before.mid(1));
+        const auto money = tree->findItems(QStringLiteral("MoneyConvert"), Qt::MatchStartsWith | Qt::MatchRecursive);
+        QCOMPARE(money.size(), 1);
+        QCOMPARE(money.first()->parent()->text(0), QStringLiteral("自定义函数"));
+        tree->setCurrentItem(money.first());
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("description"))->text().endsWith(QStringLiteral("小写金额转大写。 ")));
+        Q_EMIT tree->itemActivated(money.first(), 0);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->text,
+                 before.left(1) + field + QStringLiteral("[MoneyConvert(<参数1>)]") + before.mid(1));
+        doc.UndoStack()->undo();
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->text, before);
 
         const QString shot = qEnvironmentVariable("REPORT_DESIGNER_SHOT");
         if (!shot.isEmpty())
