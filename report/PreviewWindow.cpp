@@ -96,6 +96,7 @@ PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent) : QDi
     zoomBox_->setEditable(true);
     zoomBox_->setInsertPolicy(QComboBox::NoInsert);
     zoomBox_->setMinimumContentsLength(6);
+    zoomBox_->setFocusPolicy(Qt::ClickFocus); // the page, not the box, has the keys at first
     bar->addWidget(zoomBox_);
     connect(zoomBox_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         QString typed = zoomBox_->currentText().trimmed();
@@ -146,6 +147,7 @@ PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent) : QDi
     view_ = new PreviewPage;
     scroll_->setWidget(view_);
     layout->addWidget(scroll_, 1);
+    scroll_->setFocus();
     Refresh();
 }
 
