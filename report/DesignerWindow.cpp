@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -76,7 +77,17 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
     form->addRow(Tr("上："), top_);
     form->addRow(Tr("宽："), width_);
     form->addRow(Tr("高："), height_);
-    font_ = new QLineEdit(this);
+    font_ = new QComboBox(this);
+    font_->setEditable(true);
+    font_->setInsertPolicy(QComboBox::NoInsert);
+    font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    font_->setMinimumContentsLength(10);
+    QStringList faces = {Tr("宋体"), Tr("黑体"), Tr("楷体"), Tr("仿宋"), QStringLiteral("Arial"),
+                         QStringLiteral("Times New Roman")};
+    for (const QString &family : QFontDatabase::families())
+        if (!faces.contains(family))
+            faces << family;
+    font_->addItems(faces);
     form->addRow(Tr("字体："), font_);
     fontSize_ = new QDoubleSpinBox(this);
     fontSize_->setRange(1, 200);
@@ -114,7 +125,8 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
     });
     for (QDoubleSpinBox *box : {left_, top_, width_, height_})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变位置和大小")); });
-    connect(font_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变字体")); });
+    connect(font_, &QComboBox::activated, this, [this] { Apply(Tr("改变字体")); });
+    connect(font_->lineEdit(), &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变字体")); });
     connect(fontSize_, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变字号")); });
     connect(bold_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变粗体")); });
     connect(hAlign_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变对齐")); });
@@ -169,7 +181,7 @@ void PropertyPanel::Refresh()
     top_->setValue(mm.top());
     width_->setValue(mm.width());
     height_->setValue(mm.height());
-    font_->setText(o->fontName);
+    font_->setCurrentText(o->fontName);
     fontSize_->setValue(o->fontSize);
     bold_->setChecked(o->bold);
     hAlign_->setCurrentIndex(int(o->hAlign));
@@ -190,7 +202,7 @@ ReportObject PropertyPanel::Edited(const ReportObject &current) const
     o.name = name_->text().trimmed();
     if (o.kind == ReportObject::Kind::Text) {
         o.text = text_->toPlainText();
-        o.fontName = font_->text().trimmed();
+        o.fontName = font_->currentText().trimmed();
         o.fontSize = fontSize_->value();
         o.bold = bold_->isChecked();
         o.hAlign = HAlign(hAlign_->currentIndex());

@@ -39,7 +39,7 @@ private:
     QLineEdit *name_;
     QPlainTextEdit *text_;
     QDoubleSpinBox *left_, *top_, *width_, *height_;
-    QLineEdit *font_;
+    QComboBox *font_; // editable: the usual layout faces and the installed ones
     QDoubleSpinBox *fontSize_;
     QCheckBox *bold_, *wordWrap_, *printable_;
     QComboBox *hAlign_, *vAlign_, *formatKind_;

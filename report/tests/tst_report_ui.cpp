@@ -6,7 +6,9 @@
 #include "ReportFile.h"
 #include "ReportFixture.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -274,6 +276,27 @@ private Q_SLOTS:
         QCOMPARE(doc.UndoStack()->count(), steps + 1);
         doc.UndoStack()->undo();
         QVERIFY(!doc.Object(QStringLiteral("Memo13"))->text.contains(u'a'));
+
+        // The font: typed, or picked from the list; each is one step.
+        QComboBox *font = nullptr;
+        for (QComboBox *box : window.findChildren<QComboBox *>())
+            if (box->isEditable() && box->findText(QStringLiteral("宋体")) >= 0)
+                font = box;
+        QVERIFY(font);
+        const QString firstFont = doc.Object(QStringLiteral("Memo13"))->fontName;
+        QCOMPARE(font->currentText(), firstFont);
+        font->lineEdit()->selectAll();
+        QTest::keyClicks(font->lineEdit(), QStringLiteral("SimHei"));
+        QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->fontName, QStringLiteral("SimHei"));
+        const int arial = font->findText(QStringLiteral("Arial"));
+        font->setCurrentIndex(arial);
+        Q_EMIT font->activated(arial);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->fontName, QStringLiteral("Arial"));
+        doc.UndoStack()->undo();
+        QCOMPARE(font->currentText(), QStringLiteral("SimHei"));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->fontName, firstFont);
 
         // A field chosen in the list goes in where the cursor is in the text box; a
         // registered function is listed under its category with its description.
