@@ -260,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(12, 1));
         QCOMPARE(doc.UndoStack()->count(), 2);
 
+
         // The property panel shows millimetres and moves the object to a typed position.
         auto boxes = window.findChildren<QDoubleSpinBox *>();
         QVERIFY(boxes.size() >= 4);
@@ -341,6 +342,20 @@ private Q_SLOTS:
         window.Discard();
         QVERIFY(cheque->report.Layout() == saved);
         QVERIFY(!doc.IsModified());
+
+        // Deleted while a handle is dragged: the drag ends, nothing breaks, undo brings it back.
+        doc.Select(QStringLiteral("Memo13"));
+        const QRectF moved = doc.Object(QStringLiteral("Memo13"))->rect;
+        const QRectF onPage = moved.translated(doc.OriginOf(QStringLiteral("Memo13")));
+        const QPointF handle = canvas->ToWidget(QPointF(onPage.right(), onPage.center().y()));
+        send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        send(QEvent::MouseMove, handle + QPointF(5, 0), Qt::LeftButton);
+        QTest::keyClick(canvas, Qt::Key_Delete);
+        send(QEvent::MouseMove, handle + QPointF(10, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, handle + QPointF(10, 0), Qt::NoButton);
+        QVERIFY(!doc.Object(QStringLiteral("Memo13")));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, moved);
         window.close();
     }
 };
