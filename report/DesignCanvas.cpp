@@ -196,7 +196,13 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         dragDelta_ = QPointF(qRound(d.x()), qRound(d.y()));
         update();
     } else if (mode_ == Mode::Resizing) {
-        const ReportObject *o = doc_.Object(doc_.Selection().first());
+        // The object can go while the button is held (Delete, or undo by its shortcut).
+        const ReportObject *o = doc_.Selection().size() == 1 ? doc_.Object(doc_.Selection().first()) : nullptr;
+        if (!o) {
+            mode_ = Mode::None;
+            update();
+            return;
+        }
         QRectF r = o->rect;
         const QPointF d(qRound(page.x() - pressPage_.x()), qRound(page.y() - pressPage_.y()));
         if (handle_ == 0 || handle_ == 6 || handle_ == 7) r.setLeft(r.left() + d.x());

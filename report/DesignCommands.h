@@ -8,14 +8,16 @@ class MoveObjectsCommand : public QUndoCommand {
 public:
     enum { NudgeId = 1 };
     MoveObjectsCommand(DesignDocument &doc, const QStringList &names, const QPointF &delta, bool nudge);
-    void redo() override { doc_.Translate(names_, delta_); }
-    void undo() override { doc_.Translate(names_, -delta_); }
+    void redo() override;
+    // Puts back the rectangles as they were, bit for bit.
+    void undo() override;
     int id() const override { return nudge_ ? NudgeId : -1; }
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
     DesignDocument &doc_;
     QStringList names_;
+    QList<QRectF> before_; // one per name
     QPointF delta_;
     bool nudge_;
 };

@@ -3,6 +3,8 @@
 #include "DesignCommands.h"
 #include "ReportFile.h"
 
+#include <cmath>
+
 namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
 } // namespace
@@ -12,7 +14,24 @@ QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
 MoveObjectsCommand::MoveObjectsCommand(DesignDocument &doc, const QStringList &names, const QPointF &delta, bool nudge)
     : doc_(doc), names_(names), delta_(delta), nudge_(nudge)
 {
+    for (const QString &name : names_) {
+        const ReportObject *o = doc_.Object(name);
+        before_ << (o ? o->rect : QRectF());
+    }
     setText(Tr("移动"));
+}
+
+void MoveObjectsCommand::redo()
+{
+    QList<QRectF> moved;
+    for (const QRectF &r : before_)
+        moved << DesignDocument::Tidy(r.translated(delta_));
+    doc_.SetRects(names_, moved);
+}
+
+void MoveObjectsCommand::undo()
+{
+    doc_.SetRects(names_, before_);
 }
 
 bool MoveObjectsCommand::mergeWith(const QUndoCommand *other)
@@ -190,7 +209,9 @@ void DesignDocument::SetGeometry(const QString &name, const QRectF &rectPx)
     if (!o || o->rect == rectPx)
         return;
     ReportObject changed = *o;
-    changed.rect = rectPx.normalized();
+    changed.rect = Tidy(rectPx);
+    if (changed.rect == o->rect)
+        return;
     undo_.push(new ChangeObjectCommand(*this, *o, changed, Tr("改变 %1 的位置和大小").arg(name)));
 }
 
@@ -243,14 +264,16 @@ void DesignDocument::DeleteSelection()
     undo_.push(macro);
 }
 
-void DesignDocument::InsertExpression(const QString &expression)
+void DesignDocument::InsertExpression(const QString &expression, int position)
 {
     const QString piece = u'[' + expression + u']';
     if (selection_.size() == 1) {
         const ReportObject *o = Find(selection_.first());
         if (o && o->kind == ReportObject::Kind::Text) {
             ReportObject changed = *o;
-            changed.text += piece;
+            if (position < 0 || position > changed.text.size())
+                position = int(changed.text.size());
+            changed.text.insert(position, piece);
             ChangeObject(o->name, changed, Tr("插入 %1").arg(piece));
             return;
         }
@@ -277,12 +300,25 @@ void DesignDocument::ReplaceObject(const QString &name, const ReportObject &obje
     }
 }
 
-void DesignDocument::Translate(const QStringList &names, const QPointF &deltaPx)
+void DesignDocument::SetRects(const QStringList &names, const QList<QRectF> &rectsPx)
 {
-    for (const QString &name : names)
-        if (ReportObject *o = Find(name))
-            o->rect.translate(deltaPx);
+    for (qsizetype i = 0; i < names.size() && i < rectsPx.size(); ++i)
+        if (ReportObject *o = Find(names.at(i)))
+            o->rect = rectsPx.at(i);
     Q_EMIT Changed();
+}
+
+QRectF DesignDocument::Tidy(const QRectF &rectPx)
+{
+    // Positions in the files have five decimals; a sum like 117.16543 + 21 carries binary
+    // noise (138.16543000000001) that would otherwise be saved. A value that lies within
+    // noise of five decimals is put back on them; any other value is kept as it is.
+    const auto tidy = [](double v) {
+        const double rounded = std::round(v * 1e5) / 1e5;
+        return std::fabs(v - rounded) < 1e-9 ? rounded : v;
+    };
+    const QRectF r = rectPx.normalized();
+    return QRectF(tidy(r.left()), tidy(r.top()), tidy(r.width()), tidy(r.height()));
 }
 
 DesignDocument::Place DesignDocument::Take(const QString &name, ReportObject *object)

@@ -44,15 +44,19 @@ public:
     // Adds a text object on the page and selects it; returns its name.
     QString AddTextObject(const QRectF &rectPx, const QString &text = QString());
     void DeleteSelection();
-    // Puts "[expression]" into the selected text object, or into a new one.
-    void InsertExpression(const QString &expression);
+    // Puts "[expression]" into the selected text object at position (at its end when
+    // position is -1 or past the end), or into a new object when no text object is selected.
+    void InsertExpression(const QString &expression, int position = -1);
 
     // ---- Saving ----
     bool Save(const QString &fileName, QString *error);
 
     // ---- Used by the undo commands only ----
     void ReplaceObject(const QString &name, const ReportObject &object);
-    void Translate(const QStringList &names, const QPointF &deltaPx);
+    void SetRects(const QStringList &names, const QList<QRectF> &rectsPx);
+    // A rectangle with the binary noise of sums taken off values of five decimals, so
+    // that edited positions stay as short in the file as they were.
+    static QRectF Tidy(const QRectF &rectPx);
     struct Place { int band = -1; int index = 0; }; // band -1: the page's own objects
     Place Take(const QString &name, ReportObject *object);
     Place PlaceOf(const QString &name) const { Place place; Find(name, &place); return place; }

@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -75,7 +77,17 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
     form->addRow(Tr("上："), top_);
     form->addRow(Tr("宽："), width_);
     form->addRow(Tr("高："), height_);
-    font_ = new QLineEdit(this);
+    font_ = new QComboBox(this);
+    font_->setEditable(true);
+    font_->setInsertPolicy(QComboBox::NoInsert);
+    font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    font_->setMinimumContentsLength(10);
+    QStringList faces = {Tr("宋体"), Tr("黑体"), Tr("楷体"), Tr("仿宋"), QStringLiteral("Arial"),
+                         QStringLiteral("Times New Roman")};
+    for (const QString &family : QFontDatabase::families())
+        if (!faces.contains(family))
+            faces << family;
+    font_->addItems(faces);
     form->addRow(Tr("字体："), font_);
     fontSize_ = new QDoubleSpinBox(this);
     fontSize_->setRange(1, 200);
@@ -103,9 +115,18 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
 
     connect(name_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改名")); });
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { Apply(Tr("改变文本"), QStringLiteral("text")); });
+    // Remembered while the text box has the focus, so that a field or function chosen in
+    // the list afterwards goes in where the user was writing.
+    connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (!refreshing_ && text_->hasFocus()) {
+            cursorPlaced_ = true;
+            textCursorAt_ = text_->textCursor().position();
+        }
+    });
     for (QDoubleSpinBox *box : {left_, top_, width_, height_})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变位置和大小")); });
-    connect(font_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变字体")); });
+    connect(font_, &QComboBox::activated, this, [this] { Apply(Tr("改变字体")); });
+    connect(font_->lineEdit(), &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变字体")); });
     connect(fontSize_, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变字号")); });
     connect(bold_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变粗体")); });
     connect(hAlign_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变对齐")); });
@@ -124,12 +145,24 @@ void PropertyPanel::FocusText()
     text_->setFocus();
 }
 
+void PropertyPanel::SetTextCursor(int position)
+{
+    QTextCursor cursor = text_->textCursor();
+    cursor.setPosition(qBound(0, position, int(text_->toPlainText().size())));
+    text_->setTextCursor(cursor);
+    cursorPlaced_ = true;
+    textCursorAt_ = cursor.position();
+}
+
 void PropertyPanel::Refresh()
 {
     const QStringList selection = doc_.Selection();
     const ReportObject *o = selection.size() == 1 ? doc_.Object(selection.first()) : nullptr;
     refreshing_ = true;
     setEnabled(o != nullptr);
+    if (!o || o->name != shownName_)
+        cursorPlaced_ = false;
+    shownName_ = o ? o->name : QString();
     if (!o) {
         kind_->setText(selection.isEmpty() ? Tr("（未选择）") : Tr("选择了 %1 个对象").arg(selection.size()));
         refreshing_ = false;
@@ -139,14 +172,16 @@ void PropertyPanel::Refresh()
     kind_->setText(text ? Tr("文本") : Tr("图片"));
     if (name_->text() != o->name)
         name_->setText(o->name);
-    if (text_->toPlainText() != o->text)
+    if (text_->toPlainText() != o->text) {
         text_->setPlainText(o->text);
+        cursorPlaced_ = false; // the text was replaced (undo, insert): the old place is gone
+    }
     const QRectF mm = o->rectMm();
     left_->setValue(mm.left());
     top_->setValue(mm.top());
     width_->setValue(mm.width());
     height_->setValue(mm.height());
-    font_->setText(o->fontName);
+    font_->setCurrentText(o->fontName);
     fontSize_->setValue(o->fontSize);
     bold_->setChecked(o->bold);
     hAlign_->setCurrentIndex(int(o->hAlign));
@@ -167,7 +202,7 @@ ReportObject PropertyPanel::Edited(const ReportObject &current) const
     o.name = name_->text().trimmed();
     if (o.kind == ReportObject::Kind::Text) {
         o.text = text_->toPlainText();
-        o.fontName = font_->text().trimmed();
+        o.fontName = font_->currentText().trimmed();
         o.fontSize = fontSize_->value();
         o.bold = bold_->isChecked();
         o.hAlign = HAlign(hAlign_->currentIndex());
@@ -256,8 +291,12 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     leftLayout->setContentsMargins(4, 4, 4, 4);
     tree_ = new QTreeWidget(left);
     tree_->setHeaderLabel(Tr("数据和函数（双击插入）"));
+    // Whole declarations, scrolled sideways, rather than cut off.
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     leftLayout->addWidget(tree_, 1);
     description_ = new QLabel(left);
+    description_->setObjectName(QStringLiteral("description"));
     description_->setWordWrap(true);
     description_->setMinimumHeight(60);
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -340,8 +379,12 @@ void DesignerWindow::FillTree()
 void DesignerWindow::TreeItemActivated(QTreeWidgetItem *item)
 {
     const QString expression = item ? item->data(0, Qt::UserRole).toString() : QString();
-    if (!expression.isEmpty())
-        doc_.InsertExpression(expression);
+    if (expression.isEmpty())
+        return;
+    const int at = panel_->TextCursor();
+    doc_.InsertExpression(expression, at);
+    if (at >= 0)
+        panel_->SetTextCursor(at + int(expression.size()) + 2); // behind the inserted "[...]"
 }
 
 void DesignerWindow::UpdateTitle()

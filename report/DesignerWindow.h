@@ -21,6 +21,9 @@ class PropertyPanel : public QWidget {
 public:
     explicit PropertyPanel(DesignDocument &doc, QWidget *parent = nullptr);
     void FocusText();
+    // Where the user put the cursor in the shown object's text, or -1 when they have not.
+    int TextCursor() const { return cursorPlaced_ ? textCursorAt_ : -1; }
+    void SetTextCursor(int position);
 
 private:
     void Refresh();
@@ -29,11 +32,14 @@ private:
 
     DesignDocument &doc_;
     bool refreshing_ = false;
+    QString shownName_;        // the object the panel shows
+    bool cursorPlaced_ = false; // the user put the cursor in its text
+    int textCursorAt_ = 0;
     QLabel *kind_;
     QLineEdit *name_;
     QPlainTextEdit *text_;
     QDoubleSpinBox *left_, *top_, *width_, *height_;
-    QLineEdit *font_;
+    QComboBox *font_; // editable: the usual layout faces and the installed ones
     QDoubleSpinBox *fontSize_;
     QCheckBox *bold_, *wordWrap_, *printable_;
     QComboBox *hAlign_, *vAlign_, *formatKind_;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollArea>
@@ -90,7 +92,23 @@ PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent) : QDi
     zoomBox_->addItem(Tr("页宽"), -1);
     zoomBox_->addItem(Tr("整页"), -2);
     zoomBox_->setCurrentIndex(zoomBox_->findData(100));
+    // Editable, so that a zoom between the listed ones shows as it is and can be typed.
+    zoomBox_->setEditable(true);
+    zoomBox_->setInsertPolicy(QComboBox::NoInsert);
+    zoomBox_->setMinimumContentsLength(6);
+    zoomBox_->setFocusPolicy(Qt::ClickFocus); // the page, not the box, has the keys at first
     bar->addWidget(zoomBox_);
+    connect(zoomBox_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QString typed = zoomBox_->currentText().trimmed();
+        if (typed.endsWith(u'%'))
+            typed.chop(1);
+        bool ok = false;
+        const int percent = typed.toInt(&ok);
+        if (ok && percent > 0)
+            SetZoomPercent(percent);
+        else
+            ShowZoom();
+    });
     connect(zoomBox_, &QComboBox::activated, this, [this](int index) {
         const int data = zoomBox_->itemData(index).toInt();
         if (data > 0)
@@ -129,18 +147,25 @@ PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent) : QDi
     view_ = new PreviewPage;
     scroll_->setWidget(view_);
     layout->addWidget(scroll_, 1);
+    scroll_->setFocus();
     Refresh();
 }
 
 void PreviewWindow::SetZoomPercent(int percent)
 {
     zoom_ = qBound(10, percent, 800) / 100.0;
+    ShowZoom();
+    Refresh();
+}
+
+void PreviewWindow::ShowZoom()
+{
+    const int percent = qRound(zoom_ * 100);
+    const QSignalBlocker block(zoomBox_);
     const int index = zoomBox_->findData(percent);
     if (index >= 0)
         zoomBox_->setCurrentIndex(index);
-    else
-        zoomBox_->setEditText(QStringLiteral("%1%").arg(percent));
-    Refresh();
+    zoomBox_->setEditText(QStringLiteral("%1%").arg(percent));
 }
 
 void PreviewWindow::FitWidth(bool wholePage)
@@ -154,6 +179,7 @@ void PreviewWindow::FitWidth(bool wholePage)
     if (wholePage)
         zoom = qMin(zoom, room.height() / (mm.height() * perMm));
     zoom_ = qMax(0.1, zoom);
+    ShowZoom();
     Refresh();
 }
 
@@ -225,4 +251,9 @@ void PreviewWindow::ExportPngClicked()
     QString error;
     if (!ExportPngTo(name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".png"), &error))
         QMessageBox::warning(this, Tr("提示"), error);
+}
+
+QString PreviewWindow::ZoomText() const
+{
+    return zoomBox_->currentText();
 }

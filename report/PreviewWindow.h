@@ -39,6 +39,7 @@ public:
     void SetZoomPercent(int percent);
     void ShowPage(int index);
     QString PageText() const;
+    QString ZoomText() const; // as the zoom box shows it
 
     // Export without asking for a file name (the buttons ask first).
     bool ExportPdfTo(const QString &fileName, QString *error);
@@ -46,6 +47,7 @@ public:
 
 private:
     void Refresh();
+    void ShowZoom();
     void FitWidth(bool wholePage);
     void PrintClicked();
     void ExportPdfClicked();

@@ -6,7 +6,10 @@
 #include "ReportFile.h"
 #include "ReportFixture.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
@@ -14,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 class TestReportUi : public QObject {
     Q_OBJECT
@@ -116,6 +120,11 @@ private Q_SLOTS:
         window.ShowPage(1);
         window.SetZoomPercent(200);
         QCOMPARE(window.Zoom(), 2.0);
+        QCOMPARE(window.ZoomText(), QStringLiteral("200%"));
+        // A zoom between the listed ones (zoom in from 100 %) shows as it is.
+        window.SetZoomPercent(125);
+        QCOMPARE(window.ZoomText(), QStringLiteral("125%"));
+        window.SetZoomPercent(200);
         QString error;
         const QString pdf = dir_.filePath(QStringLiteral("pages.pdf"));
         QVERIFY2(window.ExportPdfTo(pdf, &error), qPrintable(error));
@@ -152,6 +161,22 @@ private Q_SLOTS:
         QCOMPARE(doc.Object(QStringLiteral("Memo6"))->rect, start);
         doc.UndoStack()->redo();
         QVERIFY(doc.IsModified());
+
+        // Moves are undone bit for bit, and a moved position of five decimals keeps five
+        // (117.16543 + 21 is not saved as 138.16543000000001).
+        ReportObject odd = *doc.Object(QStringLiteral("Memo2"));
+        odd.rect.moveTopLeft(QPointF(117.16543, 0.1 + 0.2));
+        doc.ChangeObject(odd.name, odd, QStringLiteral("place"));
+        doc.Select(odd.name);
+        doc.MoveSelection(QPointF(21, 3));
+        QCOMPARE(doc.Object(odd.name)->rect.topLeft(), QPointF(138.16543, 3.3));
+        QCOMPARE(QString::number(doc.Object(odd.name)->rect.left(), 'g', QLocale::FloatingPointShortest),
+                 QStringLiteral("138.16543"));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(odd.name)->rect.topLeft(), QPointF(117.16543, 0.1 + 0.2));
+        QVERIFY(doc.Object(odd.name)->rect.top() == 0.1 + 0.2); // exactly, not merely close
+        doc.UndoStack()->undo();
+        doc.Select(QStringLiteral("Memo6"));
 
         // Resize through a handle ends in one geometry change.
         QRectF bigger = doc.Object(QStringLiteral("Memo6"))->rect;
@@ -235,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(12, 1));
         QCOMPARE(doc.UndoStack()->count(), 2);
 
+
         // The property panel shows millimetres and moves the object to a typed position.
         auto boxes = window.findChildren<QDoubleSpinBox *>();
         QVERIFY(boxes.size() >= 4);
@@ -252,6 +278,55 @@ private Q_SLOTS:
         doc.UndoStack()->undo();
         QVERIFY(!doc.Object(QStringLiteral("Memo13"))->text.contains(u'a'));
 
+        // The font: typed, or picked from the list; each is one step.
+        QComboBox *font = nullptr;
+        for (QComboBox *box : window.findChildren<QComboBox *>())
+            if (box->isEditable() && box->findText(QStringLiteral("宋体")) >= 0)
+                font = box;
+        QVERIFY(font);
+        const QString firstFont = doc.Object(QStringLiteral("Memo13"))->fontName;
+        QCOMPARE(font->currentText(), firstFont);
+        font->lineEdit()->selectAll();
+        QTest::keyClicks(font->lineEdit(), QStringLiteral("SimHei"));
+        QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->fontName, QStringLiteral("SimHei"));
+        const int arial = font->findText(QStringLiteral("Arial"));
+        font->setCurrentIndex(arial);
+        Q_EMIT font->activated(arial);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->fontName, QStringLiteral("Arial"));
+        doc.UndoStack()->undo();
+        QCOMPARE(font->currentText(), QStringLiteral("SimHei"));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->fontName, firstFont);
+
+        // A field chosen in the list goes in where the cursor is in the text box; a
+        // registered function is listed under its category with its description.
+        auto *tree = window.findChild<QTreeWidget *>();
+        QVERIFY(tree);
+        const QString before = doc.Object(QStringLiteral("Memo13"))->text;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        text->setFocus();
+        QVERIFY(text->hasFocus());
+        text->moveCursor(QTextCursor::Start);
+        QTest::keyClick(text, Qt::Key_Right);
+        const auto purpose = tree->findItems(QStringLiteral("用途"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(purpose.size(), 1);
+        Q_EMIT tree->itemActivated(purpose.first(), 0);
+        const QString field = QStringLiteral("[票据数据.\"用途\"]");
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->text, before.left(1) + field + before.mid(1));
+        const auto money = tree->findItems(QStringLiteral("MoneyConvert"), Qt::MatchStartsWith | Qt::MatchRecursive);
+        QCOMPARE(money.size(), 1);
+        QCOMPARE(money.first()->parent()->text(0), QStringLiteral("自定义函数"));
+        tree->setCurrentItem(money.first());
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("description"))->text().endsWith(QStringLiteral("小写金额转大写。 ")));
+        Q_EMIT tree->itemActivated(money.first(), 0);
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->text,
+                 before.left(1) + field + QStringLiteral("[MoneyConvert(<参数1>)]") + before.mid(1));
+        doc.UndoStack()->undo();
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->text, before);
+
         const QString shot = qEnvironmentVariable("REPORT_DESIGNER_SHOT");
         if (!shot.isEmpty())
             window.grab().save(shot);
@@ -267,6 +342,20 @@ private Q_SLOTS:
         window.Discard();
         QVERIFY(cheque->report.Layout() == saved);
         QVERIFY(!doc.IsModified());
+
+        // Deleted while a handle is dragged: the drag ends, nothing breaks, undo brings it back.
+        doc.Select(QStringLiteral("Memo13"));
+        const QRectF moved = doc.Object(QStringLiteral("Memo13"))->rect;
+        const QRectF onPage = moved.translated(doc.OriginOf(QStringLiteral("Memo13")));
+        const QPointF handle = canvas->ToWidget(QPointF(onPage.right(), onPage.center().y()));
+        send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        send(QEvent::MouseMove, handle + QPointF(5, 0), Qt::LeftButton);
+        QTest::keyClick(canvas, Qt::Key_Delete);
+        send(QEvent::MouseMove, handle + QPointF(10, 0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, handle + QPointF(10, 0), Qt::NoButton);
+        QVERIFY(!doc.Object(QStringLiteral("Memo13")));
+        doc.UndoStack()->undo();
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, moved);
         window.close();
     }
 };
