@@ -1,4 +1,5 @@
 // zavuve-admin print, run as a user would, on a database with a transfer and a cash cheque.
+#include "AdminProcess.h"
 #include "TestDatabase.h"
 
 #include <QImage>
@@ -6,24 +7,6 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run admin(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZAVUVE_ADMIN), args);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
 // Darkest grey level in a rectangle given in millimetres of a 200 dpi page.
 int darkest(const QImage &image, QRectF mm)
 {

@@ -1,25 +1,7 @@
+#include "AdminProcess.h"
 #include <QProcess>
 #include <QTest>
 
-namespace {
-struct Run {
-    int code = -1;
-    QString out, err;
-};
-
-Run admin(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZAVUVE_ADMIN), args);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-}
 
 // The words, date-words and digits subcommands of zavuve-admin, run as a user would.
 class TestAdminWording : public QObject {

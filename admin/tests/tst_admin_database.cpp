@@ -1,3 +1,4 @@
+#include "AdminProcess.h"
 #include "DConnect.h"
 #include "Passwords.h"
 
@@ -6,22 +7,6 @@
 #include <QTest>
 
 namespace {
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run admin(const QStringList &args, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(ZAVUVE_ADMIN), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 QString storedHash(const QString &db, const QString &name)
 {
     TDataConnect data;
@@ -80,4 +65,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAdmin)
-#include "tst_admin.moc"
+#include "tst_admin_database.moc"
