@@ -398,8 +398,11 @@ void DesignerWindow::UpdateTitle()
 bool DesignerWindow::Save()
 {
     const QString file = doc_.GetReport().FileName();
-    if (file.isEmpty())
-        return SaveAs();
+    return file.isEmpty() ? SaveAs() : SaveTo(file);
+}
+
+bool DesignerWindow::SaveTo(const QString &file)
+{
     QString error;
     if (!doc_.Save(file, &error)) {
         QMessageBox::warning(this, Tr("提示"), error);
@@ -418,14 +421,7 @@ bool DesignerWindow::SaveAs()
         return false;
     if (!file.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive))
         file += QStringLiteral(".fr3");
-    QString error;
-    if (!doc_.Save(file, &error)) {
-        QMessageBox::warning(this, Tr("提示"), error);
-        return false;
-    }
-    saved_ = doc_.GetReport().Layout();
-    UpdateTitle();
-    return true;
+    return SaveTo(file);
 }
 
 void DesignerWindow::Preview()

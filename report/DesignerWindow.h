@@ -64,6 +64,7 @@ protected:
     void reject() override;
 
 private:
+    bool SaveTo(const QString &file);
     void FillTree();
     void UpdateTitle();
     void TreeItemActivated(QTreeWidgetItem *item);

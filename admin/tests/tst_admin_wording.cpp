@@ -1,7 +1,6 @@
 #include "AdminProcess.h"
-#include <QProcess>
-#include <QTest>
 
+#include <QTest>
 
 // The words, date-words and digits subcommands of zavuve-admin, run as a user would.
 class TestAdminWording : public QObject {
