@@ -45,6 +45,16 @@ private:
         return cells;
     }
 
+    // Registers the wording functions on report and hands their calls back to them.
+    static void WireWording(Report &report)
+    {
+        QVariant ignored;
+        ReportUserFunction(QStringLiteral("name"), &report, QString(), {}, ignored);
+        report.SetUserFunctionHandler([&report](const QString &name, const QVariantList &args, QVariant &result) {
+            ReportUserFunction(QStringLiteral("dfine"), &report, name, args, result);
+        });
+    }
+
 private Q_SLOTS:
     void registrationIsKeptAcrossLoads()
     {
@@ -85,11 +95,7 @@ private Q_SLOTS:
         data.model.setData(data.model.index(0, 1), amount, Qt::EditRole);
         data.dataset.Refresh();
         Report report;
-        QVariant ignored;
-        ReportUserFunction(QStringLiteral("name"), &report, QString(), {}, ignored);
-        report.SetUserFunctionHandler([&report](const QString &name, const QVariantList &args, QVariant &result) {
-            ReportUserFunction(QStringLiteral("dfine"), &report, name, args, result);
-        });
+        WireWording(report);
         report.AddDataset(&data.dataset);
         report.SetLayout(Layout());
         QVERIFY2(report.PrepareReport(), qPrintable(report.ErrorString()));
@@ -108,11 +114,7 @@ private Q_SLOTS:
         data.model.setData(data.model.index(0, 1), QVariant(), Qt::EditRole);
         data.dataset.Refresh();
         Report report;
-        QVariant ignored;
-        ReportUserFunction(QStringLiteral("name"), &report, QString(), {}, ignored);
-        report.SetUserFunctionHandler([&report](const QString &name, const QVariantList &args, QVariant &result) {
-            ReportUserFunction(QStringLiteral("dfine"), &report, name, args, result);
-        });
+        WireWording(report);
         report.AddDataset(&data.dataset);
         report.SetLayout(Layout());
         QVERIFY(!report.PrepareReport());
