@@ -10,6 +10,7 @@
 #include "RecordingDialogs.h"
 #include "RecordingWorkArea.h"
 #include "Schema.h"
+#include "SideConnection.h"
 #include "Services.h"
 #include "UFun.h"
 #include "uQuery.h"
@@ -28,7 +29,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,38 +87,19 @@ QString schemaSignature(QSqlDatabase db)
 
 QString freshSchemaSignature()
 {
-    const QString name = u"signature-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString signature;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.open();
-        Schema::Create(db);
-        signature = schemaSignature(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return signature;
+    SideConnection memory(QStringLiteral(":memory:"));
+    Schema::Create(memory.db());
+    return schemaSignature(memory.db());
 }
 
 bool cacheIsCurrent(const QString &path)
 {
     if (!QFile::exists(path))
         return false;
-    const QString name = u"check-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool current = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery count(db);
-            current = count.exec(QStringLiteral("select count(*) from BCheckList")) && count.next()
-                && count.value(0).toInt() == ChequeCount && schemaSignature(db) == freshSchemaSignature();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return current;
+    SideConnection file(path);
+    QSqlQuery count(file.db());
+    return count.exec(QStringLiteral("select count(*) from BCheckList")) && count.next()
+        && count.value(0).toInt() == ChequeCount && schemaSignature(file.db()) == freshSchemaSignature();
 }
 
 // One transaction and one prepared insert, so a million rows take seconds.
@@ -134,11 +115,9 @@ void buildRegister(const QString &path)
     std::fprintf(stderr, "Building %d cheques in %s ...\n", ChequeCount, qPrintable(path));
     QElapsedTimer timer;
     timer.start();
-    const QString name = u"build-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.open();
+        SideConnection file(path);
+        QSqlDatabase db = file.db();
         db.transaction();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT,"
@@ -170,9 +149,7 @@ void buildRegister(const QString &path)
             }
         }
         db.commit();
-        db.close();
     }
-    QSqlDatabase::removeDatabase(name);
     std::fprintf(stderr, "Built in %.1f s\n", timer.elapsed() / 1000.0);
 }
 

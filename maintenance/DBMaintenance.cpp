@@ -2,6 +2,7 @@
 
 #include "DConnect.h"
 #include "Schema.h"
+#include "SideConnection.h"
 #include "UFun.h"
 
 #include <QDir>
@@ -103,22 +104,12 @@ QString writeCopy(sqlite3 *source, const QString &path)
 }
 
 // Read-only connections on a file that is not the working database.
-class OtherFile {
+class OtherFile : public SideConnection {
 public:
     explicit OtherFile(const QString &path)
-        : name_(u"maintenance-" + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        : SideConnection(path, QStringLiteral("QSQLITE_OPEN_READONLY"))
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        db.open();
     }
-    ~OtherFile()
-    {
-        QSqlDatabase::database(name_, false).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
 
     // Empty when the file is a sound database of this program, otherwise why not.
     QString check() const
@@ -163,12 +154,11 @@ QString carryKeyCounters(const QString &path, const QHash<QString, qint64> &coun
 {
     if (counters.isEmpty())
         return {};
-    const QString name = u"maintenance-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open()) {
+        SideConnection file(path);
+        QSqlDatabase db = file.db();
+        if (!db.isOpen()) {
             error = db.lastError().text();
         } else {
             QSqlQuery raise(db);
@@ -191,12 +181,8 @@ QString carryKeyCounters(const QString &path, const QHash<QString, qint64> &coun
                     }
                 }
             }
-            raise.finish();
-            add.finish();
         }
-        db.close();
     }
-    QSqlDatabase::removeDatabase(name);
     return error;
 }
 

@@ -1,12 +1,12 @@
 #include "Schema.h"
 
 #include "Passwords.h"
+#include "SideConnection.h"
 
 #include <QFileInfo>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace Schema {
 
@@ -78,12 +78,11 @@ QString CreateDatabaseFile(const QString &path, const QString &adminPassword)
 {
     if (QFileInfo::exists(path))
         return QStringLiteral("%1 already exists; it is left as it is").arg(path);
-    const QString name = u"create-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QString error;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (!db.open()) {
+        SideConnection file(path);
+        QSqlDatabase db = file.db();
+        if (!db.isOpen()) {
             error = db.lastError().text();
         } else {
             error = Create(db);
@@ -96,10 +95,8 @@ QString CreateDatabaseFile(const QString &path, const QString &adminPassword)
                 if (!insert.exec())
                     error = insert.lastError().text();
             }
-            db.close();
         }
     }
-    QSqlDatabase::removeDatabase(name);
     if (!error.isEmpty())
         QFile::remove(path);
     return error;
