@@ -13,8 +13,9 @@
 
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {
-    // Held until the process ends; the operating system releases it then.
-    static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"));
+    TDataConnect data;
+    // One copy per database; held until the process ends, the operating system releases it then.
+    static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), data.DatabasePath());
     if (!instance.TryLock()) {
         dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
         return 0;
@@ -24,7 +25,6 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     InstallFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
-    TDataConnect data;
     try {
         Tfrmlogin login(data, dialogs);
         login.exec();
