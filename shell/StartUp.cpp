@@ -10,9 +10,22 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+bool InstallQtTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
 
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {
+    InstallQtTranslations(); // without them Qt's buttons read in English, nothing worse
     TDataConnect data;
     // One copy per database; held until the process ends, the operating system releases it then.
     static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), data.DatabasePath());
