@@ -44,6 +44,10 @@ int InitCommand(const QStringList &arguments, CommandIo &io)
         return 2;
     }
     const QString password = fromStdin ? readPasswordLine(io) : Passwords::Generate();
+    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty()) {
+        io.err << "init: " << refusal << "\n";
+        return 1;
+    }
     const QString error = Schema::CreateDatabaseFile(path, password);
     if (!error.isEmpty()) {
         io.err << "init: " << error << "\n";
@@ -72,7 +76,11 @@ int PasswdCommand(const QStringList &arguments, CommandIo &io)
         return 1;
     }
     const QString name = args.first().trimmed();
-    const QString password = readPasswordLine(io).trimmed();
+    const QString password = readPasswordLine(io);
+    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty()) {
+        io.err << "passwd: " << refusal << "\n";
+        return 1;
+    }
     QVariant found;
     try {
         auto query = data.OpenQuery(QStringLiteral("select ID from QNUser where lower(UserName) = lower(?) order by ID"),

@@ -414,6 +414,15 @@ void TfrmBase::save(Page &page)
             page.name->setFocus();
             return;
         }
+        // A new operator needs a password; on an update an empty one keeps the stored one.
+        const QString password = page.password ? page.password->text().trimmed() : QString();
+        if (page.password && (!isUpdate || !password.isEmpty())) {
+            if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty()) {
+                services_.dialogs.Notice(refusal);
+                page.password->setFocus();
+                return;
+            }
+        }
         BaseDataTable::Values values;
         for (const Page::Field &field : page.fields) {
             const QString text = editorText(field.editor).trimmed();

@@ -1,5 +1,7 @@
 #include "DisplayFormat.h"
 
+#include "Expression.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -186,10 +188,19 @@ std::optional<QString> FormatNumberText(const QString &format, double value)
     const QRegularExpressionMatch m = item.match(format);
     if (!m.hasMatch())
         return std::nullopt;
+    // A page cannot show more; a larger width or precision in a damaged template would
+    // ask for gigabytes of padding or digits.
+    const auto bounded = [&format](const QString &digits) {
+        bool ok = true;
+        const int n = digits.isEmpty() ? 0 : digits.toInt(&ok);
+        if (!ok || n > kMaxFormatDigits)
+            throw ExpressionError(QString::fromUtf8("显示格式 “%1” 的宽度或精度超过 %2").arg(format).arg(kMaxFormatDigits));
+        return n;
+    };
     const bool left = !m.captured(1).isEmpty();
-    const int width = m.captured(2).toInt();
+    const int width = bounded(m.captured(2));
     const bool hasPrecision = !m.captured(3).isEmpty();
-    const int precision = m.captured(3).toInt();
+    const int precision = bounded(m.captured(3));
     const QChar type = m.captured(4)[0].toLower();
     QString text;
     if (type == u'd') {

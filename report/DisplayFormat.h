@@ -22,7 +22,9 @@ QString ValueToText(const QVariant &value);
 QString FormatDateTimeText(const QString &format, const QDateTime &value);
 // Number with a format in the style "%[-][width][.precision]type", type d, f, n, m
 // (money: "￥" and thousands separators), g or e; text around the % item is kept.
-// Returns nullopt if the format has no such item.
+// Returns nullopt if the format has no such item; throws ExpressionError naming the
+// format for a width or precision above kMaxFormatDigits.
+constexpr int kMaxFormatDigits = 64;
 std::optional<QString> FormatNumberText(const QString &format, double value);
 // Number with a picture format: "0.00", "#,##0.00", "0", "#.##"; text around kept.
 QString FormatFloatText(const QString &format, double value);
@@ -31,5 +33,5 @@ QString FormatFloatText(const QString &format, double value);
 QString RoundedDecimal(double value, int decimals);
 
 // Applies a display format: a value that does not fit the format (a text where a number
-// is wanted) is shown as plain text.
+// is wanted) is shown as plain text. Throws ExpressionError as FormatNumberText does.
 QString ApplyDisplayFormat(const DisplayFormat &format, const QVariant &value);

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cmath>
 
 namespace {
 
@@ -184,7 +185,8 @@ private:
         c.setNumberOptions(QLocale::RejectGroupSeparator);
         bool ok = false;
         const double v = c.toDouble(Text(name).trimmed(), &ok);
-        if (!ok)
+        // "nan" and "inf" read as numbers but place nothing anywhere.
+        if (!ok || !std::isfinite(v))
             Fail(Tr("属性 “%1” 的值 “%2” 不是数字").arg(QLatin1String(name), Text(name)));
         return v;
     }

@@ -78,6 +78,12 @@ QString CreateDatabaseFile(const QString &path, const QString &adminPassword)
 {
     if (QFileInfo::exists(path))
         return QStringLiteral("%1 already exists; it is left as it is").arg(path);
+    // Owner-only from the first byte: the file holds payment codes and password hashes.
+    // SQLite fills the empty file and gives its journals the same mode.
+    QFile empty(path);
+    if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("%1: %2").arg(path, empty.errorString());
+    empty.close();
     QString error;
     {
         SideConnection file(path);

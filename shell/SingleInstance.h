@@ -1,21 +1,31 @@
 #pragma once
-// Keeps a second copy of the program from starting. The lock is an advisory lock on a
-// file, held for the life of the process: the operating system drops it when the
-// process ends, also when it is killed, so a crash never blocks the next start.
+// Keeps a second copy of the program from working on the same database. The lock is an
+// advisory lock on a file, held for the life of the process: the operating system drops
+// it when the process ends, also when it is killed, so a crash never blocks the next start.
+//
+// One lock per user and per database: the file lies in a folder only the user can write
+// to, and its name holds a hash of the database's canonical path, so two spellings of
+// one path (or two copies started with different temporary folders) meet on one lock.
 #include <QString>
 
 class SingleInstance {
 public:
-    // name identifies the program; the lock file lives in folder (the temporary
-    // folder when empty), one per user.
-    explicit SingleInstance(const QString &name, const QString &folder = {});
+    // name identifies the program; the lock file lives in folder, or in PrivateFolder()
+    // when folder is empty.
+    SingleInstance(const QString &name, const QString &databasePath, const QString &folder = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // True when this process now holds the lock; false when another process does.
+    // True when this process now holds the lock; false when another process does, or the
+    // lock file is not a plain file of this user's own (it is then left untouched).
     bool TryLock();
     QString lockFile() const { return path_; }
+
+    // A folder for lock files that only this user can write to: $XDG_RUNTIME_DIR when it
+    // is one, otherwise a folder in the user's cache created (or made) owner-only. Empty
+    // when neither can be had.
+    static QString PrivateFolder();
 
 private:
     QString path_;

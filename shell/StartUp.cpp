@@ -10,11 +10,25 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+bool InstallQtTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
+}
 
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {
-    // Held until the process ends; the operating system releases it then.
-    static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"));
+    InstallQtTranslations(); // without them Qt's buttons read in English, nothing worse
+    TDataConnect data;
+    // One copy per database; held until the process ends, the operating system releases it then.
+    static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), data.DatabasePath());
     if (!instance.TryLock()) {
         dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
         return 0;
@@ -24,7 +38,6 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     InstallFontSubstitutions();
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
-    TDataConnect data;
     try {
         Tfrmlogin login(data, dialogs);
         login.exec();

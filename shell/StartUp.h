@@ -4,5 +4,8 @@ class QApplication;
 class Dialogs;
 class FormRegistry;
 
+// Qt's own texts (the buttons of message boxes, the file dialog) in Chinese, from Qt's
+// translations; false when they are not installed.
+bool InstallQtTranslations();
 // Runs the program and returns its exit code.
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry);

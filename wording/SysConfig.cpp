@@ -1,6 +1,7 @@
 #include "UFun.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QString CurrentUserID;
 QString CurrentUserName;
@@ -10,10 +11,19 @@ QString CurrentUserName;
 // starting with ';' or '#' are comments.
 QString ReadSysConfig(const QString &key)
 {
-    QFile file(ProgramFolder() + u"ini/sysconfig.ini");
+    // Only a regular file of a sane size: a FIFO would block the start-up, and /dev/zero
+    // or a runaway file would be read into memory.
+    const qint64 maxBytes = 1024 * 1024;
+    const QString path = ProgramFolder() + u"ini/sysconfig.ini";
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return {};
+    const QString text = QString::fromUtf8(bytes);
     bool inSection = false;
     for (const QString &raw : text.split(u'\n')) {
         const QString line = raw.trimmed();

@@ -2,6 +2,7 @@
 #include "DConnect.h"
 #include "Passwords.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +54,35 @@ private Q_SLOTS:
         const QString password = run.out.mid(at + marker.size()).section(u'\n', 0, 0);
         QCOMPARE(password.size(), 12);
         QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), password));
+    }
+
+    // Passwords the login could never match (it trims what is typed and refuses a quote),
+    // and no password at all, are refused before anything is written.
+    void unmatchablePasswordsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("quote") << QByteArray("it's\n");
+        QTest::newRow("leading blank") << QByteArray(" secret\n");
+        QTest::newRow("trailing blank") << QByteArray("secret \n");
+        QTest::newRow("trailing tab") << QByteArray("secret\t\r\n");
+        QTest::newRow("empty line") << QByteArray("\n");
+        QTest::newRow("no input") << QByteArray();
+    }
+    void unmatchablePasswordsAreRefused()
+    {
+        QFETCH(QByteArray, input);
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("x.mdb"));
+        const Run init = admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, input);
+        QCOMPARE(init.code, 1);
+        QVERIFY2(init.err.contains(QStringLiteral("密码")), qPrintable(init.err));
+        QVERIFY(!QFile::exists(db));
+
+        QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, "good\n").code, 0);
+        const Run passwd = admin({QStringLiteral("passwd"), QStringLiteral("admin"), QStringLiteral("--db"), db}, input);
+        QCOMPARE(passwd.code, 1);
+        QVERIFY2(passwd.err.contains(QStringLiteral("密码")), qPrintable(passwd.err));
+        QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("good")));
     }
 
     void badArguments()

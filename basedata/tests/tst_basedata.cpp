@@ -34,6 +34,7 @@ struct PageUi {
     QString emptyMessage;
     QString duplicateMessage;
     QString deleteQuestion;
+    QLineEdit *password = nullptr; // operators only: a new one needs a password
 };
 
 struct Fixture {
@@ -56,7 +57,7 @@ struct Fixture {
         TfrmBase *f = form;
         if (which == u"operators")
             return {0, f->dbUserGrid, f->edtUserID, f->edtUser, f->btnUserSave, f->btnDelUser,
-                    "QNUser", "UserName", "提示：请输入操作员！", "提示：该操作员已经存在！", "确定要删除该操作员？"};
+                    "QNUser", "UserName", "提示：请输入操作员！", "提示：该操作员已经存在！", "确定要删除该操作员？", f->edtPwd};
         if (which == u"purposes")
             return {1, f->dbUseGrid, f->edtUseID, f->edtUse, f->btnSaveUse, f->btnDelUse,
                     "YTList", "YT", "提示：请输入用途！", "提示：该用途已经存在！", "确定要删除该用途？"};
@@ -152,6 +153,8 @@ private Q_SLOTS:
     void savedOperatorsLogIn();
     void operatorRefusesAQuoteTheLoginWouldRefuse_data();
     void operatorRefusesAQuoteTheLoginWouldRefuse();
+    void newOperatorNeedsAPassword_data();
+    void newOperatorNeedsAPassword();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void failedSaveKeepsTheEditors_data();
@@ -205,6 +208,8 @@ void TestBaseData::insertsANewRowAndRefusesItsDuplicate()
     const int before = f.column(p.table, p.nameColumn).size();
 
     p.name->setText(QStringLiteral("  Kasse Nord  "));
+    if (p.password)
+        p.password->setText(QStringLiteral("pw"));
     p.save->click();
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(f.column(p.table, p.nameColumn).size(), before + 1);
@@ -386,6 +391,8 @@ void TestBaseData::vanishedRowTurnsTheNextSaveIntoAnInsert()
     QVERIFY(!p.del->isEnabled()); // nothing loaded, nothing to delete
 
     p.name->setText(QStringLiteral("新"));
+    if (p.password)
+        p.password->setText(QStringLiteral("pw"));
     p.save->click();
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.column(p.table, p.nameColumn).contains(QStringLiteral("新")));
@@ -519,10 +526,6 @@ void TestBaseData::passwordIsKeptOrReplaced()
     QVERIFY(Passwords::Verify(stored("bob"), "p2"));
     QVERIFY(!Passwords::Verify(stored("bob"), "p1"));
 
-    // A new operator without a password gets the empty password, as typed.
-    f.form->edtUser->setText("carol");
-    f.form->btnUserSave->click();
-    QVERIFY(Passwords::Verify(stored("carol"), ""));
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.form->edtPwd->echoMode() == QLineEdit::Password);
 }
@@ -605,6 +608,29 @@ void TestBaseData::operatorRefusesAQuoteTheLoginWouldRefuse()
     QCOMPARE(logIn(f, QStringLiteral("admin"), QStringLiteral("admin-pass")), QStringLiteral("admin"));
 }
 
+void TestBaseData::newOperatorNeedsAPassword_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestBaseData::newOperatorNeedsAPassword()
+{
+    QFETCH(QString, password);
+    Fixture f;
+    f.form->activateWindow();
+    const QStringList before = f.column("QNUser", "UserName");
+    f.form->edtUser->setText(QStringLiteral("出纳"));
+    f.form->edtPwd->setText(password);
+    f.form->btnUserSave->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("提示：请输入登录密码！")});
+    QCOMPARE(f.column("QNUser", "UserName"), before);
+    QCOMPARE(f.form->edtUser->text(), QStringLiteral("出纳"));
+    if (QApplication::focusWidget())
+        QCOMPARE(QApplication::focusWidget(), f.form->edtPwd);
+}
+
 void TestBaseData::deleteAsksFirst_data()
 {
     addPageColumn();
@@ -666,6 +692,8 @@ void TestBaseData::failedSaveKeepsTheEditors()
     const QStringList before = f.column(p.table, p.nameColumn);
 
     p.name->setText(QStringLiteral("乙"));
+    if (p.password)
+        p.password->setText(QStringLiteral("pw"));
     p.save->click();
     QCOMPARE(f.dialogs.texts(), QStringList{"保存失败！"});
     QCOMPARE(f.dialogs.messages[0].kind, QStringLiteral("warning"));

@@ -151,6 +151,7 @@ private Q_SLOTS:
         QTest::newRow("general fraction") << number << "%g" << QVariant(1234.5) << "1234.5";
         QTest::newRow("general on sign") << number << "%g" << QVariant("￥") << "￥";
         QTest::newRow("general on empty") << number << "%g" << QVariant("") << "";
+        QTest::newRow("widest width") << number << "%64d" << QVariant(5) << QString(63, u' ') + u'5';
         QTest::newRow("text around") << number << "合计：%2.2f元" << QVariant(3) << "合计：3.00元";
         QTest::newRow("picture") << number << "#,##0.00" << QVariant(1234.5) << "1,234.50";
         QTest::newRow("picture optional") << number << "0.##" << QVariant(2.5) << "2.5";

@@ -92,6 +92,10 @@ private Q_SLOTS:
         QTest::newRow("duplicate name") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\"/>\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "重复";
         QTest::newRow("grouped number") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1,234\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "1,234";
         QTest::newRow("page too large") << QByteArray("<Report>\n<Page width=\"1e9\" height=\"90.8\"/></Report>") << "5000";
+        QTest::newRow("page width nan") << QByteArray("<Report>\n<Page width=\"nan\" height=\"90.8\"/></Report>") << "nan";
+        QTest::newRow("page height infinite") << QByteArray("<Report>\n<Page width=\"240\" height=\"inf\"/></Report>") << "inf";
+        QTest::newRow("margin nan") << QByteArray("<Report>\n<Page width=\"240\" height=\"90.8\" leftMargin=\"NaN\"/></Report>") << "NaN";
+        QTest::newRow("object at infinity") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"-inf\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "-inf";
         QTest::newRow("text after root") << QByteArray("<Report></Report><Report/>") << "第 1 行";
     }
 

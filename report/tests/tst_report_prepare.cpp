@@ -122,6 +122,33 @@ private Q_SLOTS:
         QVERIFY(report.Prepared().IsEmpty());
     }
 
+    void hugeDisplayFormatIsATemplateError_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("width") << QStringLiteral("%200000000d");
+        QTest::newRow("precision") << QStringLiteral("%.2000000000e");
+        QTest::newRow("width beyond int") << QStringLiteral("%99999999999f");
+        QTest::newRow("just too wide") << QStringLiteral("合计 %-65.2m");
+        QTest::newRow("general precision") << QStringLiteral("%.65g");
+    }
+
+    void hugeDisplayFormatIsATemplateError()
+    {
+        QFETCH(QString, format);
+        ChequeData data;
+        Report report;
+        report.AddDataset(&data.dataset);
+        ReportPage page;
+        ReportObject amount = TextAt(QStringLiteral("Memo6"), 25, 64, 30, 5, QStringLiteral("[票据数据.\"金额\"]"));
+        amount.displayFormat = {DisplayFormat::Kind::Number, format};
+        page.objects << amount;
+        report.Layout().pages << page;
+        QVERIFY(!report.PrepareReport());
+        QVERIFY2(report.ErrorString().contains(QStringLiteral("Memo6")), qPrintable(report.ErrorString()));
+        QVERIFY2(report.ErrorString().contains(format), qPrintable(report.ErrorString()));
+        QVERIFY(report.Prepared().IsEmpty());
+    }
+
     void bandsBreakOntoNewPages()
     {
         ChequeData data;

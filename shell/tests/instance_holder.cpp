@@ -1,5 +1,5 @@
-// Takes the single-instance lock in the folder given as argument, says so, and waits
-// until it is killed.
+// Takes the single-instance lock for the database given as first argument (in the folder
+// given as second, or the user's private folder), says so, and waits until it is killed.
 #include "SingleInstance.h"
 
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), app.arguments().value(1));
+    SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), app.arguments().value(1), app.arguments().value(2));
     std::puts(instance.TryLock() ? "locked" : "refused");
     std::fflush(stdout);
     for (;;)

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 void writeFile(const QString &path, const QByteArray &content)
 {
@@ -100,6 +102,20 @@ private Q_SLOTS:
         createOurs(program.filePath(QStringLiteral("DaruZuzor.mdb")));
         TDataConnect data;
         QCOMPARE(ConnStringValue(data.GetConnString(), QStringLiteral("Database Password")), QStringLiteral("s3cret"));
+    }
+
+    // A new database holds password hashes and payment codes: owner only, whatever the umask.
+    void createdDatabaseIsOwnerOnly()
+    {
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
+        const mode_t umaskBefore = ::umask(022);
+        createOurs(path);
+        ::umask(umaskBefore);
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        TDataConnect data;
+        QVERIFY(data.ConnectFile(path)); // an ordinary database of this program
     }
 
     // The data module only opens a database of this program and never creates one.

@@ -3,11 +3,13 @@
 #include "NavBar.h"
 #include "Placeholder.h"
 #include "RecordingDialogs.h"
+#include "StartUp.h"
 #include "TestDatabase.h"
 #include "UFun.h"
 #include "ZAVuves.h"
 
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -404,6 +406,14 @@ private Q_SLOTS:
             QCOMPARE(probe->edit->text(), QStringLiteral("unsaved"));
             QCOMPARE(window->WorkForms->currentWidget(), query.data());
         }
+    }
+
+    // Last: the translation stays installed for the rest of the process.
+    void qtButtonsReadInChinese()
+    {
+        QVERIFY(InstallQtTranslations());
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     }
 
 private:

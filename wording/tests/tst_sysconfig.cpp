@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The initialisation file reader: sections and keys without regard to case, blanks
 // and quotes around values dropped, comments and other sections ignored.
 class TestSysConfig : public QObject {
@@ -37,6 +39,35 @@ private Q_SLOTS:
         file.close();
         SetProgramFolder(dir.path());
         QCOMPARE(ReadSysConfig(key), expected);
+        SetProgramFolder({});
+    }
+    void unusableFileReadsEmpty_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("device") << "device";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("over a mebibyte") << "huge";
+    }
+    void unusableFileReadsEmpty()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("ini"));
+        const QString path = dir.path() + QStringLiteral("/ini/sysconfig.ini");
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[SYSCONFIG]\nAccessDBPath=/x\n;" + QByteArray(1024 * 1024, 'x') + '\n');
+        }
+        SetProgramFolder(dir.path());
+        QCOMPARE(ReadSysConfig(QStringLiteral("AccessDBPath")), QString());
         SetProgramFolder({});
     }
     void missingFileReadsEmpty()
