@@ -3,8 +3,8 @@
 #include "NavBar.h"
 #include "Placeholder.h"
 #include "RecordingDialogs.h"
+#include "Session.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 #include "ZAVuves.h"
 
 #include <QCloseEvent>
