@@ -1,7 +1,6 @@
 #include "DesignerWindow.h"
 
 #include "Fonts.h"
-
 #include "PreviewWindow.h"
 
 #include <QAction>
