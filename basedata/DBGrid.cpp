@@ -1,5 +1,7 @@
 #include "DBGrid.h"
 
+#include "Fonts.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -24,9 +26,7 @@ DBGrid::DBGrid(QWidget *parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
 
-    QFont gridFont = font();
-    gridFont.setFamily(QStringLiteral("Tahoma"));
-    setFont(gridFont);
+    setFont(ProgramFont()); // Tahoma: the program font's face, at its size
 
     QHeaderView *top = horizontalHeader();
     top->setFixedHeight(HeaderHeight);

@@ -12,7 +12,6 @@
 #include "Schema.h"
 #include "SideConnection.h"
 #include "Services.h"
-#include "UFun.h"
 #include "uQuery.h"
 
 #include <benchmark/benchmark.h>

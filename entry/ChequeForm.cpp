@@ -1,6 +1,9 @@
 #include "ChequeForm.h"
 
+#include "AppEnvironment.h"
 #include "ChequeWidgets.h"
+#include "Fonts.h"
+#include "Session.h"
 #include "Tabenter.h"
 #include "UFun.h"
 
@@ -87,7 +90,7 @@ TChequeForm::TChequeForm(const Face &face, Services &services, ChequePrinting *p
     white.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
     white.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
     setPalette(white);
-    setFont(ChequeFonts::Song(13));
+    setFont(SongFont(13));
     resize(face_.designSize);
 
     buildFace();
@@ -145,7 +148,7 @@ void TChequeForm::buildFace()
     QLabel *heading = label("Label3", face_.stubHeading, {32, 64, 145, 49});
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     heading->setWordWrap(true);
-    heading->setFont(ChequeFonts::Sans(16));
+    heading->setFont(SansFont(16));
     label("Label8", QStringLiteral("支票号码"), {24, 112, 52, 13});
     label("Label11", QStringLiteral("附加信息"), {24, 152, 52, 13});
     label("Label4", QStringLiteral("出票日期"), {24, 211, 60, 13});
@@ -158,13 +161,13 @@ void TChequeForm::buildFace()
     notice->setGeometry(204, 120, 14, 169);
 
     // Body captions.
-    label("Label1", QStringLiteral("中国建设银行"), {324, 64, 145, 24})->setFont(ChequeFonts::Sans(19));
-    label("Label2", face_.title, {476, 64, 129, 29})->setFont(ChequeFonts::Sans(24));
+    label("Label1", QStringLiteral("中国建设银行"), {324, 64, 145, 24})->setFont(SansFont(19));
+    label("Label2", face_.title, {476, 64, 129, 29})->setFont(SansFont(24));
     label("Label10", QStringLiteral("支票号码"), {604, 76, 52, 13});
     label("Label9", QStringLiteral("出票日期(大写)"), {228, 104, 92, 13});
     // The markers 年, 月 and 日 are placed by the blanks before them, which the face
     // counts at 7 pixels each; the Song face here has narrower blanks.
-    QFont markers = ChequeFonts::Song(13);
+    QFont markers = SongFont(13);
     markers.setLetterSpacing(QFont::AbsoluteSpacing,
                              qMax(0.0, 7.0 - QFontMetricsF(markers).horizontalAdvance(u' ')));
     label("Label24", face_.dateMarkers, {321, 104, 233, 13})->setFont(markers);
@@ -173,7 +176,7 @@ void TChequeForm::buildFace()
     label("Label13", QStringLiteral("收款人"), {230, 124, 39, 13});
     QLabel *rmb = label("Label21", QStringLiteral("人民币\n（大写）"), {236, 150, 46, 33});
     rmb->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    rmb->setFont(ChequeFonts::Song(13));
+    rmb->setFont(SongFont(13));
     label("Label12", QStringLiteral("用途"), {230, 191, 26, 13});
     label("Label19", QStringLiteral("密码"), {556, 199, 26, 13});
     if (face_.hasLineCode)
@@ -228,7 +231,7 @@ void TChequeForm::buildFace()
     edtMonth = bareEdit("edtMonth", {404, 100, 49, 21}, true);
     edtDay = bareEdit("edtDay", {464, 100, 46, 21}, true);
     for (QLineEdit *e : {edtYear, edtMonth, edtDay})
-        e->setFont(ChequeFonts::Song(13));
+        e->setFont(SongFont(13));
     dtpDate = new TChequeDatePicker(this);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setGeometry(524, 100, 21, 21);
@@ -247,7 +250,7 @@ void TChequeForm::buildFace()
     };
     cbbSKR = combo("cbbSKR", {276, 120, 297, 21});
     amountBox = edit(face_.amountBoxName.toLatin1().constData(), {282, 152, 370, 27});
-    amountBox->setFont(ChequeFonts::Song(19, true));
+    amountBox->setFont(SongFont(19, true));
     // Figures only: no input method may slip other characters past the key filter.
     amountBox->setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(amountBox, &QLineEdit::textEdited, this, [this] { boxShowsAccepted_ = false; });
@@ -444,7 +447,7 @@ void TChequeForm::showInAmountBox(const QString &text, bool wording)
 {
     // The figures are typed in the box's own face; the wording may need a smaller one
     // to be seen whole (the longest wording has twenty characters).
-    QFont font = ChequeFonts::Song(19, true);
+    QFont font = SongFont(19, true);
     const qreal room = amountBox->contentsRect().width() - 6;
     while (wording && font.pixelSize() > 11 && QFontMetricsF(font).horizontalAdvance(text) > room)
         font.setPixelSize(font.pixelSize() - 1);

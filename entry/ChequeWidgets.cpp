@@ -1,5 +1,7 @@
 #include "ChequeWidgets.h"
 
+#include "Fonts.h"
+
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QKeyEvent>
@@ -8,29 +10,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
-
-namespace ChequeFonts {
-namespace {
-QFont make(const QStringList &families, int pixelHeight, bool bold)
-{
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-}
-
-QFont Song(int pixelHeight, bool bold)
-{
-    return make({QStringLiteral("AR PL UMing CN")}, pixelHeight, bold);
-}
-
-QFont Sans(int pixelHeight, bool bold)
-{
-    return make({QStringLiteral("DejaVu Sans"), QStringLiteral("AR PL UMing CN")}, pixelHeight, bold);
-}
-}
 
 // ---- TDigitGrid ----
 
@@ -81,7 +60,7 @@ void TDigitGrid::paintEvent(QPaintEvent *)
     for (int row = 0; row <= RowCount; ++row)
         painter.drawLine(0, qMin(row * RowHeight, bottom), right, qMin(row * RowHeight, bottom));
     for (int row = 0; row < RowCount; ++row) {
-        painter.setFont(row == 0 ? ChequeFonts::Sans(11, true) : ChequeFonts::Song(13));
+        painter.setFont(row == 0 ? SansFont(11, true) : SongFont(13));
         for (int col = 0; col < ColCount; ++col) {
             const QRect cell(col * ColWidth + 1, row * RowHeight + 1, ColWidth - 1, RowHeight - 1);
             painter.drawText(cell, Qt::AlignCenter, Cell(col, row));

@@ -3,7 +3,6 @@
 // digit grid, the date picker that is only its drop-down button, the drawn outlines and
 // the notice that reads top to bottom.
 #include <QDate>
-#include <QFont>
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
@@ -11,13 +10,6 @@
 
 class QCalendarWidget;
 class QFrame;
-
-// The faces the cheque face is drawn with. 宋体 is AR PL UMing; MS Sans Serif and Tahoma
-// are DejaVu Sans, with AR PL UMing for the Chinese characters they do not have.
-namespace ChequeFonts {
-QFont Song(int pixelHeight, bool bold = false);
-QFont Sans(int pixelHeight, bool bold = false);
-}
 
 // A grid of ten columns by two rows: a fixed header row with the place names and one
 // row of single characters, every cell 17 by 20 pixels with black lines. It shows no

@@ -1,9 +1,9 @@
 #include "DBMaintenance.h"
 
+#include "AppEnvironment.h"
 #include "DConnect.h"
 #include "Schema.h"
 #include "SideConnection.h"
-#include "UFun.h"
 
 #include <QDir>
 #include <QFile>

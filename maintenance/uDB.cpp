@@ -1,6 +1,7 @@
 #include "uDB.h"
 
 #include "FileSystemControls.h"
+#include "Fonts.h"
 
 #include <QDir>
 #include <QFrame>
@@ -101,10 +102,7 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
 QLabel *TfrmDB::addLabel(QWidget *parent, const QString &text, int left, int top)
 {
     auto *label = new QLabel(text, parent);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    label->setFont(font);
+    label->setFont(SansFont(13, true));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
     label->setPalette(palette);

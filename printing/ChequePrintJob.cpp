@@ -1,10 +1,10 @@
 #include "ChequePrintJob.h"
 
+#include "AppEnvironment.h"
 #include "ChequeLayouts.h"
 #include "ChequeReport.h"
 #include "ChequeRow.h"
 #include "DConnect.h"
-#include "UFun.h"
 
 ChequePrintJob::ChequePrintJob(TDataConnect &data, Report &report) : data_(data), report_(report)
 {

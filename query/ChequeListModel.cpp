@@ -1,15 +1,12 @@
 #include "ChequeListModel.h"
 
-#include <QFont>
+#include "Fonts.h"
 
 QVariant ChequeListModel::data(const QModelIndex &index, int role) const
 {
     // The active row stands out in bold Tahoma, as the header does.
     if (role == Qt::FontRole && index.row() == activeRow_ && activeRow_ >= 0) {
-        QFont font(QStringLiteral("Tahoma"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        return font;
+        return SansFont(11, true);
     }
     if (index.column() == Amount) {
         if (role == Qt::TextAlignmentRole)

@@ -1,11 +1,11 @@
 #include "ListPrintPipeline.h"
 
+#include "AppEnvironment.h"
 #include "ChequeListModel.h"
 #include "ChequeReport.h"
 #include "Dialogs.h"
 #include "ListLayout.h"
 #include "ReportUi.h"
-#include "UFun.h"
 
 #include <QSqlQueryModel>
 

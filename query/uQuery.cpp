@@ -1,10 +1,11 @@
 #include "uQuery.h"
 
+#include "AppEnvironment.h"
 #include "ChequeListModel.h"
 #include "ChequePrintPipeline.h"
+#include "Fonts.h"
 #include "ListPrintPipeline.h"
 #include "Services.h"
-#include "UFun.h"
 #include "WriteNote.h"
 #include "uWritePrice.h"
 
@@ -24,21 +25,6 @@ namespace {
 
 // Widths of the list's columns before the user resizes them; the id column is hidden.
 const QList<int> DefaultWidths = {0, 80, 80, 90, 150, 150, 90, 170, 120, 90, 110, 100};
-
-QFont formFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont boldTahoma()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
-}
 
 QLabel *label(QWidget *parent, const QString &text, int left, int top, int width = -1, int height = 13)
 {
@@ -69,7 +55,7 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     setObjectName(QStringLiteral("frmQuery"));
     setWindowTitle(Caption());
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(formFont());
+    setFont(SansFont(11)); // MS Sans Serif
     resize(971, 536);
     buildControls();
 
@@ -160,7 +146,7 @@ void TfrmQuery::buildControls()
         "QTableView { selection-background-color: #0a246a; selection-color: white; }"));
     QHeaderView *header = DBAdvGrid1->horizontalHeader();
     header->setFixedHeight(22);
-    header->setFont(boldTahoma());
+    header->setFont(SansFont(11, true)); // Tahoma
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);

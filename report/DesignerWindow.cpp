@@ -1,5 +1,6 @@
 #include "DesignerWindow.h"
 
+#include "Fonts.h"
 #include "PreviewWindow.h"
 
 #include <QAction>
@@ -82,8 +83,7 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
     font_->setInsertPolicy(QComboBox::NoInsert);
     font_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     font_->setMinimumContentsLength(10);
-    QStringList faces = {Tr("宋体"), Tr("黑体"), Tr("楷体"), Tr("仿宋"), QStringLiteral("Arial"),
-                         QStringLiteral("Times New Roman")};
+    QStringList faces = CommonLayoutFaces();
     for (const QString &family : QFontDatabase::families())
         if (!faces.contains(family))
             faces << family;

@@ -1,5 +1,7 @@
 #include "Render.h"
 
+#include "Fonts.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -23,44 +25,6 @@ QPageLayout PageLayoutOf(const PreparedPage &page)
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 } // namespace
-
-namespace {
-// The Windows faces that layouts and forms name, and the installed faces that stand in for them.
-const QStringList songFaces = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
-                               QStringLiteral("NSimSun"), QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"),
-                               QStringLiteral("FangSong"), QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"),
-                               QStringLiteral("KaiTi"), QStringLiteral("黑体"), QStringLiteral("SimHei"),
-                               QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")};
-const QStringList sansFaces = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                               QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Verdana"),
-                               QStringLiteral("Segoe UI"), QStringLiteral("MS Shell Dlg"),
-                               QStringLiteral("MS Shell Dlg 2")};
-const QString songFace = QStringLiteral("AR PL UMing CN");
-const QString sansFace = QStringLiteral("DejaVu Sans");
-} // namespace
-
-QString MapFontFamily(const QString &fontName)
-{
-    const QString name = fontName.trimmed();
-    if (songFaces.contains(name, Qt::CaseInsensitive))
-        return songFace;
-    if (sansFaces.contains(name, Qt::CaseInsensitive))
-        return sansFace;
-    if (name.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("DejaVu Serif");
-    if (name.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("DejaVu Sans Mono");
-    return name.isEmpty() ? songFace : name;
-}
-
-void InstallFontSubstitutions()
-{
-    for (const QString &face : songFaces)
-        QFont::insertSubstitution(face, songFace);
-    // Chinese text in a Latin face falls back to the Song face.
-    for (const QString &face : sansFaces)
-        QFont::insertSubstitutions(face, {sansFace, songFace});
-}
 
 namespace {
 QFont objectFont(const ReportObject &o, double pointSize, double pixelsPerMm, const QPaintDevice *device)

@@ -11,12 +11,6 @@ class QPaintDevice;
 class QPainter;
 class QPrinter;
 
-// The installed face for a font named in a layout or a form: 宋体 and the other Chinese
-// faces to "AR PL UMing CN", MS Sans Serif, Tahoma, Arial and the like to "DejaVu Sans".
-QString MapFontFamily(const QString &fontName);
-// Makes widgets that name those faces use the installed ones, once at start-up.
-void InstallFontSubstitutions();
-
 // Whether objects marked not printable are drawn: on screen they are, on paper not.
 enum class RenderTarget { Screen, Paper };
 

@@ -1,7 +1,8 @@
 #include "DConnect.h"
 
+#include "AppEnvironment.h"
 #include "Schema.h"
-#include "UFun.h"
+#include "SysConfig.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -2,8 +2,9 @@
 
 #include "DConnect.h"
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "Passwords.h"
-#include "UFun.h"
+#include "Session.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -64,9 +65,7 @@ Tfrmlogin::Tfrmlogin(TDataConnect &data, Dialogs &dialogs, QWidget *parent)
     txtPWD->setGeometry(92, 60, 157, 21);
     txtPWD->setEchoMode(QLineEdit::Password);
     txtPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    QFont pwdFont(QStringLiteral("宋体"));
-    pwdFont.setPixelSize(13);
-    txtPWD->setFont(pwdFont);
+    txtPWD->setFont(SongFont(13));
 
     btnOK = new QPushButton(buttonPicture(true), QStringLiteral("确 定"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

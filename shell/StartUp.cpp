@@ -2,14 +2,13 @@
 
 #include "DConnect.h"
 #include "Dialogs.h"
+#include "Fonts.h"
 #include "Login.h"
-#include "Render.h"
+#include "Session.h"
 #include "SingleInstance.h"
-#include "UFun.h"
 #include "ZAVuves.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -36,7 +35,7 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
 
     QApplication::setApplicationName(QStringLiteral("ZAVuve"));
     InstallFontSubstitutions();
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(ProgramFont());
 
     try {
         Tfrmlogin login(data, dialogs);

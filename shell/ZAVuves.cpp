@@ -3,7 +3,7 @@
 #include "NavBar.h"
 #include "NavIcons.h"
 #include "Placeholder.h"
-#include "UFun.h"
+#include "Session.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -73,17 +73,10 @@ QString MoneyCentCount(double rmb)
 
 QString ReplaceAll(const QString &text, const QString &pattern, const QString &replacement)
 {
+    // QString::replace would put the replacement between all characters for an empty pattern.
     if (pattern.isEmpty())
         return text;
-    QString result;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(pattern, from); at >= 0; at = text.indexOf(pattern, from)) {
-        result += QStringView(text).mid(from, at - from);
-        result += replacement;
-        from = at + pattern.size(); // go on behind the occurrence, never into the replacement
-    }
-    result += QStringView(text).mid(from);
-    return result;
+    return QString(text).replace(pattern, replacement);
 }
 
 // Amounts the unit table does not cover:

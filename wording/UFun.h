@@ -1,21 +1,10 @@
 #pragma once
-// Shared helpers of the program: configuration, the current operator, and the
-// Chinese wording of amounts and dates used on screen and on the printed cheque.
+// The Chinese wording of amounts and dates used on screen and on the printed cheque,
+// and the key filter of the amount box.
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <stdexcept>
-
-#include "AppEnvironment.h"
-
-// The logged-in operator: the key of the QNUser row as decimal text and the name as
-// typed, trimmed. Both empty until a login succeeds.
-extern QString CurrentUserID;
-extern QString CurrentUserName;
-
-// Value of KEY in section "SYSCONFIG" of ProgramFolder()/ini/sysconfig.ini; empty when
-// the file, the section or the key is missing. Reads the file anew on every call.
-QString ReadSysConfig(const QString &key);
 
 // ---- Amount and date wording ----
 

@@ -4,8 +4,8 @@
 #include "Login.h"
 #include "Passwords.h"
 #include "RecordingDialogs.h"
+#include "Session.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 #include "WorkArea.h"
 #include "uBaseData.h"
 

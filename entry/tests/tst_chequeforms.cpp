@@ -1,10 +1,11 @@
 // The transfer and cash cheque entry forms, driven as the cashier drives them, against a
 // real database in a temporary program folder.
 #include "RecordingWorkArea.h"
+#include "AppEnvironment.h"
 #include "ChequeWidgets.h"
 #include "RecordingDialogs.h"
+#include "Session.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 #include "WriteNote.h"
 #include "uWritePrice.h"
 

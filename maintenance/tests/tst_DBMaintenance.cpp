@@ -1,9 +1,9 @@
 // Backup and restore on real database files: what is reported is what happened, and no
 // path leaves the working database damaged, replaced by something else, or disconnected.
+#include "AppEnvironment.h"
 #include "DBMaintenance.h"
 #include "MaintenanceFixture.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

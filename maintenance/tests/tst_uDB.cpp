@@ -3,11 +3,11 @@
 #include "RecordingWorkArea.h"
 #include "uDB.h"
 
+#include "AppEnvironment.h"
 #include "FileSystemControls.h"
 #include "MaintenanceFixture.h"
 #include "RecordingDialogs.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

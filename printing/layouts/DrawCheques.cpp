@@ -14,6 +14,7 @@
 // These are drawings made for this program in the manner of the bank's forms; they
 // reproduce no real cheque and carry no bank emblem.
 #include "ChequeLayouts.h"
+#include "Fonts.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -28,7 +29,6 @@ namespace {
 using ChequeLayouts::Kind;
 
 constexpr int Supersample = 4;
-const QString Song = QStringLiteral("AR PL UMing CN");
 
 struct Palette {
     QColor paper, ink, tint;
@@ -58,7 +58,7 @@ public:
     void text(double x, double y, double w, double h, const QString &s, double pt,
               int flags = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false, double letterSpacing = 0)
     {
-        QFont f(Song);
+        QFont f(SongFace);
         f.setPointSizeF(pt);
         f.setBold(bold);
         if (letterSpacing > 0)
@@ -243,7 +243,7 @@ QImage overlay(const QImage &picture, const ChequeLayouts::Layout &layout)
     QImage big = picture.scaled(picture.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&big);
     p.scale(big.width() / layout.picture.mm.width(), big.height() / layout.picture.mm.height());
-    QFont f(QStringLiteral("DejaVu Sans"));
+    QFont f(SansFace);
     f.setPixelSize(2);
     p.setFont(f);
     for (const auto &o : layout.texts) {

@@ -5,6 +5,7 @@
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
 #include "ChequeTemplates.h"
+#include "Fonts.h"
 #include "ReportFile.h"
 #include "Render.h"
 

@@ -1,11 +1,11 @@
 // The cheque query form over a small register in a temporary program folder: which
 // cheques it lists, and what its buttons do with the current row.
+#include "AppEnvironment.h"
 #include "ChequeListModel.h"
 #include "ChequePrintPipeline.h"
 #include "ListPrinting.h"
 #include "RecordingDialogs.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 #include "WriteNote.h"
 #include "uQuery.h"
 #include "uWritePrice.h"

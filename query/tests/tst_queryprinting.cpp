@@ -1,6 +1,7 @@
 // Printing from the query form on the real pipeline and the shipped templates: a stored
 // cheque with the layout of its type, and the list with "print/支票数据.fr3", over
 // several pages and when it is empty.
+#include "AppEnvironment.h"
 #include "ChequeListModel.h"
 #include "ChequePrintPipeline.h"
 #include "ListLayout.h"
@@ -11,7 +12,6 @@
 #include "ReportFile.h"
 #include "Services.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 #include "uQuery.h"
 
 #include <QDateEdit>

@@ -284,24 +284,6 @@ private Q_SLOTS:
         QCOMPARE(QImage(dir.filePath(QStringLiteral("p.png"))).width(), qRound(240 / 25.4 * 150));
         QVERIFY(!ExportPng(report.Prepared(), 3, dir.filePath(QStringLiteral("q.png")), 150, RenderTarget::Screen, &error));
     }
-
-    void fontMapping_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("face");
-        QTest::newRow("宋体") << "宋体" << "AR PL UMing CN";
-        QTest::newRow("SimSun") << "SimSun" << "AR PL UMing CN";
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "DejaVu Sans";
-        QTest::newRow("Tahoma") << "Tahoma" << "DejaVu Sans";
-        QTest::newRow("Arial") << "arial" << "DejaVu Sans";
-        QTest::newRow("other") << "DejaVu Serif" << "DejaVu Serif";
-    }
-    void fontMapping()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, face);
-        QCOMPARE(MapFontFamily(name), face);
-    }
 };
 
 QTEST_MAIN(TestPrepare)

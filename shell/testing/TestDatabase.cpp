@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
 
+#include "AppEnvironment.h"
 #include "Schema.h"
-#include "UFun.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
+#include "AppEnvironment.h"
 #include "DConnect.h"
 #include "Schema.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 
 #include <QDir>
 #include <QFile>

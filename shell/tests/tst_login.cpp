@@ -1,8 +1,8 @@
 #include "Login.h"
 #include "Passwords.h"
 #include "RecordingDialogs.h"
+#include "Session.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 
 #include <QComboBox>
 #include <QLineEdit>

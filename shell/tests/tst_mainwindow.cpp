@@ -3,9 +3,9 @@
 #include "NavBar.h"
 #include "Placeholder.h"
 #include "RecordingDialogs.h"
+#include "Session.h"
 #include "StartUp.h"
 #include "TestDatabase.h"
-#include "UFun.h"
 #include "ZAVuves.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,5 @@
-#include "UFun.h"
+#include "AppEnvironment.h"
+#include "SysConfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,9 @@
-#include "UFun.h"
+#include "SysConfig.h"
+
+#include "AppEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-QString CurrentUserID;
-QString CurrentUserName;
 
 // A small reader for the Windows-style initialisation file: sections and keys match
 // without regard to letter case, values lose the blanks and quotes around them, lines
