@@ -7,8 +7,8 @@ namespace {
 
 // Every object sits on whole millimetres; places and sizes below are those millimetres in
 // the engine's pixels, to five decimals, as the layout tables give them and the template
-// files hold them (14 mm is 52.91342 px, a 5 mm line 18.89765 px).
-constexpr double Line = 18.89765;
+// files hold them (14 mm is 52.91342 px).
+constexpr double FiveMm = 18.89765; // the height of a line, the width of most digit cells
 
 QString field(const char *name) { return QStringLiteral("[票据数据.\"%1\"]").arg(QString::fromUtf8(name)); }
 QString amountDigit(int place)
@@ -34,7 +34,8 @@ ReportObject text(const char *name, QRectF px, double pt, HAlign h, VAlign v, co
     return o;
 }
 
-// A 10 pt text that names 票据数据 as its dataset, shown in a display format.
+// A text that names 票据数据 as its dataset without being bound to a field, shown in a
+// display format.
 ReportObject formatted(const char *name, QRectF px, double pt, HAlign h, VAlign v, DisplayFormat format,
                        const QString &shown)
 {
@@ -44,7 +45,7 @@ ReportObject formatted(const char *name, QRectF px, double pt, HAlign h, VAlign 
     return o;
 }
 
-// A 10 pt text that shows one field of 票据数据 and is bound to it.
+// A 10 pt text, aligned left, that shows one field of 票据数据 and is bound to it.
 ReportObject bound(const char *name, QRectF px, VAlign v, const char *fieldName)
 {
     ReportObject o = formatted(name, px, 10, HAlign::Left, v, {}, field(fieldName));
@@ -72,42 +73,45 @@ QList<ReportObject> transferTexts()
     using H = HAlign;
     using V = VAlign;
     const DisplayFormat fen{DisplayFormat::Kind::Number, QStringLiteral("%g")};
-    auto date = [](const char *format) { return DisplayFormat{DisplayFormat::Kind::Date, QString::fromLatin1(format)}; };
+    auto date = [](const char *format) {
+        return DisplayFormat{DisplayFormat::Kind::Date, QString::fromLatin1(format)};
+    };
+    const QString issued = field("出票日期");
     QList<ReportObject> t;
     // Stub
     t << bound("Memo1", {52.91342, 132.28355, 154.96073, 41.57483}, V::Top, "附加信息");
-    t << formatted("Memo2", {94.48825, 181.41744, 37.7953, Line}, 10, H::Center, V::Center, date("yyyy"), field("出票日期"));
-    t << formatted("Memo3", {139.84261, 181.41744, 26.45671, Line}, 10, H::Center, V::Center, date("mm"), field("出票日期"));
-    t << formatted("Memo4", {173.85838, 181.41744, 26.45671, Line}, 10, H::Center, V::Center, date("dd"), field("出票日期"));
+    t << formatted("Memo2", {94.48825, 181.41744, 37.7953, FiveMm}, 10, H::Center, V::Center, date("yyyy"), issued);
+    t << formatted("Memo3", {139.84261, 181.41744, 26.45671, FiveMm}, 10, H::Center, V::Center, date("mm"), issued);
+    t << formatted("Memo4", {173.85838, 181.41744, 26.45671, FiveMm}, 10, H::Center, V::Center, date("dd"), issued);
     t << formatted("Memo5", {52.91342, 207.87415, 154.96073, 34.01577}, 10, H::Left, V::Top, {},
                    QStringLiteral("    ") + field("收款人"));
-    t << formatted("Memo6", {94.48825, 241.88992, 113.3859, Line}, 10, H::Left, V::Center,
+    t << formatted("Memo6", {94.48825, 241.88992, 113.3859, FiveMm}, 10, H::Left, V::Center,
                    {DisplayFormat::Kind::Number, QStringLiteral("%2.2m")}, field("金额"));
-    t << bound("Memo7", {94.48825, 264.5671, 113.3859, Line}, V::Center, "用途");
+    t << bound("Memo7", {94.48825, 264.5671, 113.3859, FiveMm}, V::Center, "用途");
     // Body, top: capital date, paying bank, account, payee
-    t << text("Memo14", {366.61441, 64.25201, 75.5906, Line}, 10, H::Center, V::Center, capitalDate("YearOf", "y"));
-    t << text("Memo15", {445.98454, 64.25201, 60.47248, Line}, 10, H::Center, V::Center, capitalDate("MonthOf", "m"));
-    t << text("Memo16", {506.45702, 64.25201, 60.47248, Line}, 10, H::Center, V::Center, capitalDate("DayOf", "d"));
-    t << bound("Memo11", {687.87446, 68.03154, 162.51979, Line}, V::Center, "开户银行");
-    t << bound("Memo12", {687.87446, 86.92919, 162.51979, Line}, V::Center, "银行账号");
-    t << bound("Memo28", {321.26005, 86.92919, 294.80334, Line}, V::Center, "收款人");
+    t << text("Memo14", {366.61441, 64.25201, 75.5906, FiveMm}, 10, H::Center, V::Center, capitalDate("YearOf", "y"));
+    t << text("Memo15", {445.98454, 64.25201, 60.47248, FiveMm}, 10, H::Center, V::Center, capitalDate("MonthOf", "m"));
+    t << text("Memo16", {506.45702, 64.25201, 60.47248, FiveMm}, 10, H::Center, V::Center, capitalDate("DayOf", "d"));
+    t << bound("Memo11", {687.87446, 68.03154, 162.51979, FiveMm}, V::Center, "开户银行");
+    t << bound("Memo12", {687.87446, 86.92919, 162.51979, FiveMm}, V::Center, "银行账号");
+    t << bound("Memo28", {321.26005, 86.92919, 294.80334, FiveMm}, V::Center, "收款人");
     // Body, amount line and digit grid (places 9 down to 1, then 角 and 分)
-    t << text("Memo13", {325.03958, 117.16543, 332.59864, Line}, 12, H::Left, V::Top,
+    t << text("Memo13", {325.03958, 117.16543, 332.59864, FiveMm}, 12, H::Left, V::Top,
               QStringLiteral("[MoneyConvert(<票据数据.\"金额\">)]"));
     const struct { const char *name; double left, width; int place; } cells[] = {
-        {"Memo27", 684.09493, 15.11812, 9}, {"Memo26", 699.21305, Line, 8}, {"Memo25", 714.33117, Line, 7},
-        {"Memo24", 729.44929, Line, 6},     {"Memo23", 744.56741, Line, 5}, {"Memo22", 763.46506, 15.11812, 4},
+        {"Memo27", 684.09493, 15.11812, 9}, {"Memo26", 699.21305, FiveMm, 8}, {"Memo25", 714.33117, FiveMm, 7},
+        {"Memo24", 729.44929, FiveMm, 6},     {"Memo23", 744.56741, FiveMm, 5}, {"Memo22", 763.46506, 15.11812, 4},
         {"Memo21", 778.58318, 15.11812, 3}, {"Memo20", 793.7013, 15.11812, 2}, {"Memo19", 808.81942, 15.11812, 1},
     };
     const double gridTop = 124.72449;
     for (const auto &c : cells)
-        t << text(c.name, {c.left, gridTop, c.width, Line}, 12, H::Center, V::Center, amountDigit(c.place));
-    t << formatted("Memo18", {823.93754, gridTop, Line, Line}, 12, H::Center, V::Center, fen, amountDigit(-2));
-    t << formatted("Memo17", {842.83519, gridTop, 15.11812, Line}, 12, H::Center, V::Center, fen, amountDigit(-1));
+        t << text(c.name, {c.left, gridTop, c.width, FiveMm}, 12, H::Center, V::Center, amountDigit(c.place));
+    t << formatted("Memo18", {823.93754, gridTop, FiveMm, FiveMm}, 12, H::Center, V::Center, fen, amountDigit(-2));
+    t << formatted("Memo17", {842.83519, gridTop, 15.11812, FiveMm}, 12, H::Center, V::Center, fen, amountDigit(-1));
     // Body, lower part
-    t << bound("Memo8", {298.58287, 154.96073, 120.94496, Line}, V::Center, "用途");
-    t << bound("Memo9", {650.07916, 154.96073, 200.31509, Line}, V::Center, "密码");
-    t << bound("Memo10", {650.07916, 181.41744, 200.31509, Line}, V::Center, "行号");
+    t << bound("Memo8", {298.58287, 154.96073, 120.94496, FiveMm}, V::Center, "用途");
+    t << bound("Memo9", {650.07916, 154.96073, 200.31509, FiveMm}, V::Center, "密码");
+    t << bound("Memo10", {650.07916, 181.41744, 200.31509, FiveMm}, V::Center, "行号");
     return t;
 }
 

@@ -28,10 +28,10 @@ namespace {
 using ChequeLayouts::Kind;
 
 constexpr int Supersample = 4;
+const QString Song = QStringLiteral("AR PL UMing CN");
 
 // The size of the drawn picture in pixels.
 QSize imageSize(Kind kind) { return kind == Kind::Cash ? QSize(850, 303) : QSize(850, 302); }
-const QString Song = QStringLiteral("AR PL UMing CN");
 
 struct Palette {
     QColor paper, ink, tint;

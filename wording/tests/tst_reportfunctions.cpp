@@ -54,7 +54,8 @@ private Q_SLOTS:
         for (const char *mode : {"Name", "NAME", "Dfine", "define", ""}) {
             RecordingHost host;
             QVariant result = QStringLiteral("engine");
-            ReportUserFunction(QString::fromLatin1(mode), host.Registrar(), QStringLiteral("MoneyConvert"), {1.0}, result);
+            ReportUserFunction(QString::fromLatin1(mode), host.Registrar(), QStringLiteral("MoneyConvert"), {1.0},
+                               result);
             QVERIFY(host.calls.isEmpty());
             QCOMPARE(result.toString(), QStringLiteral("engine"));
         }
