@@ -59,7 +59,6 @@ public:
     static QRectF Tidy(const QRectF &rectPx);
     struct Place { int band = -1; int index = 0; }; // band -1: the page's own objects
     Place Take(const QString &name, ReportObject *object);
-    Place PlaceOf(const QString &name) const { Place place; Find(name, &place); return place; }
     void Insert(const Place &place, const ReportObject &object);
 
 Q_SIGNALS:
