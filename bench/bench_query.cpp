@@ -6,6 +6,7 @@
 // only when the schema's tables or indexes change.
 #include "ChequeListModel.h"
 #include "ChequeQuery.h"
+#include "ChequeTypes.h"
 #include "DConnect.h"
 #include "RecordingDialogs.h"
 #include "RecordingWorkArea.h"
@@ -131,7 +132,7 @@ void buildRegister(const QString &path)
             const double amount = random.bounded(100) == 0 ? 0.0 : random.bounded(1, 10'000'000) / 100.0;
             insert.addBindValue(FirstDay.addDays(i * days / ChequeCount));
             insert.addBindValue(QStringLiteral("%1").arg(10'000'000 + i, 8, 10, QLatin1Char('0')));
-            insert.addBindValue(cash ? u"建行现金支票"_qs : u"建行转账支票"_qs);
+            insert.addBindValue(cash ? ChequeTypes::Cash().type : ChequeTypes::Transfer().type);
             insert.addBindValue(Banks.at(random.bounded(Banks.size())));
             insert.addBindValue(QStringLiteral("3100150%1").arg(random.bounded(100'000'000), 8, 10, QLatin1Char('0')));
             insert.addBindValue(u"admin"_qs);

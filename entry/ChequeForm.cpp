@@ -71,14 +71,16 @@ QString AmountRefusal(AmountCheck check)
 
 // ---- Building the face ----
 
-TChequeForm::TChequeForm(const Face &face, Services &services, ChequePrinting *printing, QWidget *parent)
+TChequeForm::TChequeForm(const ChequeType &type, const Face &face, Services &services, ChequePrinting *printing,
+                         QWidget *parent)
     : QWidget(parent)
     , services_(services)
     , printing_(printing)
+    , type_(type)
     , face_(face)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(face_.caption);
+    setWindowTitle(type_.caption);
     setWindowFlag(Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -142,7 +144,7 @@ void TChequeForm::buildFace()
     shape("Shape3", {228, 143, 593, 42});
 
     // Stub.
-    QLabel *heading = label("Label3", face_.stubHeading, {32, 64, 145, 49});
+    QLabel *heading = label("Label3", u"中国建设银行\n" + type_.caption + u"存根", {32, 64, 145, 49});
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     heading->setWordWrap(true);
     heading->setFont(ChequeFonts::Sans(16));
@@ -159,7 +161,7 @@ void TChequeForm::buildFace()
 
     // Body captions.
     label("Label1", QStringLiteral("中国建设银行"), {324, 64, 145, 24})->setFont(ChequeFonts::Sans(19));
-    label("Label2", face_.title, {476, 64, 129, 29})->setFont(ChequeFonts::Sans(24));
+    label("Label2", type_.caption, {476, 64, 129, 29})->setFont(ChequeFonts::Sans(24));
     label("Label10", QStringLiteral("支票号码"), {604, 76, 52, 13});
     label("Label9", QStringLiteral("出票日期(大写)"), {228, 104, 92, 13});
     // The markers 年, 月 and 日 are placed by the blanks before them, which the face
@@ -176,7 +178,7 @@ void TChequeForm::buildFace()
     rmb->setFont(ChequeFonts::Song(13));
     label("Label12", QStringLiteral("用途"), {230, 191, 26, 13});
     label("Label19", QStringLiteral("密码"), {556, 199, 26, 13});
-    if (face_.hasLineCode)
+    if (type_.hasLineCode)
         label("Label20", QStringLiteral("行号"), {557, 226, 26, 13});
     label("Label14", QStringLiteral("上列款项请从"), {236, 216, 78, 13});
     label("Label15", QStringLiteral("我账户内支付"), {236, 240, 78, 13});
@@ -259,7 +261,7 @@ void TChequeForm::buildFace()
     cbbUse->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #7a7a7a; background: white;"
                                          " padding-left: 2px; }"));
     edtPassword = edit("edtPassword", {588, 193, 225, 21});
-    if (face_.hasLineCode)
+    if (type_.hasLineCode)
         edtLineCode = edit("edtLineCode", {588, 223, 225, 21});
 
     // Never visible.
@@ -511,7 +513,7 @@ void TChequeForm::Button5Click()
 
 void TChequeForm::Button4Click()
 {
-    services_.workArea.RemoveFormTab(face_.caption);
+    services_.workArea.RemoveFormTab(type_.caption);
     close();
 }
 
@@ -519,7 +521,7 @@ void TChequeForm::FormCloseQuery()
 {
     // Cheques of this type that never got an amount; the result does not matter.
     services_.data.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0 and ZPLX = ?"),
-                               {face_.chequeType});
+                               {type_.type});
 }
 
 // ---- Operations ----
@@ -615,7 +617,7 @@ qint64 TChequeForm::SaveCheque()
                         QStringLiteral("YT"),   QStringLiteral("MM")};
     QVariantList values{dtpDate->Date(),
                         TrimText(edtNoteCode->text()),
-                        face_.chequeType,
+                        type_.type,
                         TrimText(edtBankName->text()),
                         TrimText(edtBankCode->text()),
                         TrimText(CurrentUserName),
@@ -749,6 +751,6 @@ bool TChequeForm::PrepareChequePrint(ChequeAction action)
     if (id <= 0)
         return false;
     if (printing_)
-        printing_->Run(action, id, face_.chequeType, this);
+        printing_->Run(action, id, type_.type, this);
     return true;
 }

@@ -3,6 +3,7 @@
 // the left, the cheque body on the right, the button bar on top. The cheque being
 // written lives in the controls; the form stores it as one BCheckList row.
 #include "ChequePrinting.h"
+#include "ChequeTypes.h"
 #include "Services.h"
 
 #include <QList>
@@ -53,21 +54,17 @@ public:
         QRect rect;
     };
     struct Face {
-        QString caption;         // "转账支票"
-        QString chequeType;      // "建行转账支票", stored in ZPLX
         QString amountBoxName;   // "edtMoneyWCHS"
-        QString title;           // Label2
-        QString stubHeading;     // Label3, two lines
         QString printButton;     // Button2
         QString dateMarkers;     // Label24
-        bool hasLineCode = true; // edtLineCode, column HH
         QSize designSize;
         QList<Placement> placements;
     };
 
     ~TChequeForm() override;
 
-    QString ChequeType() const { return face_.chequeType; }
+    // The cheque type this form writes (stored in ZPLX); its caption is the form's caption.
+    const ChequeType &Kind() const { return type_; }
 
     // Replaces the content of the form by the stored cheque with the id text; false,
     // and the form untouched, when no row has that id.
@@ -99,7 +96,8 @@ public Q_SLOTS:
     void Button5Click(); // 打印设计
 
 protected:
-    TChequeForm(const Face &face, Services &services, ChequePrinting *printing, QWidget *parent);
+    TChequeForm(const ChequeType &type, const Face &face, Services &services, ChequePrinting *printing,
+                QWidget *parent);
 
     // The handlers of the amount box; the forms name them after their box.
     void AmountBoxEnter();
@@ -116,6 +114,7 @@ protected:
 
     Services &services_;
     ChequePrinting *printing_;
+    const ChequeType &type_;
     const Face face_;
 
     QWidget *Panel1 = nullptr;

@@ -1,5 +1,7 @@
 #include "ChequeLayouts.h"
 
+#include "ChequeTypes.h"
+
 namespace ChequeLayouts {
 namespace {
 
@@ -100,8 +102,8 @@ Layout makeTransfer()
 {
     Layout l;
     l.kind = Kind::Transfer;
-    l.chequeType = QStringLiteral("建行转账支票");
-    l.templateFile = QStringLiteral("print/建行转账支票.fr3");
+    l.chequeType = ChequeTypes::Transfer().type;
+    l.templateFile = ChequeTypes::Transfer().layoutFile;
     l.picture = {QStringLiteral("Picture1"), {0, 0, 240, 91}, QStringLiteral("transfer-cheque.png"), {850, 302}};
     l.texts = transferTexts();
     return l;
@@ -113,8 +115,8 @@ Layout makeCash()
 {
     Layout l;
     l.kind = Kind::Cash;
-    l.chequeType = QStringLiteral("建行现金支票");
-    l.templateFile = QStringLiteral("print/建行现金支票.fr3");
+    l.chequeType = ChequeTypes::Cash().type;
+    l.templateFile = ChequeTypes::Cash().layoutFile;
     l.picture = {QStringLiteral("Picture1"), {0, 0, 240, 90}, QStringLiteral("cash-cheque.png"), {850, 303}};
     for (TextObject o : transferTexts()) {
         if (o.name == QLatin1String("Memo10"))
@@ -144,7 +146,7 @@ const Layout &ForKind(Kind kind) { return kind == Kind::Cash ? Cash() : Transfer
 
 QString TemplateFileFor(const QString &chequeType)
 {
-    return chequeType == Cash().chequeType ? Cash().templateFile : Transfer().templateFile;
+    return ChequeTypes::PrintedAs(chequeType).layoutFile;
 }
 
 }

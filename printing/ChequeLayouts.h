@@ -50,8 +50,8 @@ enum class Kind { Transfer, Cash };
 
 struct Layout {
     Kind kind;
-    QString chequeType;      // "建行转账支票" or "建行现金支票"
-    QString templateFile;    // relative to the program folder
+    QString chequeType;      // the registry's type text
+    QString templateFile;    // the registry's layout file, relative to the program folder
     PictureObject picture;
     QList<TextObject> texts; // in the order the template holds them
 };
@@ -60,7 +60,7 @@ const Layout &Transfer();
 const Layout &Cash();
 const Layout &ForKind(Kind kind);
 
-// The template file of a cheque type, relative to the program folder ("print/建行转账支票.fr3").
+// The template file that prints a cheque of the type, relative to the program folder.
 QString TemplateFileFor(const QString &chequeType);
 
 }

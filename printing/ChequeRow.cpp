@@ -1,6 +1,6 @@
 #include "ChequeRow.h"
 
-#include "ChequeLayouts.h"
+#include "ChequeTypes.h"
 #include "DConnect.h"
 
 namespace ChequeRow {
@@ -17,7 +17,7 @@ QString CashSelect() { return columns + fromWhere; }
 
 QString SelectFor(const QString &chequeType)
 {
-    return chequeType == ChequeLayouts::Cash().chequeType ? CashSelect() : TransferSelect();
+    return ChequeTypes::PrintedAs(chequeType).hasLineCode ? TransferSelect() : CashSelect();
 }
 
 std::unique_ptr<QSqlQuery> Open(TDataConnect &data, const QString &select, qint64 id)

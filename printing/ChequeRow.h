@@ -13,8 +13,8 @@ namespace ChequeRow {
 // select has the bank line code 行号 as its last column; the cash cheque select has not.
 QString TransferSelect();
 QString CashSelect();
-// The select that a cheque type prints with: the cash select for "建行现金支票",
-// the transfer select otherwise.
+// The select that a cheque type prints with: the transfer select for a type with the
+// bank line code (or one the registry does not know), the cash select otherwise.
 QString SelectFor(const QString &chequeType);
 
 // Opens the select for the cheque with the given id. Throws DatabaseError.

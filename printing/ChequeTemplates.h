@@ -1,6 +1,6 @@
 #pragma once
-// The cheque layouts as report layouts: what the template files "print/建行转账支票.fr3"
-// and "print/建行现金支票.fr3" are installed with.
+// The cheque layouts as report layouts: what the template files of the cheque types
+// (their layout files in print/) are installed with.
 #include "ChequeLayouts.h"
 #include "ReportModel.h"
 

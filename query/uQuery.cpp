@@ -1,12 +1,11 @@
 #include "uQuery.h"
 
+#include "ChequeForm.h"
 #include "ChequeListModel.h"
-#include "ChequePrintPipeline.h"
+#include "EntryForms.h"
 #include "ListPrintPipeline.h"
 #include "Services.h"
 #include "UFun.h"
-#include "WriteNote.h"
-#include "uWritePrice.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -272,26 +271,21 @@ void TfrmQuery::Button6Click()
 
 void TfrmQuery::Button5Click()
 {
-    const QString type = CurrentType();
+    // The row reopens in the entry form of its type; a type that no entry form writes
+    // opens nothing.
+    const ChequeType *type = ChequeTypes::Find(CurrentType());
     const QString id = CurrentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || !type)
         return;
-    if (type == TForm2::Type())
-        openEntryForm<TForm2>(id);
-    else if (type == TfrmJSPrice::Type())
-        openEntryForm<TfrmJSPrice>(id);
-}
-
-template <typename EntryForm>
-void TfrmQuery::openEntryForm(const QString &id)
-{
     // The work area keeps one form per caption: an open entry form is brought forward and
     // this new one discarded. A new one prints through a pipeline of its own, as when the
     // navigation bar opens it: it may well outlive this form.
-    QWidget *open = services_.workArea.OpenWorkForm(CreateFormWithChequePrinting<EntryForm>(services_, nullptr),
-                                                    EntryForm::Caption());
-    services_.workArea.ShowFormTab(EntryForm::Caption());
-    if (auto *form = qobject_cast<EntryForm *>(open))
+    TChequeForm *created = CreateEntryForm(*type, services_, nullptr);
+    if (!created)
+        return;
+    QWidget *open = services_.workArea.OpenWorkForm(created, type->caption);
+    services_.workArea.ShowFormTab(type->caption);
+    if (auto *form = qobject_cast<TChequeForm *>(open))
         form->LoadCheque(id);
 }
 

@@ -74,8 +74,6 @@ private:
     void PrepareListPrint();
     void setupColumns(const QList<int> &widths);
     void reportError(const QString &message);
-    template <typename EntryForm>
-    void openEntryForm(const QString &id);
 
     Services &services_;
     ChequePrinting *printing_;

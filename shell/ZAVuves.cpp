@@ -1,5 +1,6 @@
 #include "ZAVuves.h"
 
+#include "ChequeTypes.h"
 #include "NavBar.h"
 #include "NavIcons.h"
 #include "Placeholder.h"
@@ -18,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString TransferCaption = QStringLiteral("转账支票");
-const QString CashCaption = QStringLiteral("现金支票");
 const QString QueryCaption = QStringLiteral("支票查询");
 const QString BaseCaption = QStringLiteral("基础数据");
 const QString DBCaption = QStringLiteral("数据库管理");
@@ -169,6 +168,10 @@ TfrmMain::~TfrmMain()
 void TfrmMain::buildNavBar()
 {
     auto *checkList = dxNavBar1->AddGroup(QStringLiteral("CheckList"), QStringLiteral("支票打印"));
+    for (const ChequeType &type : ChequeTypes::All()) {
+        TNavBarItem *item = dxNavBar1->AddItem(checkList, type.navItem, type.caption, NavIcons::Cheque(type.icon));
+        connect(item, &QAbstractButton::clicked, this, [this, caption = type.caption] { OpenNavForm(caption); });
+    }
     auto *checkQuery = dxNavBar1->AddGroup(QStringLiteral("CheckQuery"), QStringLiteral("支票查询"));
     auto *baseData = dxNavBar1->AddGroup(QStringLiteral("BaseData"), QStringLiteral("系统管理"));
     auto *ext = dxNavBar1->AddGroup(QStringLiteral("EXT"), QStringLiteral("退出系统"), false);
@@ -180,8 +183,6 @@ void TfrmMain::buildNavBar()
         QIcon icon;
         void (TfrmMain::*handler)();
     } items[] = {
-        {checkList, "dxAddPrice", CashCaption, NavIcons::CashCheque(), &TfrmMain::dxAddPriceClick},
-        {checkList, "dxAddAccPrice", TransferCaption, NavIcons::TransferCheque(), &TfrmMain::dxAddAccPriceClick},
         {checkQuery, "dxCheckQuery", QueryCaption, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
         {baseData, "dxBase", BaseCaption, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
         {baseData, "dxDB", DBCaption, NavIcons::Database(), &TfrmMain::dxDBClick},
@@ -361,16 +362,6 @@ QWidget *TfrmMain::OpenNavForm(const QString &caption)
     return form;
 }
 
-void TfrmMain::dxAddPriceClick()
-{
-    OpenNavForm(CashCaption);
-}
-
-void TfrmMain::dxAddAccPriceClick()
-{
-    OpenNavForm(TransferCaption);
-}
-
 void TfrmMain::dxCheckQueryClick()
 {
     OpenNavForm(QueryCaption);
@@ -404,7 +395,7 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::FormShow()
 {
-    dxAddAccPriceClick();
+    OpenNavForm(ChequeTypes::Transfer().caption);
     statusPanels_[0]->setText(QStringLiteral("Tavrel支票打印管理系统"));
     statusPanels_[1]->setText(QStringLiteral("操作员：") + CurrentUserName);
     statusPanels_[2]->setText(QStringLiteral("就绪"));
