@@ -5,7 +5,7 @@
 // The register is built once into ZAVUVE_BENCH_CACHE (or $ZAVUVE_BENCH_DIR) and rebuilt
 // only when the schema's tables or indexes change.
 #include "ChequeListModel.h"
-#include "ChequeQuery.h"
+#include "ChequeStore.h"
 #include "ChequeTypes.h"
 #include "DConnect.h"
 #include "RecordingDialogs.h"
@@ -240,7 +240,7 @@ Fixture &fixture()
 // OpenQuery and every row read, as the list print reads them.
 void BM_Statement_AllRows(benchmark::State &state)
 {
-    const SqlStatement statement = ChequeListStatement(sampleFilter(int(state.range(0))));
+    const SqlStatement statement = ChequeStore::ListStatement(sampleFilter(int(state.range(0))));
     int rows = 0;
     for (auto _ : state) {
         auto query = fixture().data.OpenQuery(statement.sql, statement.values);
@@ -293,7 +293,7 @@ void BM_Shell(benchmark::State &state)
 {
     fixture();
     const QString header = QStringLiteral(".output /dev/null\n");
-    const QString statement = inlined(ChequeListStatement(sampleFilter(int(state.range(0))))) + u";\n";
+    const QString statement = inlined(ChequeStore::ListStatement(sampleFilter(int(state.range(0))))) + u";\n";
     QString script = header;
     for (int i = 0; i < Repeats; ++i)
         script += statement;

@@ -1,5 +1,6 @@
 #include "ChequeForm.h"
 
+#include "ChequeStore.h"
 #include "ChequeWidgets.h"
 #include "Tabenter.h"
 #include "UFun.h"
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 // ---- Amount text ----
 
@@ -520,8 +520,7 @@ void TChequeForm::Button4Click()
 void TChequeForm::FormCloseQuery()
 {
     // Cheques of this type that never got an amount; the result does not matter.
-    services_.data.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0 and ZPLX = ?"),
-                               {type_.type});
+    ChequeStore(services_.data).RemoveUnfinished(type_.type);
 }
 
 // ---- Operations ----
@@ -611,66 +610,43 @@ qint64 TChequeForm::SaveCheque()
     if (TrimText(edtMoney->text()).isEmpty())
         edtMoney->setText(QStringLiteral("0"));
 
-    QStringList columns{QStringLiteral("CPRQ"), QStringLiteral("ZPHM"), QStringLiteral("ZPLX"),
-                        QStringLiteral("KHYH"), QStringLiteral("YHZH"), QStringLiteral("CPR"),
-                        QStringLiteral("JE"),   QStringLiteral("SKR"),  QStringLiteral("BZ"),
-                        QStringLiteral("YT"),   QStringLiteral("MM")};
-    QVariantList values{dtpDate->Date(),
-                        TrimText(edtNoteCode->text()),
-                        type_.type,
-                        TrimText(edtBankName->text()),
-                        TrimText(edtBankCode->text()),
-                        TrimText(CurrentUserName),
-                        TrimText(edtMoney->text()),
-                        TrimText(cbbSKR->currentText()),
-                        TrimText(mmContent->toPlainText()),
-                        TrimText(cbbUse->currentText()),
-                        TrimText(edtPassword->text())};
-    if (edtLineCode) {
-        columns << QStringLiteral("HH");
-        values << TrimText(edtLineCode->text());
-    }
-    columns << QStringLiteral("CGSKR");
-    values << TrimText(edtCMan->text());
+    ChequeRecord cheque;
+    cheque.date = dtpDate->Date();
+    cheque.number = TrimText(edtNoteCode->text());
+    cheque.type = type_.type;
+    cheque.bankName = TrimText(edtBankName->text());
+    cheque.account = TrimText(edtBankCode->text());
+    cheque.drawer = TrimText(CurrentUserName);
+    cheque.amount = TrimText(edtMoney->text());
+    cheque.payee = TrimText(cbbSKR->currentText());
+    cheque.remark = TrimText(mmContent->toPlainText());
+    cheque.purpose = TrimText(cbbUse->currentText());
+    cheque.password = TrimText(edtPassword->text());
+    if (edtLineCode)
+        cheque.lineCode = TrimText(edtLineCode->text());
+    cheque.stubPayee = TrimText(edtCMan->text());
 
-    qint64 id = 0;
+    ChequeStore store(services_.data);
     if (!edtID->text().isEmpty()) {
         bool ok = false;
-        id = edtID->text().toLongLong(&ok);
-        if (!ok || id <= 0)
+        cheque.id = edtID->text().toLongLong(&ok);
+        if (!ok || cheque.id <= 0)
             return 0;
         // A row deleted meanwhile (closing with no amount, the query form) is stored
         // anew rather than reported as saved while nothing was written.
         try {
-            auto existing = services_.data.OpenQuery(QStringLiteral("select ID from BCheckList where ID = ?"), {id});
-            if (!existing->isValid())
-                id = 0;
+            if (!store.Exists(cheque.id))
+                cheque.id = 0;
         } catch (const DatabaseError &error) {
             showDatabaseError(error.message());
             return 0;
         }
     }
 
-    if (id > 0) {
-        QStringList assignments;
-        for (const QString &column : columns)
-            assignments << column + u" = ?";
-        values << id;
-        if (!services_.data.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?",
-                                        values))
-            return 0;
-    } else {
-        const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(u", ");
-        QVariant newId;
-        if (!services_.data.ExecCommand(u"insert into BCheckList (" + columns.join(u", ") + u") values (" + marks
-                                            + u")",
-                                        values, &newId))
-            return 0;
-        id = newId.toLongLong();
-    }
+    const qint64 id = cheque.id > 0 ? (store.Update(cheque) ? cheque.id : 0) : store.Insert(cheque);
     if (id > 0)
         edtID->setText(QString::number(id));
-    return id > 0 ? id : 0;
+    return id;
 }
 
 bool TChequeForm::LoadCheque(const QString &idText)
@@ -682,38 +658,36 @@ bool TChequeForm::LoadCheque(const QString &idText)
     const qint64 id = TrimText(idText).toLongLong(&ok);
     if (!ok || id <= 0)
         return false;
-    std::unique_ptr<QSqlQuery> row;
+    std::optional<ChequeRecord> cheque;
     try {
-        row = services_.data.OpenQuery(QStringLiteral("select * from BCheckList where ID = ?"), {id});
+        cheque = ChequeStore(services_.data).Load(id);
     } catch (const DatabaseError &error) {
         showDatabaseError(error.message());
         return false;
     }
-    if (!row->isValid())
+    if (!cheque)
         return false;
-    auto field = [&row](const char *name) { return row->value(QString::fromLatin1(name)).toString(); };
 
     editing_ = nullptr; // the content is replaced; nothing typed is left to complete
-    edtNoteCode->setText(field("ZPHM"));
-    edtBankName->setText(field("KHYH"));
-    edtBankCode->setText(field("YHZH"));
-    const QDate date = row->value(QStringLiteral("CPRQ")).toDate();
-    if (date.isValid())
-        dtpDate->SetDate(date);
+    edtNoteCode->setText(cheque->number);
+    edtBankName->setText(cheque->bankName);
+    edtBankCode->setText(cheque->account);
+    if (cheque->date.isValid())
+        dtpDate->SetDate(cheque->date);
     ShowChequeDate();
-    cbbSKR->setEditText(field("SKR"));
+    cbbSKR->setEditText(cheque->payee);
     // The previous cheque's amount must not linger where this one's cannot be shown.
     AdvStringGrid1->ClearRows(1);
     edtCPrice->clear();
-    edtMoney->setText(field("JE"));
-    showInAmountBox(field("JE"), false);
+    edtMoney->setText(cheque->amount);
+    showInAmountBox(cheque->amount, false);
     boxShowsAccepted_ = false;
     ShowAmount();
-    cbbUse->setEditText(field("YT"));
-    edtPassword->setText(field("MM"));
+    cbbUse->setEditText(cheque->purpose);
+    edtPassword->setText(cheque->password);
     if (edtLineCode)
-        edtLineCode->setText(field("HH"));
-    mmContent->setPlainText(field("BZ"));
+        edtLineCode->setText(cheque->lineCode);
+    mmContent->setPlainText(cheque->remark);
     edtCMan->setText(cbbSKR->currentText());
     edtCUse->setText(cbbUse->currentText());
     edtCNoteCOde->setText(edtNoteCode->text());

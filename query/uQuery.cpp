@@ -219,11 +219,10 @@ bool TfrmQuery::DoQuery(bool textFilters)
     filter.number = edtZPHM->text();
     filter.payee = cbbSKR->currentText();
     filter.purpose = cbbUse->currentText();
-    const SqlStatement statement = ChequeListStatement(filter);
 
     std::unique_ptr<QSqlQuery> query;
     try {
-        query = services_.data.OpenQuery(statement.sql, statement.values);
+        query = ChequeStore(services_.data).List(filter);
     } catch (const DatabaseError &error) {
         reportError(error.message());
         return false;
@@ -301,7 +300,7 @@ void TfrmQuery::Button7Click()
     const QString id = CurrentId();
     // A failed deletion is not reported: the list is run again and still shows the row.
     if (!id.isEmpty())
-        services_.data.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id.toLongLong()});
+        ChequeStore(services_.data).Delete(id.toLongLong());
     DoQuery(true);
 }
 

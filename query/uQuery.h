@@ -1,7 +1,7 @@
 #pragma once
 // The cheque query form: lists the stored cheques by issue date, number, payee and
 // purpose, and reopens, reprints or deletes them, or prints the list.
-#include "ChequeQuery.h"
+#include "ChequeStore.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "ZAVuves.h"
 
+#include "ChequeStore.h"
 #include "ChequeTypes.h"
 #include "NavBar.h"
 #include "NavIcons.h"
@@ -414,7 +415,7 @@ bool TfrmMain::FormCloseQuery()
     if (!dialogs_.Question(this, QStringLiteral("确定要退出系统吗，请注意备份数据！"), QStringLiteral("提示")))
         return false;
     // Unfinished cheques of both kinds go; a failure here must not keep the program open.
-    data_.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0"));
+    ChequeStore(data_).RemoveUnfinished();
     destroyWorkForms();
     return true;
 }
