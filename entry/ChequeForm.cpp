@@ -1,5 +1,6 @@
 #include "ChequeForm.h"
 
+#include "BaseDataTable.h"
 #include "ChequeStore.h"
 #include "ChequeWidgets.h"
 #include "Tabenter.h"
@@ -406,12 +407,8 @@ void TChequeForm::FormShow()
     dtpDate->SetDate(Today());
     ShowChequeDate();
     try {
-        auto uses = services_.data.OpenQuery(QStringLiteral("select YT from YTList order by ID"));
-        for (bool row = uses->isValid(); row; row = uses->next())
-            cbbUse->addItem(uses->value(0).toString());
-        auto payees = services_.data.OpenQuery(QStringLiteral("select SKR from SKRList order by ID"));
-        for (bool row = payees->isValid(); row; row = payees->next())
-            cbbSKR->addItem(payees->value(0).toString());
+        cbbUse->addItems(BaseDataTable::Purposes(services_.data).Names());
+        cbbSKR->addItems(BaseDataTable::Payees(services_.data).Names());
     } catch (const DatabaseError &error) {
         showDatabaseError(error.message());
     }

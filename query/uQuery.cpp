@@ -1,5 +1,6 @@
 #include "uQuery.h"
 
+#include "BaseDataTable.h"
 #include "ChequeForm.h"
 #include "ChequeListModel.h"
 #include "EntryForms.h"
@@ -192,16 +193,14 @@ void TfrmQuery::FormShow()
     dtBegin->setDate(Today());
     dtEnd->setDate(Today());
     DoQuery(false);
-    fillComboBox(cbbUse, QStringLiteral("select YT from YTList order by ID"));
-    fillComboBox(cbbSKR, QStringLiteral("select SKR from SKRList order by ID"));
+    fillComboBox(cbbUse, BaseDataTable::Purposes(services_.data));
+    fillComboBox(cbbSKR, BaseDataTable::Payees(services_.data));
 }
 
-void TfrmQuery::fillComboBox(QComboBox *box, const QString &sql)
+void TfrmQuery::fillComboBox(QComboBox *box, BaseDataTable names)
 {
     try {
-        const auto query = services_.data.OpenQuery(sql);
-        for (bool row = query->isValid(); row; row = query->next())
-            box->addItem(query->value(0).toString());
+        box->addItems(names.Names());
     } catch (const DatabaseError &error) {
         reportError(error.message());
     }

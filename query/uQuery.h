@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+class BaseDataTable;
 class ChequeListModel;
 class ChequePrinting;
 class ListPrinting;
@@ -69,7 +70,7 @@ protected:
 
 private:
     void buildControls();
-    void fillComboBox(QComboBox *box, const QString &sql);
+    void fillComboBox(QComboBox *box, BaseDataTable names);
     void ReprintCheque(const QString &id, const QString &chequeType);
     void PrepareListPrint();
     void setupColumns(const QList<int> &widths);
