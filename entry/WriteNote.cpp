@@ -1,9 +1,9 @@
 #include "WriteNote.h"
 
 namespace {
-TChequeForm::Face transferFace()
+ChequeFace::Layout transferFace()
 {
-    TChequeForm::Face face;
+    ChequeFace::Layout face;
     face.amountBoxName = QStringLiteral("edtMoneyWCHS");
     face.printButton = QStringLiteral("打印(P)");
     face.dateMarkers = QStringLiteral("          年       月      日");

@@ -1,9 +1,9 @@
 #include "uWritePrice.h"
 
 namespace {
-TChequeForm::Face cashFace()
+ChequeFace::Layout cashFace()
 {
-    TChequeForm::Face face;
+    ChequeFace::Layout face;
     face.amountBoxName = QStringLiteral("edtMoneyCHS");
     face.printButton = QStringLiteral("打印(&P)");
     face.dateMarkers = QStringLiteral("          年       月       日");
