@@ -54,7 +54,8 @@ protected:
     TChequeForm(const ChequeType &type, const ChequeFace::Layout &layout, Services &services,
                 ChequePrinting *printing, QWidget *parent);
 
-    // The handlers of the amount box; the forms name them after their box.
+    // The handlers of the amount box (edtMoneyWCHSEnter/Exit/KeyPress on the transfer
+    // cheque, edtMoneyCHS... on the cash cheque), run from the event filter.
     void AmountBoxEnter();
     void AmountBoxExit();
     // The key to pass on for a typed character, or a null QChar to drop it.
@@ -73,7 +74,6 @@ protected:
     TkEnterAsTab *kEnterAsTab1 = nullptr;
 
 private:
-
     // The field that has the focus runs its exit handler, so that what is stored is
     // what the cashier sees. False, after saying why, when the amount box holds text
     // that would not be stored as shown.

@@ -1,7 +1,6 @@
 #include "uQuery.h"
 
 #include "BaseDataTable.h"
-#include "ChequeForm.h"
 #include "ChequeListModel.h"
 #include "EntryForms.h"
 #include "ListPrintPipeline.h"
