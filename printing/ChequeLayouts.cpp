@@ -1,5 +1,7 @@
 #include "ChequeLayouts.h"
 
+#include "ChequeTypes.h"
+
 #include <QFile>
 
 namespace ChequeLayouts {
@@ -127,8 +129,8 @@ Layout makeTransfer()
 {
     Layout l;
     l.kind = Kind::Transfer;
-    l.chequeType = QStringLiteral("建行转账支票");
-    l.templateFile = QStringLiteral("print/建行转账支票.fr3");
+    l.chequeType = ChequeTypes::Transfer().type;
+    l.templateFile = ChequeTypes::Transfer().layoutFile;
     l.pictureFile = QStringLiteral("transfer-cheque.png");
     l.report = withObjects(picture(l.pictureFile, 343.93723), transferTexts());
     return l;
@@ -140,8 +142,8 @@ Layout makeCash()
 {
     Layout l;
     l.kind = Kind::Cash;
-    l.chequeType = QStringLiteral("建行现金支票");
-    l.templateFile = QStringLiteral("print/建行现金支票.fr3");
+    l.chequeType = ChequeTypes::Cash().type;
+    l.templateFile = ChequeTypes::Cash().layoutFile;
     l.pictureFile = QStringLiteral("cash-cheque.png");
     QList<ReportObject> texts;
     for (ReportObject o : transferTexts()) {
@@ -173,7 +175,7 @@ const Layout &ForKind(Kind kind) { return kind == Kind::Cash ? Cash() : Transfer
 
 QString TemplateFileFor(const QString &chequeType)
 {
-    return chequeType == Cash().chequeType ? Cash().templateFile : Transfer().templateFile;
+    return ChequeTypes::PrintedAs(chequeType).layoutFile;
 }
 
 ReportLayout EmptyChequeLayout()

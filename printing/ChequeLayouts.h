@@ -15,8 +15,8 @@ enum class Kind { Transfer, Cash };
 
 struct Layout {
     Kind kind;
-    QString chequeType;      // "建行转账支票" or "建行现金支票"
-    QString templateFile;    // relative to the program folder
+    QString chequeType;      // the registry's type text
+    QString templateFile;    // the registry's layout file, relative to the program folder
     QString pictureFile;     // the drawn blank cheque, in printing/layouts/
     ReportLayout report;     // what the template file holds: the blank cheque, then the texts
 };
@@ -25,7 +25,7 @@ const Layout &Transfer();
 const Layout &Cash();
 const Layout &ForKind(Kind kind);
 
-// The template file of a cheque type, relative to the program folder ("print/建行转账支票.fr3").
+// The template file that prints a cheque of the type, relative to the program folder.
 QString TemplateFileFor(const QString &chequeType);
 
 // What the designer starts from when a cheque's template file is missing: one empty page
