@@ -113,7 +113,7 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
     printable_ = new QCheckBox(Tr("打印"), this);
     form->addRow(QString(), printable_);
 
-    connect(name_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改%1的名称")); });
+    connect(name_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变%1的名称")); });
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { Apply(Tr("改变%1的文本"), QStringLiteral("text")); });
     // Remembered while the text box has the focus, so that a field or function chosen in
     // the list afterwards goes in where the user was writing.
