@@ -26,6 +26,10 @@ public:
     // The topmost object whose rectangle holds the point (page pixels), or "".
     QString ObjectAt(const QPointF &pagePx) const;
     QString UniqueName(const QString &prefix) const;
+    // How undo texts name objects: “金额” by the data field an object shows, else by its
+    // text (shortened), else by its name; several as “金额”等 3 个对象.
+    static QString Label(const ReportObject &object);
+    QString Describe(const QStringList &names) const;
 
     // ---- Selection ----
     QStringList Selection() const { return selection_; }
