@@ -13,7 +13,7 @@
 extern QString CurrentUserID;
 extern QString CurrentUserName;
 
-// Value of KEY in section "SYSCONFIG" of ProgramFolder()/ini/sysconfig.ini; empty when
+// Value of KEY in section "SYSCONFIG" of the configuration file (ConfigFile()); empty when
 // the file, the section or the key is missing. Reads the file anew on every call.
 QString ReadSysConfig(const QString &key);
 

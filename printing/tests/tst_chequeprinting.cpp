@@ -116,6 +116,42 @@ private Q_SLOTS:
         QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
     }
 
+    // An installed copy reads the shipped layout until the user edits it; the edit is saved
+    // to the user's own folder and printed from there, the shipped file stays as installed.
+    void installedCopySavesEditsInTheUsersFolder()
+    {
+        const qint64 id = fixture_->Store(StoredCheque());
+        QTemporaryDir root;
+        const QString shipped = root.filePath(QStringLiteral("usr/share/zavuve/print/")) + Transfer + u".fr3";
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+        QVERIFY(QDir().mkpath(QFileInfo(shipped).path()));
+        QVERIFY(QFile::copy(transferTemplate(), shipped));
+        SetProgramFolder(root.filePath(QStringLiteral("usr/bin")));
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
+        const QString edited = root.filePath(QStringLiteral("data/zavuve/print/")) + Transfer + u".fr3";
+
+        pipeline_->Run(ChequeAction::Preview, id, Transfer, nullptr);
+        QCOMPARE(ui_->Last(Kind::Preview)->fileName, shipped);
+        ui_->designerAction = [](Report &report) {
+            for (ReportObject &o : report.Layout().pages.first().objects)
+                if (o.name == QLatin1String("Memo13"))
+                    o.rect.moveTop(units::MmToPx(30));
+            QVERIFY(report.SaveToFile(report.FileName()));
+        };
+        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+        QCOMPARE(ui_->Last(Kind::Design)->fileName, edited);
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        QCOMPARE(ui_->Last(Kind::Print)->fileName, edited);
+        const PreparedItem *amount = ui_->Last(Kind::Print)->pages.pages.first().Find(QStringLiteral("Memo13"));
+        QVERIFY(amount);
+        QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
+        QFile original(transferTemplate()), kept(shipped);
+        QVERIFY(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), original.readAll());
+    }
+
     // Without its template, print and preview say which file is missing instead of
     // sending an empty page; the designer starts a layout that saves to that file.
     void missingTemplate()
