@@ -80,6 +80,16 @@ QString EditedLayoutFile(const QString &name)
     return DataFolder() + name;
 }
 
+QString UserGuideFile()
+{
+    return ShippedFolder() + u"docs/guide.md";
+}
+
+QString ProgramVersion()
+{
+    return QStringLiteral(ZAVUVE_VERSION);
+}
+
 QDate Today()
 {
     if (nowOverride.isValid())

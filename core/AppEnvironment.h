@@ -34,6 +34,11 @@ QString DataFolder();
 QString LayoutFile(const QString &name);
 // Where an edited layout is saved, so that LayoutFile finds it from then on.
 QString EditedLayoutFile(const QString &name);
+// The user guide (Markdown, its pictures beside it).
+QString UserGuideFile();
+
+// The program's version, "1.0.0".
+QString ProgramVersion();
 
 // Today's date on the local clock, unless a test fixed it.
 QDate Today();

@@ -88,6 +88,7 @@ private Q_SLOTS:
         QCOMPARE(LayoutFile(QStringLiteral("print/a.fr3")), expand(layout));
         QCOMPARE(EditedLayoutFile(QStringLiteral("print/a.fr3")), expand(editedLayout));
         QCOMPARE(UserConfigFile(), expand(portable ? "{bin}ini/sysconfig.ini" : "{config}sysconfig.ini"));
+        QCOMPARE(UserGuideFile(), expand(portable ? "{bin}docs/guide.md" : "{share}docs/guide.md"));
         QCOMPARE(DefaultConfigFile(), expand(portable ? "{bin}ini/sysconfig.ini" : "{share}ini/sysconfig.ini"));
     }
 };
