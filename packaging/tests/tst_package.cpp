@@ -56,6 +56,7 @@ private Q_SLOTS:
             "share/man/man1/ZAVuve.1.gz",
             "share/man/man1/zavuve-admin.1.gz",
             "share/metainfo/org.zavuve.zavuve.metainfo.xml",
+            "share/zavuve/docs/guide.md",
             "share/zavuve/ini/sysconfig.ini",
             "share/zavuve/print/建行现金支票.fr3",
             "share/zavuve/print/建行转账支票.fr3",
@@ -64,6 +65,9 @@ private Q_SLOTS:
         const QList<int> sizes{16, 24, 32, 48, 64, 128, 256};
         for (int size : sizes)
             expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/org.zavuve.zavuve.png").arg(size);
+        for (const char *image : {"backup", "first-start", "guide", "login", "main-window", "preview", "query",
+                                  "write-cheque"})
+            expected << QStringLiteral("share/zavuve/docs/images/%1.png").arg(QLatin1String(image));
         expected.sort();
 
         QStringList installed;
