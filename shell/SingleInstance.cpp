@@ -50,7 +50,7 @@ bool SingleInstance::Guards(const QString &databasePath) const
 
 SingleInstance::~SingleInstance()
 {
-    server_.reset();
+    server_.reset(); // the socket goes while the lock is still held
     if (fd_ >= 0)
         ::close(fd_);
 }

@@ -62,7 +62,7 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     TDataConnect data;
-    // Held until the process ends, the operating system releases it then.
+    // Held while the program runs; should it crash, the operating system releases it.
     std::unique_ptr<SingleInstance> instance = lockDatabase(data.DatabasePath(), dialogs);
     if (!instance)
         return 0;

@@ -32,6 +32,23 @@ class TestChequePrinting : public QObject {
 
     QString transferTemplate() const { return fixture_->TemplatePath(Transfer + QStringLiteral(".fr3")); }
 
+    // Moves the amount to 30 mm from the top in the designer and saves it there; the next
+    // print puts it there.
+    void moveAmountInDesignerThenPrint(qint64 id)
+    {
+        ui_->designerAction = [](Report &report) {
+            for (ReportObject &o : report.Layout().pages.first().objects)
+                if (o.name == QLatin1String("Memo13"))
+                    o.rect.moveTop(units::MmToPx(30));
+            QVERIFY(report.SaveToFile(report.FileName()));
+        };
+        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        const PreparedItem *amount = ui_->Last(Kind::Print)->pages.pages.first().Find(QStringLiteral("Memo13"));
+        QVERIFY(amount);
+        QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -102,18 +119,7 @@ private Q_SLOTS:
     // A field moved in the designer and saved there is where the next print puts it.
     void designerEditTakesEffectInNextPrint()
     {
-        const qint64 id = fixture_->Store(StoredCheque());
-        ui_->designerAction = [](Report &report) {
-            for (ReportObject &o : report.Layout().pages.first().objects)
-                if (o.name == QLatin1String("Memo13"))
-                    o.rect.moveTop(units::MmToPx(30));
-            QVERIFY(report.SaveToFile(report.FileName()));
-        };
-        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
-        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
-        const PreparedItem *amount = ui_->Last(Kind::Print)->pages.pages.first().Find(QStringLiteral("Memo13"));
-        QVERIFY(amount);
-        QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
+        moveAmountInDesignerThenPrint(fixture_->Store(StoredCheque()));
     }
 
     // An installed copy reads the shipped layout until the user edits it; the edit is saved
@@ -134,19 +140,9 @@ private Q_SLOTS:
 
         pipeline_->Run(ChequeAction::Preview, id, Transfer, nullptr);
         QCOMPARE(ui_->Last(Kind::Preview)->fileName, shipped);
-        ui_->designerAction = [](Report &report) {
-            for (ReportObject &o : report.Layout().pages.first().objects)
-                if (o.name == QLatin1String("Memo13"))
-                    o.rect.moveTop(units::MmToPx(30));
-            QVERIFY(report.SaveToFile(report.FileName()));
-        };
-        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+        moveAmountInDesignerThenPrint(id);
         QCOMPARE(ui_->Last(Kind::Design)->fileName, edited);
-        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
         QCOMPARE(ui_->Last(Kind::Print)->fileName, edited);
-        const PreparedItem *amount = ui_->Last(Kind::Print)->pages.pages.first().Find(QStringLiteral("Memo13"));
-        QVERIFY(amount);
-        QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
         QFile original(transferTemplate()), kept(shipped);
         QVERIFY(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), original.readAll());
