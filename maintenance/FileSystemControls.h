@@ -2,8 +2,7 @@
 // Small folder and file choosers in the manner of a classic file-system panel: a box of
 // places to start from, a list of the open folder's ancestors and subfolders, and a list of
 // the files in that folder that match a mask.
-// Not QFileSystemModel: it reads folders on a thread of its own and lists them later, while these
-// lists must show a folder at once (a backup just written is offered for restore right away).
+// Not QFileSystemModel: it lists a folder later, from a thread, and these lists show a new backup at once.
 #include <QComboBox>
 #include <QListWidget>
 
