@@ -15,6 +15,9 @@ const QList<Command> &Commands()
         {QStringLiteral("date-words"), QStringLiteral("年（类型 y）、月（m）或日（d）的大写"), DateWordsCommand},
         {QStringLiteral("digits"), QStringLiteral("支票金额格：先数字，后大写"), DigitsCommand},
         {QStringLiteral("print"), QStringLiteral("打印一张已保存的支票，或输出为 PDF、PNG 文件"), PrintCommand},
+        {QStringLiteral("backup"), QStringLiteral("备份数据库（程序开着也可以）"), BackupCommand},
+        {QStringLiteral("restore"), QStringLiteral("用备份文件还原数据库，原数据库另存一份"), RestoreCommand},
+        {QStringLiteral("check"), QStringLiteral("检查数据库文件是否完好、是否为本系统的数据库"), CheckCommand},
     };
     return table;
 }

@@ -58,3 +58,6 @@ int WordsCommand(const QStringList &args, CommandIo &io);
 int DateWordsCommand(const QStringList &args, CommandIo &io);
 int DigitsCommand(const QStringList &args, CommandIo &io);
 int PrintCommand(const QStringList &args, CommandIo &io);
+int BackupCommand(const QStringList &args, CommandIo &io);
+int RestoreCommand(const QStringList &args, CommandIo &io);
+int CheckCommand(const QStringList &args, CommandIo &io);

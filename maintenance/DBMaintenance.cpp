@@ -527,11 +527,8 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
         if (last.isValid() && last.addDays(1) > Now())
             return backupResult(Outcome::NotDue, folder.filePath(before.last()));
     }
-    if (!folder.exists()) {
-        if (!QDir().mkpath(settings.folder))
-            return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("cannot make the folder"));
-        QFile::setPermissions(settings.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    if (!MakeOwnFolder(settings.folder))
+        return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("cannot make the folder"));
     const Result result = Backup(settings.folder, {});
     if (result.outcome == Outcome::Done) {
         const QStringList after = named();
@@ -539,4 +536,12 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
             QFile::remove(folder.filePath(after.at(i)));
     }
     return result;
+}
+
+bool DBMaintenance::MakeOwnFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    return QDir().mkpath(folder)
+        && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

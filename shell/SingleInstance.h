@@ -4,6 +4,9 @@
 // process ends, also when it is killed, so a crash never blocks the next start.
 #include <QString>
 
+// The name the program's lock goes by: zavuve-admin takes it too while it replaces the database.
+inline const QString ProgramInstanceName = QStringLiteral("KQZ56SYSTEM");
+
 class SingleInstance {
 public:
     // name identifies the program; the lock file lives in folder (the temporary

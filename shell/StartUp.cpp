@@ -14,7 +14,7 @@
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {
     // Held until the process ends; the operating system releases it then.
-    static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"));
+    static SingleInstance instance(ProgramInstanceName);
     if (!instance.TryLock()) {
         dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
         return 0;
