@@ -3,6 +3,7 @@
 #include "FileSystemControls.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -55,6 +56,10 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
     DirName = new DirectoryListBox(sjk);
     DirName->setObjectName(QStringLiteral("DirName"));
     DirName->setGeometry(47, 74, 300, 103);
+    backPath = new QLineEdit(sjk);
+    backPath->setObjectName(QStringLiteral("backPath"));
+    backPath->setGeometry(170, 44, 177, 22);
+    backPath->setReadOnly(true);
     addLabel(sjk, u"请输入备份文件的名称(不加后缀名)：" + Blanks, 16, 192)->resize(276, 16);
     backName = new QLineEdit(sjk);
     backName->setObjectName(QStringLiteral("backName"));
@@ -84,6 +89,10 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
     link(DriverName, DirName);
     link(DriveComboBox1, DirectoryListBox1);
     connect(DirectoryListBox1, &DirectoryListBox::directoryChanged, FileList, &FileListBox::SetDirectory);
+    connect(DirName, &DirectoryListBox::selectedDirectoryChanged, this, [this](const QString &folder) {
+        backPath->setText(QDir::toNativeSeparators(folder));
+        backPath->setToolTip(backPath->text());
+    });
 
     // Both lists open on the process's current folder.
     const QString start = QDir::currentPath();
@@ -130,7 +139,7 @@ void TfrmDB::report(const DBMaintenance::Result &result)
 void TfrmDB::btnBackDBClick()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const DBMaintenance::Result result = maintenance_.Backup(DirName->Directory(), backName->text());
+    const DBMaintenance::Result result = maintenance_.Backup(DirName->SelectedDirectory(), backName->text());
     QGuiApplication::restoreOverrideCursor();
     // A new backup in the folder the restore box shows is offered there at once.
     FileList->Update();
@@ -139,8 +148,12 @@ void TfrmDB::btnBackDBClick()
 
 void TfrmDB::btnReBackClick()
 {
+    const QString chosen = FileList->FileName();
+    if (QFileInfo(chosen).isFile()
+        && !services_.dialogs.Question(this, DBMaintenance::RestoreQuestion(chosen), MessageCaption))
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const DBMaintenance::Result result = maintenance_.Restore(FileList->FileName());
+    const DBMaintenance::Result result = maintenance_.Restore(chosen);
     QGuiApplication::restoreOverrideCursor();
     FileList->Update();
     report(result);
