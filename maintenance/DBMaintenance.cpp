@@ -318,10 +318,14 @@ QString DBMaintenance::writeCopy(sqlite3 *source, const QString &path) const
     return error;
 }
 
-QString DBMaintenance::copyDatabase(sqlite3 *source, const QString &target)
+QString DBMaintenance::copyDatabase(const QString &source, const QString &target)
 {
     const QString part = partFileFor(target);
-    QString error = writeCopy(source, part);
+    QString error;
+    {
+        const OtherFile from(source);
+        error = from.db().isOpen() ? writeCopy(handleOf(from.db()), part) : from.db().lastError().text();
+    }
     if (error.isEmpty() && !replaceFile(part, target, &error) && error.isEmpty())
         error = QStringLiteral("cannot rename the copy");
     if (!error.isEmpty())
@@ -359,7 +363,9 @@ DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
     if (sameFile(target, WorkingFile()))
         return backupResult(Outcome::SameAsWorking, target);
     RemoveLeftovers(QFileInfo(target).absolutePath());
-    const QString error = copyDatabase(handleOf(data_.database()), target);
+    const QString working = WorkingFile();
+    QString error;
+    runWork([&] { error = copyDatabase(working, target); });
     return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
 }
 
@@ -408,32 +414,38 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
         return restoreResult(Outcome::SameAsWorking);
     RemoveLeftovers(QFileInfo(working).absolutePath());
 
-    // Check the chosen file and copy it beside the working file on the same connection,
-    // so what is checked is what is copied.
+    // The file work, away from the data module: check the chosen file and copy it beside the
+    // working file on the same connection, so what is checked is what is copied; then keep a
+    // safety copy of the working file.
     const QString staged = partFileFor(working);
-    QString error;
-    {
-        OtherFile chosen(source);
-        if (const QString reason = chosen.check(); !reason.isEmpty())
-            return restoreResult(Outcome::NotADatabase, reason);
-        error = writeCopy(handleOf(chosen.db()), staged);
-    }
-    if (error.isEmpty())
-        error = carryKeyCounters(staged, keyCounters(data_.database()));
-    if (error.isEmpty())
-        error = CheckDatabaseFile(staged);
-    if (!error.isEmpty()) {
-        removeWithJournals(staged);
+    const QString safety = safetyCopyName(working);
+    const QHash<QString, qint64> counters = keyCounters(data_.database());
+    QString refusal, error;
+    runWork([&] {
+        {
+            OtherFile chosen(source);
+            refusal = chosen.check();
+            if (!refusal.isEmpty())
+                return;
+            error = writeCopy(handleOf(chosen.db()), staged);
+        }
+        if (error.isEmpty())
+            error = carryKeyCounters(staged, counters);
+        if (error.isEmpty())
+            error = CheckDatabaseFile(staged);
+        if (error.isEmpty()) {
+            if (const QString failed = copyDatabase(working, safety); !failed.isEmpty())
+                error = u"no safety copy: " + failed;
+        }
+        if (!error.isEmpty())
+            removeWithJournals(staged);
+    });
+    if (!refusal.isEmpty())
+        return restoreResult(Outcome::NotADatabase, refusal);
+    if (!error.isEmpty())
         return restoreResult(Outcome::CopyFailed, error);
-    }
 
     Result result;
-    const QString safety = safetyCopyName(working);
-    error = copyDatabase(handleOf(data_.database()), safety);
-    if (!error.isEmpty()) {
-        removeWithJournals(staged);
-        return restoreResult(Outcome::CopyFailed, u"no safety copy: " + error);
-    }
 
     data_.CloseDB();
     // A journal left beside the working file would be played into the restored file.
@@ -498,7 +510,7 @@ void DBMaintenance::RemoveLeftovers(const QString &folder)
 DBMaintenance::AutoBackupSettings DBMaintenance::AutoBackupConfig() const
 {
     AutoBackupSettings settings;
-    const QDir beside = QFileInfo(WorkingFile()).absoluteDir();
+    const QDir beside = QFileInfo(data_.IsConnected() ? WorkingFile() : data_.DatabasePath()).absoluteDir();
     const QString folder = ReadSysConfig(QStringLiteral("AutoBackupPath")).trimmed();
     settings.folder = QDir::cleanPath(beside.absoluteFilePath(folder.isEmpty() ? QStringLiteral("backup") : folder));
     bool ok = false;

@@ -67,8 +67,13 @@ public:
     // is blank, followed by ".mdb".
     static QString BackupTarget(const QString &folder, const QString &typedName, const QDateTime &now);
 
-    // Called with the pages copied and the pages in all while a file is copied.
+    // Called with the pages copied and the pages in all while a file is copied, on the thread
+    // that runs the work.
     std::function<void(int done, int total)> progress;
+    // Runs work, the part of an operation that reads and writes files on connections of its
+    // own and never touches the data module, and returns when it is done. By default it runs
+    // at once; the form runs it on a thread of its own while the window shows its progress.
+    std::function<void(const std::function<void()> &work)> runWork = [](const std::function<void()> &work) { work(); };
 
     // Copies the working database to BackupTarget(folder, typedName, Now()).
     Result Backup(const QString &folder, const QString &typedName);
@@ -111,7 +116,8 @@ private:
     Result backupResult(Outcome outcome, const QString &file = {}, const QString &detail = {}) const;
     Result restoreResult(Outcome outcome, const QString &detail = {}) const;
     QString writeCopy(sqlite3 *source, const QString &path) const;
-    QString copyDatabase(sqlite3 *source, const QString &target);
+    // Copies the database file source to target, through a part file renamed when complete.
+    QString copyDatabase(const QString &source, const QString &target);
     QString safetyCopyName(const QString &working) const;
 
     TDataConnect &data_;

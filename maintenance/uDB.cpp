@@ -1,6 +1,7 @@
 #include "uDB.h"
 
 #include "FileSystemControls.h"
+#include "WorkProgress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -138,6 +139,7 @@ void TfrmDB::report(const DBMaintenance::Result &result)
 
 void TfrmDB::btnBackDBClick()
 {
+    RunWithProgress(maintenance_, this, QStringLiteral("正在备份数据……"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const DBMaintenance::Result result = maintenance_.Backup(DirName->SelectedDirectory(), backName->text());
     QGuiApplication::restoreOverrideCursor();
@@ -152,6 +154,7 @@ void TfrmDB::btnReBackClick()
     if (QFileInfo(chosen).isFile()
         && !services_.dialogs.Question(this, DBMaintenance::RestoreQuestion(chosen), MessageCaption))
         return;
+    RunWithProgress(maintenance_, this, QStringLiteral("正在还原数据……"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const DBMaintenance::Result result = maintenance_.Restore(chosen);
     QGuiApplication::restoreOverrideCursor();

@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "DBMaintenance.h"
 #include "DConnect.h"
 #include "Dialogs.h"
 #include "Login.h"
@@ -9,6 +10,7 @@
 #include "ZAVuves.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
@@ -34,6 +36,8 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     }
     if (CurrentUserID.isEmpty())
         return 0;
+    // What an interrupted restore left beside the database.
+    DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
 
     TfrmMain main(data, dialogs, registry);
     main.show();

@@ -1,5 +1,6 @@
 #include "ZAVuves.h"
 
+#include "ExitBackup.h"
 #include "NavBar.h"
 #include "NavIcons.h"
 #include "Placeholder.h"
@@ -421,6 +422,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 bool TfrmMain::FormCloseQuery()
 {
     if (!dialogs_.Question(this, QStringLiteral("确定要退出系统吗，请注意备份数据！"), QStringLiteral("提示")))
+        return false;
+    if (!BackUpAtExit(data_, dialogs_, this))
         return false;
     // Unfinished cheques of both kinds go; a failure here must not keep the program open.
     data_.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0"));

@@ -1,13 +1,16 @@
 // The maintenance form driven through its widgets: the folder and file choosers, the two
-// buttons with their messages, and the close button.
+// buttons with their messages, and the close button; the work off the GUI thread and the
+// automatic backup at exit.
 #include "RecordingWorkArea.h"
 #include "uDB.h"
 
+#include "ExitBackup.h"
 #include "FileSystemControls.h"
 #include "MaintenanceFixture.h"
 #include "RecordingDialogs.h"
 #include "TestDatabase.h"
 #include "UFun.h"
+#include "WorkProgress.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace fixture;
 
@@ -72,6 +77,9 @@ private Q_SLOTS:
     void messagesOfTheButtons_data();
     void messagesOfTheButtons();
     void closeButtonRemovesTabAndFreesForm();
+    void workRunsOffTheGuiThread();
+    void backupAtExit_data();
+    void backupAtExit();
 
 private:
     RecordingDialogs dialogs;
@@ -277,6 +285,64 @@ void tst_uDB::closeButtonRemovesTabAndFreesForm()
     QCOMPARE(workArea.removed, QStringList{QStringLiteral("数据库管理")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
+}
+
+void tst_uDB::workRunsOffTheGuiThread()
+{
+    TestDatabase db;
+    DBMaintenance maintenance(db.data);
+    QWidget window;
+    RunWithProgress(maintenance, &window, QStringLiteral("请稍候"));
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    QThread *ranOn = nullptr;
+    maintenance.runWork([&] {
+        ranOn = QThread::currentThread();
+        maintenance.progress(1, 2);
+        QThread::msleep(200);
+    });
+    QVERIFY(ranOn && ranOn != QThread::currentThread());
+    QVERIFY2(ticks > 5, qPrintable(QString::number(ticks))); // the GUI thread went on meanwhile
+}
+
+void tst_uDB::backupAtExit_data()
+{
+    QTest::addColumn<QString>("ini"); // lines of section SYSCONFIG
+    QTest::addColumn<bool>("answer"); // to "exit anyway?"
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("written") << "" << false << false << true;
+    QTest::newRow("switched off") << "AutoBackupKeep=0\n" << false << false << true;
+    QTest::newRow("failed, leave anyway") << "AutoBackupPath=plain/auto\n" << true << true << true;
+    QTest::newRow("failed, stay") << "AutoBackupPath=plain/auto\n" << false << true << false;
+}
+
+void tst_uDB::backupAtExit()
+{
+    QFETCH(QString, ini);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, leaves);
+    TestDatabase db;
+    QVERIFY(QDir(db.folder()).mkdir(QStringLiteral("ini")));
+    QVERIFY(writeFile(db.folder() + u"ini/sysconfig.ini", (u"[SYSCONFIG]\n" + ini).toUtf8()));
+    QVERIFY(writeFile(db.folder() + u"plain", "not a folder"));
+    SetNow(QDateTime(QDate(2026, 12, 24), QTime(18, 0)));
+    dialogs.answers = {answer};
+    QWidget window;
+
+    QCOMPARE(BackUpAtExit(db.data, dialogs, &window), leaves);
+    QCOMPARE(dialogs.messages.size(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY(dialogs.messages[0].text.startsWith(u"自动备份没有成功：数据备份出错！"));
+        QVERIFY(dialogs.messages[0].text.endsWith(u"仍要退出吗？"));
+    }
+    const QString written = db.folder() + u"backup/DaruZuzor2026122418.mdb";
+    QCOMPARE(QFileInfo::exists(written), ini.isEmpty());
+    if (ini.isEmpty())
+        QCOMPARE(dumpOf(written), dumpOf(db.data.database()));
 }
 
 QTEST_MAIN(tst_uDB)
