@@ -72,7 +72,8 @@ int Subcommand::Failure(const QString &message, CommandIo &io) const
 
 void Subcommand::AddDatabaseOption()
 {
-    parser.addOption({QStringLiteral("db"), QStringLiteral("数据库文件（默认为程序所用的数据库）"), QStringLiteral("PATH")});
+    parser.addOption(
+        {QStringLiteral("db"), QStringLiteral("数据库文件（默认为程序所用的数据库）"), QStringLiteral("PATH")});
 }
 
 QString Subcommand::Database() const

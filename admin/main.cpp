@@ -20,7 +20,8 @@ int run(const QStringList &arguments, CommandIo &io)
     parser.setApplicationDescription(QStringLiteral("支票打印管理系统的命令行工具。\n\n") + commandList());
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("要做的事，见上"), QStringLiteral("COMMAND [ARGS...]"));
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("要做的事，见上"),
+                                 QStringLiteral("COMMAND [ARGS...]"));
     // Everything from the command's name on belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!parser.parse(arguments)) {

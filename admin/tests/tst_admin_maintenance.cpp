@@ -3,6 +3,7 @@
 #include "DBMaintenance.h"
 #include "MaintenanceFixture.h"
 #include "SideConnection.h"
+#include "SingleInstance.h"
 #include "TestDatabase.h"
 
 #include <QTemporaryDir>
@@ -16,9 +17,10 @@ namespace {
 bool addManyCheques(TDataConnect &data, int count)
 {
     return data.ExecCommand(
-        QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT)"
-                       " with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
-                       " select '2026-12-01', printf('%08d', i), '建行转账支票', i * 0.01, '收款单位' || i, '货款' from n"),
+        QStringLiteral(
+            "insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT)"
+            " with recursive n(i) as (select 1 union all select i + 1 from n where i < ?)"
+            " select '2026-12-01', printf('%08d', i), '建行转账支票', i * 0.01, '收款单位' || i, '货款' from n"),
         {count});
 }
 
@@ -62,7 +64,8 @@ private Q_SLOTS:
         TestDatabase db;
         QTemporaryDir target;
         QVERIFY(addManyCheques(db.data, 2000));
-        QVERIFY(db.data.ExecCommand(QStringLiteral("insert into SKRList (SKR, KHYH, YHZH) values ('某公司', '建行', '6217')")));
+        QVERIFY(db.data.ExecCommand(
+            QStringLiteral("insert into SKRList (SKR, KHYH, YHZH) values ('某公司', '建行', '6217')")));
         auto held = db.data.OpenQuery(QStringLiteral("select ZPHM from BCheckList order by ID"));
 
         const Run intoFolder = admin({"backup", "--db", db.path(), "--to", target.path()});
@@ -100,8 +103,18 @@ private Q_SLOTS:
         const Dump before = dumpOf(db.data.database());
         db.data.CloseDB(); // the program is not running
 
+        // Not while the program runs: it would go on working on the file replaced under it.
+        Run run;
+        {
+            SingleInstance program(ProgramInstanceName);
+            QVERIFY(program.TryLock());
+            run = admin({"restore", backup, "--db", db.path(), "--yes"});
+        }
+        QCOMPARE(run.code, 1);
+        QCOMPARE(dumpOf(db.path()), before);
+
         // The question names the file; anything but yes leaves the database as it was.
-        Run run = admin({"restore", backup, "--db", db.path()}, "否\n");
+        run = admin({"restore", backup, "--db", db.path()}, "否\n");
         QCOMPARE(run.code, 1);
         QVERIFY(run.err.contains(backup));
         QCOMPARE(dumpOf(db.path()), before);
