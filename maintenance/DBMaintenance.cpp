@@ -139,26 +139,26 @@ public:
     {
         QSqlDatabase db = this->db();
         if (!db.isOpen())
-            return QStringLiteral("cannot open the file");
+            return QStringLiteral("文件打不开");
         if (!Schema::IsOurs(db))
-            return QStringLiteral("not a database of this program");
+            return QStringLiteral("不是本系统的数据库");
         if (ourColumns().isEmpty())
-            return QStringLiteral("the columns to expect are unknown");
+            return QStringLiteral("不知道各表应有哪些列");
         const QStringList tables = db.tables();
         for (const QString &table : OurTables) {
             if (!tables.contains(table, Qt::CaseInsensitive))
-                return u"table " + table + u" is missing";
+                return u"缺少表 " + table;
             const QSqlRecord record = db.record(table);
             for (const QString &column : ourColumns().value(table))
                 if (!record.contains(column))
-                    return u"column " + column + u" of table " + table + u" is missing";
+                    return u"表 " + table + u" 缺少列 " + column;
         }
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("pragma integrity_check")) || !query.next())
-            return QStringLiteral("the integrity check cannot run");
+            return QStringLiteral("完整性检查无法进行");
         const QString verdict = query.value(0).toString();
         if (verdict != u"ok" || query.next())
-            return u"the integrity check failed: " + verdict;
+            return u"完整性检查未通过：" + verdict;
         return {};
     }
 };
@@ -244,7 +244,7 @@ QString DBMaintenance::BackupTarget(const QString &folder, const QString &typedN
 QString DBMaintenance::CheckDatabaseFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        return QStringLiteral("no such file");
+        return QStringLiteral("文件不存在");
     return OtherFile(path).check();
 }
 
@@ -279,7 +279,7 @@ bool DBMaintenance::ensureOpen()
 QString DBMaintenance::writeCopy(sqlite3 *source, const QString &path) const
 {
     if (!source)
-        return QStringLiteral("no open SQLite connection to copy from");
+        return QStringLiteral("没有可供复制的数据库连接");
     // Made owner-only before SQLite opens it; SQLite gives its journals the same mode.
     const QByteArray file = QFile::encodeName(path);
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -327,7 +327,7 @@ QString DBMaintenance::copyDatabase(const QString &source, const QString &target
         error = from.db().isOpen() ? writeCopy(handleOf(from.db()), part) : from.db().lastError().text();
     }
     if (error.isEmpty() && !replaceFile(part, target, &error) && error.isEmpty())
-        error = QStringLiteral("cannot rename the copy");
+        error = QStringLiteral("副本不能改名");
     if (!error.isEmpty())
         removeWithJournals(part);
     return error;
@@ -352,14 +352,14 @@ DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString
 {
     const QString target = BackupTarget(folder, typedName, Now());
     if (folder.trimmed().isEmpty() || !validName(typedName.trimmed()))
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("no folder or an unusable name"));
+        return backupResult(Outcome::CopyFailed, target, QStringLiteral("没有文件夹，或文件名不能用"));
     return BackupTo(target);
 }
 
 DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
 {
     if (!ensureOpen())
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("the database is not connected"));
+        return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
     if (sameFile(target, WorkingFile()))
         return backupResult(Outcome::SameAsWorking, target);
     RemoveLeftovers(QFileInfo(target).absolutePath());
@@ -407,9 +407,9 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
         return restoreResult(Outcome::NoFileChosen);
     const QString working = WorkingFile();
     if (!open || working.isEmpty())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("the database is not connected"));
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("数据库未连接"));
     if (!QFileInfo(source).isFile())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("the chosen file does not exist"));
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
     if (sameFile(source, working))
         return restoreResult(Outcome::SameAsWorking);
     RemoveLeftovers(QFileInfo(working).absolutePath());
@@ -435,7 +435,7 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
             error = CheckDatabaseFile(staged);
         if (error.isEmpty()) {
             if (const QString failed = copyDatabase(working, safety); !failed.isEmpty())
-                error = u"no safety copy: " + failed;
+                error = u"未能另存原数据库：" + failed;
         }
         if (!error.isEmpty())
             removeWithJournals(staged);
@@ -450,9 +450,9 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     data_.CloseDB();
     // A journal left beside the working file would be played into the restored file.
     if (hasJournal(working)) {
-        error = QStringLiteral("the working database is in use elsewhere");
+        error = QStringLiteral("正在使用的数据库另有程序在用");
     } else if (!replaceFile(staged, working, &error) && error.isEmpty()) {
-        error = QStringLiteral("cannot replace the working database");
+        error = QStringLiteral("不能替换正在使用的数据库");
     }
     if (!error.isEmpty()) {
         removeWithJournals(staged);
@@ -478,7 +478,7 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     if (!rolledBack)
         removeWithJournals(back);
     const bool reopened = reopen();
-    result = restoreResult(Outcome::ReopenFailed, QStringLiteral("the restored file cannot be opened"));
+    result = restoreResult(Outcome::ReopenFailed, QStringLiteral("还原的文件打不开"));
     result.file = source;
     result.safetyCopy = safety;
     if (!rolledBack || !reopened)
@@ -540,7 +540,7 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
             return backupResult(Outcome::NotDue, folder.filePath(before.last()));
     }
     if (!MakeOwnFolder(settings.folder))
-        return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("cannot make the folder"));
+        return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("不能建立文件夹"));
     const Result result = Backup(settings.folder, {});
     if (result.outcome == Outcome::Done) {
         const QStringList after = named();
