@@ -231,14 +231,27 @@ QChar TChequeForm::AmountBoxKeyPress(QChar key)
 
 void TChequeForm::Button1Click()
 {
+    Save();
+}
+
+bool TChequeForm::Save()
+{
     if (!completeEditing(true))
-        return;
-    if (SaveCheque() > 0) {
-        services_.dialogs.Notice(QStringLiteral("保存成功！"));
-        ClearCheque();
-    } else {
-        services_.dialogs.Notice(QStringLiteral("保存失败！"));
+        return false;
+    // Only printing stores a cheque without an amount, as a row that closing removes
+    // again; saved that way the cheque would be reported saved and then lost.
+    if (ParseAmountText(edtMoney->text()).figures.toDouble() == 0.0) {
+        services_.dialogs.Notice(QStringLiteral("提示：请输入金额！"));
+        amountBox->setFocus(Qt::OtherFocusReason);
+        return false;
     }
+    if (SaveCheque() <= 0) {
+        services_.dialogs.Notice(QStringLiteral("保存失败！"));
+        return false;
+    }
+    services_.dialogs.Notice(QStringLiteral("保存成功！"));
+    ClearCheque();
+    return true;
 }
 
 void TChequeForm::Button2Click()

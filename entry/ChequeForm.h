@@ -74,6 +74,9 @@ protected:
     TkEnterAsTab *kEnterAsTab1 = nullptr;
 
 private:
+    // Save: stores the cheque, says how that went and clears the form for the next one.
+    // False, after saying why, when nothing was stored.
+    bool Save();
     // The field that has the focus runs its exit handler, so that what is stored is
     // what the cashier sees. False, after saying why, when the amount box holds text
     // that would not be stored as shown.

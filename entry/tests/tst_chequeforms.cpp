@@ -430,11 +430,50 @@ private Q_SLOTS:
         QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("零伍"));
         QCOMPARE(edit(form, QStringLiteral("edtCDate"))->text(), QStringLiteral("2027年01月05日"));
         QCOMPARE(QApplication::focusWidget(), edit(form, QStringLiteral("edtNoteCode")));
+    }
 
-        // The next cheque is a new row; one never given an amount is stored as zero.
+    void saveRefusesAChequeWithoutAmount_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amount"); // typed into the box; "-" for nothing typed
+        QTest::addColumn<bool>("previewFirst");
+        QTest::newRow("transfer, nothing typed") << transfer << "-" << false;
+        QTest::newRow("cash, nothing typed") << cash << "-" << false;
+        QTest::newRow("transfer, 0") << transfer << "0" << false;
+        QTest::newRow("cash, 0.00") << cash << "0.00" << false;
+        QTest::newRow("transfer, previewed without amount") << transfer << "-" << true;
+    }
+    void saveRefusesAChequeWithoutAmount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, amount);
+        QFETCH(bool, previewFirst);
+        QPointer<TChequeForm> form = open(kind);
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.9"));
+        if (amount != u"-")
+            enterAmount(form, amount);
+        if (previewFirst) {
+            // Printing, previewing and designing an empty form keep working on a row
+            // without an amount.
+            form->Button3Click();
+            QCOMPARE(fx->printing.calls.size(), 1);
+            QCOMPARE(rowCount(QStringLiteral("JE = 0")), 1);
+        }
+        const int rows = rowCount();
+
         form->Button1Click();
-        QCOMPARE(rowCount(), 2);
-        QCOMPARE(rowCount(QStringLiteral("JE = 0")), 1);
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("提示：请输入金额！")});
+        QCOMPARE(rowCount(), rows);
+        QCOMPARE(QApplication::focusWidget(), amountBox(form));
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("No.9"));
+
+        // Given an amount, the same cheque saves (over the previewed row, if any).
+        typeText(QStringLiteral("5"));
+        fx->dialogs.clear();
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(rowCount(QStringLiteral("JE = 5 and ZPHM = 'No.9'")), 1);
     }
 
     void loadingAnUnknownIdChangesNothing()
@@ -514,6 +553,7 @@ private Q_SLOTS:
     {
         TChequeForm *form = open(transfer);
         edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("kept"));
+        enterAmount(form, QStringLiteral("10"));
         fx->db.data.CloseDB();
         form->Button2Click();
         QVERIFY(fx->printing.calls.isEmpty());
