@@ -116,7 +116,7 @@ bool Tfrmlogin::FormShow()
 {
     data_.CloseDB();
     if (!data_.ConnectDB()) {
-        dialogs_.Information(this, QStringLiteral("连接数据库失败！"), SystemCaption);
+        dialogs_.Information(this, data_.WithLastError(QStringLiteral("连接数据库失败！")), SystemCaption);
         reject();
         return false;
     }
