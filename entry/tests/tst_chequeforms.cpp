@@ -848,6 +848,47 @@ private Q_SLOTS:
             QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("No.2"));
     }
 
+    void controlCharactersAreRefusedInCodes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: stored as typed
+        QTest::newRow("number, right-to-left override")
+            << "edtNoteCode" << QStringLiteral("No.1\u202E23") << "提示：支票号码中不能有控制字符！";
+        QTest::newRow("account, bell") << "edtBankCode" << QStringLiteral("6222\a001") << "提示：出票人账号中不能有控制字符！";
+        QTest::newRow("account, tab inside") << "edtBankCode" << QStringLiteral("6222\t001") << "提示：出票人账号中不能有控制字符！";
+        QTest::newRow("password, right-to-left mark")
+            << "edtPassword" << QStringLiteral("12\u200F34") << "提示：密码中不能有控制字符！";
+        QTest::newRow("line code, isolate") << "edtLineCode" << QStringLiteral("105\u2066100") << "提示：行号中不能有控制字符！";
+        QTest::newRow("line code, arabic letter mark")
+            << "edtLineCode" << QStringLiteral("105\u061C100") << "提示：行号中不能有控制字符！";
+        QTest::newRow("number, blanks and tabs around are trimmed") << "edtNoteCode" << QStringLiteral("\t No.1 \t") << "";
+        QTest::newRow("number, full-width and Chinese text") << "edtNoteCode" << QStringLiteral("№１２三") << "";
+        QTest::newRow("bank name is free text") << "edtBankName" << QStringLiteral("建行\u202E支行") << "";
+    }
+    void controlCharactersAreRefusedInCodes()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TChequeForm *form = open(transfer);
+        enterAmount(form, QStringLiteral("10"));
+        edit(form, field)->setText(text);
+
+        form->Button2Click(); // print
+        form->Button1Click(); // save
+        if (message.isEmpty()) {
+            QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+            QCOMPARE(rowCount(), 1);
+            return;
+        }
+        QCOMPARE(fx->dialogs.texts(), (QStringList{message, message}));
+        QVERIFY(fx->printing.calls.isEmpty());
+        QCOMPARE(rowCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), edit(form, field));
+        QCOMPARE(form->SaveCheque(), 0);
+    }
+
     void oddTextIsStoredAsTyped_data() { addKinds(); }
     void oddTextIsStoredAsTyped()
     {
