@@ -2,6 +2,7 @@
 
 #include "ChequeTypes.h"
 #include "DConnect.h"
+#include "Schema.h"
 
 #include <QStringList>
 
@@ -63,12 +64,41 @@ QString containsPattern(const QString &text)
     return escaped;
 }
 
-void addContains(SqlStatement &statement, const char *column, const QString &typed)
+// Keeps the rows whose column contains the trimmed text, as "like" decides it. On SQLite
+// the search index narrows the rows down first (the "like" still decides); PostgreSQL runs
+// the plain "like" (pg_trgm could index it there).
+void addContains(SqlStatement &statement, const char *column, const QString &typed, bool searchIndex)
 {
     if (typed.isEmpty())
         return;
+    const QString text = typed.trimmed();
     statement.sql += u" and " + QLatin1String(column) + u" like ? escape '\\'";
-    statement.values << containsPattern(typed.trimmed());
+    statement.values << containsPattern(text);
+    if (!searchIndex || text.isEmpty())
+        return;
+    const bool trigrams = text.toUcs4().size() >= 3;
+    statement.sql += QStringLiteral(" and ID in (select rowid from %1 where %2 match ?)")
+                         .arg(trigrams ? u"ChequeSearch"_qs : u"ChequeGrams"_qs, QLatin1String(column));
+    // A trigram phrase matches the text anywhere, quotes doubled inside the phrase.
+    statement.values << (trigrams ? u'"' + QString(text).replace(u'"', u"\"\""_qs) + u'"' : Schema::GramToken(text));
+}
+
+// The conditions of the list, after "where".
+SqlStatement listConditions(const ChequeFilter &filter, bool searchIndex)
+{
+    SqlStatement statement;
+    // The amount is compared as a number: SQLite would rank a text (an empty amount)
+    // above every number.
+    statement.sql = QStringLiteral(" where cast(JE as real) > 0  and CPRQ >= ? and CPRQ <= ?");
+    // Dates are bound as dates: SQLite receives the ISO text that CPRQ is stored as, so
+    // both bounds compare whole days.
+    statement.values << filter.begin << filter.end;
+    if (filter.textFilters) {
+        addContains(statement, "ZPHM", filter.number, searchIndex);
+        addContains(statement, "SKR", filter.payee, searchIndex);
+        addContains(statement, "YT", filter.purpose, searchIndex);
+    }
+    return statement;
 }
 
 }
@@ -132,28 +162,48 @@ bool ChequeStore::RemoveUnfinished()
     return data_.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0"));
 }
 
-SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter)
+bool ChequeStore::HasSearchIndex() const
 {
-    SqlStatement statement;
-    // The amount is compared as a number: SQLite would rank a text (an empty amount)
-    // above every number.
-    statement.sql = ListColumns + u" where cast(JE as real) > 0  and CPRQ >= ? and CPRQ <= ?";
-    // Dates are bound as dates: SQLite receives the ISO text that CPRQ is stored as, so
-    // both bounds compare whole days.
-    statement.values << filter.begin << filter.end;
-    if (filter.textFilters) {
-        addContains(statement, "ZPHM", filter.number);
-        addContains(statement, "SKR", filter.payee);
-        addContains(statement, "YT", filter.purpose);
+    return data_.database().driverName() == u"QSQLITE";
+}
+
+SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter, bool searchIndex)
+{
+    return PageStatement(filter, searchIndex, {});
+}
+
+SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, bool searchIndex, const ListRange &range)
+{
+    SqlStatement statement = listConditions(filter, searchIndex);
+    statement.sql.prepend(ListColumns);
+    if (range.after) {
+        statement.sql += range.oldestFirst ? u" and ID > ?" : u" and ID < ?";
+        statement.values << *range.after;
     }
-    statement.sql += u" order by id desc";
+    statement.sql += range.oldestFirst ? u" order by id" : u" order by id desc";
+    if (range.limit >= 0) {
+        statement.sql += u" limit ? offset ?";
+        statement.values << range.limit << range.offset;
+    }
     return statement;
 }
 
 std::unique_ptr<QSqlQuery> ChequeStore::List(const ChequeFilter &filter)
 {
-    const SqlStatement statement = ListStatement(filter);
+    return ListPage(filter, {});
+}
+
+std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, const ListRange &range)
+{
+    const SqlStatement statement = PageStatement(filter, HasSearchIndex(), range);
     return data_.OpenQuery(statement.sql, statement.values);
+}
+
+qint64 ChequeStore::Count(const ChequeFilter &filter)
+{
+    SqlStatement statement = listConditions(filter, HasSearchIndex());
+    statement.sql.prepend(QStringLiteral("select count(*) from BCheckList"));
+    return data_.OpenQuery(statement.sql, statement.values)->value(0).toLongLong();
 }
 
 std::unique_ptr<QSqlQuery> ChequeStore::PrintRow(qint64 id, const QString &type)

@@ -39,6 +39,16 @@ struct ChequeFilter {
     QString purpose;          // purpose, as typed
 };
 
+// A stretch of the list: the rows after the one with key `after` (all rows when empty),
+// skipping `offset` of them and taking `limit` (all when negative), newest first or
+// oldest first.
+struct ListRange {
+    std::optional<qint64> after;
+    bool oldestFirst = false;
+    qint64 offset = 0;
+    qint64 limit = -1;
+};
+
 struct SqlStatement {
     QString sql;
     QVariantList values;
@@ -73,8 +83,18 @@ public:
     // is not empty (blanks count as text) keeps the rows whose column contains its
     // trimmed text; '%' and '_' in the text are matched literally. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> List(const ChequeFilter &filter);
-    // The statement behind List, which the benchmark times as it stands.
-    static SqlStatement ListStatement(const ChequeFilter &filter);
+    // A stretch of the same list, as the grid reads it. Throws DatabaseError.
+    std::unique_ptr<QSqlQuery> ListPage(const ChequeFilter &filter, const ListRange &range);
+    // The number of rows of the list. Throws DatabaseError.
+    qint64 Count(const ChequeFilter &filter);
+
+    // The statements behind List and ListPage, which the benchmark times as they stand.
+    // With searchIndex the text filters use the register's search index (SQLite), which
+    // changes nothing in the rows listed.
+    static SqlStatement ListStatement(const ChequeFilter &filter, bool searchIndex);
+    static SqlStatement PageStatement(const ChequeFilter &filter, bool searchIndex, const ListRange &range);
+    // Whether the connected register has the search index.
+    bool HasSearchIndex() const;
 
     // The row of one cheque under the column names of the report dataset "票据数据", as
     // a cheque of the type prints: with the bank line code 行号 as its last column for a

@@ -95,7 +95,8 @@ bool TDataConnect::openFile(const QString &path)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open())
         return false;
-    if (!Schema::IsOurs(db)) {
+    // A file of an older version is upgraded (after a safety copy beside it); a newer one is refused.
+    if (!Schema::IsOurs(db) || (Schema::FileVersion(db) < Schema::Version && !Schema::Upgrade(db, path).isEmpty())) {
         db.close();
         return false;
     }
