@@ -9,7 +9,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <functional>
 #include <iterator>
 
 namespace Schema {
@@ -125,16 +124,20 @@ QString runVersions(QSqlDatabase db, int from, int to)
     return {};
 }
 
-QString inTransaction(QSqlDatabase db, const std::function<QString()> &work)
+// Runs work between `begin` and commit, and rolls back on an error. Returns an error text,
+// empty on success.
+template <typename Work>
+QString inTransaction(QSqlDatabase db, const QString &begin, Work work)
 {
-    if (!db.transaction())
-        return db.lastError().text();
+    QSqlQuery query(db);
+    if (!query.exec(begin))
+        return query.lastError().text();
     const QString error = work();
     if (!error.isEmpty()) {
-        db.rollback();
+        query.exec(QStringLiteral("rollback"));
         return error;
     }
-    return db.commit() ? QString() : db.lastError().text();
+    return query.exec(QStringLiteral("commit")) ? QString() : query.lastError().text();
 }
 
 // Copies the file at path to a new owner-only file beside it, written under a temporary
@@ -189,7 +192,7 @@ QString Create(QSqlDatabase db)
 
 QString CreateVersion(QSqlDatabase db, int version)
 {
-    return inTransaction(db, [&] { return runVersions(db, 0, version); });
+    return inTransaction(db, QStringLiteral("begin"), [&] { return runVersions(db, 0, version); });
 }
 
 int FileVersion(QSqlDatabase db)
@@ -203,23 +206,15 @@ QString Upgrade(QSqlDatabase db, const QString &path)
 {
     // The write lock is taken first, so that no other program changes the file between
     // the copy and the upgrade.
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("begin immediate")))
-        return query.lastError().text();
-    const int version = FileVersion(db);
-    QString error;
-    if (version < 1 || version > Version)
-        error = QStringLiteral("%1: version %2 cannot be upgraded").arg(path).arg(version);
-    else if (version < Version) {
-        error = safetyCopy(path, version);
-        if (error.isEmpty())
-            error = runVersions(db, version, Version);
-    }
-    if (!error.isEmpty()) {
-        query.exec(QStringLiteral("rollback"));
-        return error;
-    }
-    return query.exec(QStringLiteral("commit")) ? QString() : query.lastError().text();
+    return inTransaction(db, QStringLiteral("begin immediate"), [&] {
+        const int version = FileVersion(db);
+        if (version < 1 || version > Version)
+            return QStringLiteral("%1: version %2 cannot be upgraded").arg(path).arg(version);
+        if (version == Version)
+            return QString();
+        const QString error = safetyCopy(path, version);
+        return error.isEmpty() ? runVersions(db, version, Version) : error;
+    });
 }
 
 bool IsOurs(QSqlDatabase db)
