@@ -11,8 +11,9 @@
 void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &filter)
 {
     ChequeStore store(data);
-    const qint64 count = store.Count(filter);
-    auto first = store.ListPage(filter, {{}, false, 0, PageSize});
+    const SearchPlan plan = store.Plan(filter);
+    const qint64 count = store.Count(filter, plan);
+    auto first = store.ListPage(filter, plan, {{}, false, 0, PageSize});
     QStringList headers;
     const QSqlRecord record = first->record();
     for (int column = 0; column < record.count(); ++column)
@@ -21,6 +22,7 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &filter)
     beginResetModel();
     data_ = &data;
     filter_ = filter;
+    plan_ = plan;
     count_ = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
     headers_ = headers;
     pages_.clear();
@@ -92,7 +94,7 @@ const ChequeListModel::Page *ChequeListModel::page(int number) const
     const ListRange range = rangeOf(number);
     Page rows;
     try {
-        rows = readPage(*ChequeStore(*data_).ListPage(filter_, range), range.oldestFirst);
+        rows = readPage(*ChequeStore(*data_).ListPage(filter_, plan_, range), range.oldestFirst);
     } catch (const DatabaseError &) {
         return nullptr; // the rows show blank; the next list shows the error
     }

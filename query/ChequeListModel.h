@@ -48,6 +48,7 @@ private:
 
     TDataConnect *data_ = nullptr;
     ChequeFilter filter_;
+    SearchPlan plan_;
     int count_ = 0;
     QStringList headers_;
     // The pages read last; a page is found from a neighbour's key where one is at hand.

@@ -64,27 +64,37 @@ QString containsPattern(const QString &text)
     return escaped;
 }
 
-// Keeps the rows whose column contains the trimmed text, as "like" decides it. On SQLite
-// the search index narrows the rows down first (the "like" still decides); PostgreSQL runs
-// the plain "like" (pg_trgm could index it there).
-void addContains(SqlStatement &statement, const char *column, const QString &typed, bool searchIndex)
+// The keys of the rows that the search index finds for a text filter: rows whose column
+// may contain the trimmed text. Empty when the filter is off or its trimmed text empty.
+SqlStatement indexMatch(const char *column, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return {};
+    const bool trigrams = text.toUcs4().size() >= 3;
+    return {QStringLiteral("select rowid from %1 where %2 match ?")
+                .arg(trigrams ? u"ChequeSearch"_qs : u"ChequeGrams"_qs, QLatin1String(column)),
+            // A trigram phrase matches the text anywhere, quotes doubled inside the phrase.
+            {trigrams ? u'"' + QString(text).replace(u'"', u"\"\""_qs) + u'"' : Schema::GramToken(text)}};
+}
+
+// Keeps the rows whose column contains the trimmed text, as "like" decides it; with
+// `indexed` the search index narrows the rows down first (the "like" still decides).
+void addContains(SqlStatement &statement, const char *column, const QString &typed, bool indexed)
 {
     if (typed.isEmpty())
         return;
-    const QString text = typed.trimmed();
     statement.sql += u" and " + QLatin1String(column) + u" like ? escape '\\'";
-    statement.values << containsPattern(text);
-    if (!searchIndex || text.isEmpty())
-        return;
-    const bool trigrams = text.toUcs4().size() >= 3;
-    statement.sql += QStringLiteral(" and ID in (select rowid from %1 where %2 match ?)")
-                         .arg(trigrams ? u"ChequeSearch"_qs : u"ChequeGrams"_qs, QLatin1String(column));
-    // A trigram phrase matches the text anywhere, quotes doubled inside the phrase.
-    statement.values << (trigrams ? u'"' + QString(text).replace(u'"', u"\"\""_qs) + u'"' : Schema::GramToken(text));
+    statement.values << containsPattern(typed.trimmed());
+    const SqlStatement match = indexMatch(column, typed);
+    if (indexed && !match.sql.isEmpty()) {
+        statement.sql += u" and ID in (" + match.sql + u')';
+        statement.values << match.values;
+    }
 }
 
 // The conditions of the list, after "where".
-SqlStatement listConditions(const ChequeFilter &filter, bool searchIndex)
+SqlStatement listConditions(const ChequeFilter &filter, const SearchPlan &plan)
 {
     SqlStatement statement;
     // The amount is compared as a number: SQLite would rank a text (an empty amount)
@@ -94,9 +104,9 @@ SqlStatement listConditions(const ChequeFilter &filter, bool searchIndex)
     // both bounds compare whole days.
     statement.values << filter.begin << filter.end;
     if (filter.textFilters) {
-        addContains(statement, "ZPHM", filter.number, searchIndex);
-        addContains(statement, "SKR", filter.payee, searchIndex);
-        addContains(statement, "YT", filter.purpose, searchIndex);
+        addContains(statement, "ZPHM", filter.number, plan.number);
+        addContains(statement, "SKR", filter.payee, plan.payee);
+        addContains(statement, "YT", filter.purpose, plan.purpose);
     }
     return statement;
 }
@@ -162,46 +172,81 @@ bool ChequeStore::RemoveUnfinished()
     return data_.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0"));
 }
 
-bool ChequeStore::HasSearchIndex() const
+// The search index only narrows down; the plain statement is as fast where the text is
+// common within the date range. Reading a match from the index costs about three times
+// what the plain statement pays for looking at a row, so a filter uses the index when its
+// text has fewer matches than a third of the rows in the range. Those are estimated as if
+// the register's cheques were spread evenly over its days; the matches are counted up to
+// that bound, so asking costs little either way. PostgreSQL runs the plain statement
+// (pg_trgm could index it there).
+SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
 {
-    return data_.database().driverName() == u"QSQLITE";
+    SearchPlan plan;
+    if (!filter.textFilters || data_.database().driverName() != u"QSQLITE")
+        return plan;
+    const auto spread = data_.OpenQuery(QStringLiteral("select (select min(CPRQ) from BCheckList),"
+                                                       " (select max(CPRQ) from BCheckList), (select max(ID) from BCheckList)"));
+    const QDate first = spread->value(0).toDate();
+    const QDate last = spread->value(1).toDate();
+    const QDate from = qMax(filter.begin, first);
+    const QDate to = qMin(filter.end, last);
+    if (!first.isValid() || !last.isValid() || from > to)
+        return plan;
+    const qint64 bound = spread->value(2).toLongLong() * (from.daysTo(to) + 1) / (first.daysTo(last) + 1) / 3;
+    auto narrows = [&](const char *column, const QString &typed) {
+        SqlStatement match = indexMatch(column, typed);
+        if (match.sql.isEmpty())
+            return false;
+        match.values << bound;
+        return data_.OpenQuery(u"select count(*) from (" + match.sql + u" limit ?)", match.values)->value(0).toLongLong()
+            < bound;
+    };
+    plan.number = narrows("ZPHM", filter.number);
+    plan.payee = narrows("SKR", filter.payee);
+    plan.purpose = narrows("YT", filter.purpose);
+    return plan;
 }
 
-SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter, bool searchIndex)
+SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter, const SearchPlan &plan)
 {
-    return PageStatement(filter, searchIndex, {});
+    return PageStatement(filter, plan, {});
 }
 
-SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, bool searchIndex, const ListRange &range)
+SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range)
 {
-    SqlStatement statement = listConditions(filter, searchIndex);
-    statement.sql.prepend(ListColumns);
+    SqlStatement statement = listConditions(filter, plan);
     if (range.after) {
         statement.sql += range.oldestFirst ? u" and ID > ?" : u" and ID < ?";
         statement.values << *range.after;
     }
-    statement.sql += range.oldestFirst ? u" order by id" : u" order by id desc";
-    if (range.limit >= 0) {
-        statement.sql += u" limit ? offset ?";
-        statement.values << range.limit << range.offset;
+    const QString order = range.oldestFirst ? QStringLiteral(" order by id") : QStringLiteral(" order by id desc");
+    if (range.limit < 0) {
+        statement.sql = ListColumns + statement.sql + order;
+        return statement;
     }
+    // The page's keys are found in the index of the filters first; only its own rows are
+    // then read from the table.
+    statement.sql = ListColumns + u" where ID in (select ID from BCheckList" + statement.sql + order
+        + u" limit ? offset ?)" + order;
+    statement.values << range.limit << range.offset;
     return statement;
 }
 
 std::unique_ptr<QSqlQuery> ChequeStore::List(const ChequeFilter &filter)
 {
-    return ListPage(filter, {});
+    return ListPage(filter, Plan(filter), {});
 }
 
-std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, const ListRange &range)
+std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, const SearchPlan &plan,
+                                                 const ListRange &range)
 {
-    const SqlStatement statement = PageStatement(filter, HasSearchIndex(), range);
+    const SqlStatement statement = PageStatement(filter, plan, range);
     return data_.OpenQuery(statement.sql, statement.values);
 }
 
-qint64 ChequeStore::Count(const ChequeFilter &filter)
+qint64 ChequeStore::Count(const ChequeFilter &filter, const SearchPlan &plan)
 {
-    SqlStatement statement = listConditions(filter, HasSearchIndex());
+    SqlStatement statement = listConditions(filter, plan);
     statement.sql.prepend(QStringLiteral("select count(*) from BCheckList"));
     return data_.OpenQuery(statement.sql, statement.values)->value(0).toLongLong();
 }

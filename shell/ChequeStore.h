@@ -39,6 +39,15 @@ struct ChequeFilter {
     QString purpose;          // purpose, as typed
 };
 
+// Which text filters narrow the list down by the register's search index (SQLite, from
+// schema version 2) before their "like" decides: the rows listed are the same either way,
+// only the time differs.
+struct SearchPlan {
+    bool number = false;
+    bool payee = false;
+    bool purpose = false;
+};
+
 // A stretch of the list: the rows after the one with key `after` (all rows when empty),
 // skipping `offset` of them and taking `limit` (all when negative), newest first or
 // oldest first.
@@ -83,18 +92,16 @@ public:
     // is not empty (blanks count as text) keeps the rows whose column contains its
     // trimmed text; '%' and '_' in the text are matched literally. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> List(const ChequeFilter &filter);
+    // Which text filters of the list had best use the search index. Throws DatabaseError.
+    SearchPlan Plan(const ChequeFilter &filter);
     // A stretch of the same list, as the grid reads it. Throws DatabaseError.
-    std::unique_ptr<QSqlQuery> ListPage(const ChequeFilter &filter, const ListRange &range);
+    std::unique_ptr<QSqlQuery> ListPage(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range);
     // The number of rows of the list. Throws DatabaseError.
-    qint64 Count(const ChequeFilter &filter);
+    qint64 Count(const ChequeFilter &filter, const SearchPlan &plan);
 
     // The statements behind List and ListPage, which the benchmark times as they stand.
-    // With searchIndex the text filters use the register's search index (SQLite), which
-    // changes nothing in the rows listed.
-    static SqlStatement ListStatement(const ChequeFilter &filter, bool searchIndex);
-    static SqlStatement PageStatement(const ChequeFilter &filter, bool searchIndex, const ListRange &range);
-    // Whether the connected register has the search index.
-    bool HasSearchIndex() const;
+    static SqlStatement ListStatement(const ChequeFilter &filter, const SearchPlan &plan);
+    static SqlStatement PageStatement(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range);
 
     // The row of one cheque under the column names of the report dataset "票据数据", as
     // a cheque of the type prints: with the bank line code 行号 as its last column for a

@@ -81,7 +81,7 @@ QList<qint64> ids(std::unique_ptr<QSqlQuery> rows)
 void compareWithPlainStatement(TDataConnect &data)
 {
     ChequeStore store(data);
-    QVERIFY(store.HasSearchIndex());
+    const SearchPlan everyIndex{true, true, true};
     int found = 0;
     for (const QString &text : SearchTexts) {
         for (int which = 0; which < 4; ++which) {
@@ -92,10 +92,12 @@ void compareWithPlainStatement(TDataConnect &data)
             (which == 0 ? filter.number : which == 1 ? filter.payee : filter.purpose) = text;
             if (which == 3)
                 filter.number = filter.payee = text;
-            const SqlStatement plain = ChequeStore::ListStatement(filter, false);
+            const SqlStatement plain = ChequeStore::ListStatement(filter, {});
+            const SqlStatement indexed = ChequeStore::ListStatement(filter, everyIndex);
             const QList<qint64> expected = ids(data.OpenQuery(plain.sql, plain.values));
+            QCOMPARE(ids(data.OpenQuery(indexed.sql, indexed.values)), expected);
             QCOMPARE(ids(store.List(filter)), expected);
-            QCOMPARE(store.Count(filter), qint64(expected.size()));
+            QCOMPARE(store.Count(filter, everyIndex), qint64(expected.size()));
             found += expected.size();
         }
     }

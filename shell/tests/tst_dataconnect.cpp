@@ -220,7 +220,7 @@ private Q_SLOTS:
         filter.end = QDate(2026, 12, 31);
         filter.textFilters = true;
         filter.payee = u"华东"_qs;
-        QCOMPARE(ChequeStore(data).Count(filter), qint64(1));
+        QCOMPARE(ChequeStore(data).Count(filter, {false, true, false}), qint64(1)); // by the index
 
         const QStringList copies = QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v1-*.bak")});
         QCOMPARE(copies.size(), 1);
