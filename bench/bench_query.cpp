@@ -257,10 +257,25 @@ Fixture &fixture()
     return *theFixture;
 }
 
+// The list's statement as the program runs it: with the search index where its plan says
+// so, or the plain statement.
+SqlStatement listStatement(int which, bool asProgram)
+{
+    const ChequeFilter filter = sampleFilter(which);
+    return ChequeStore::ListStatement(filter, asProgram ? ChequeStore(fixture().data).Plan(filter) : SearchPlan{});
+}
+
+// Whether the program's plan uses the search index for the case.
+bool usesIndex(int which)
+{
+    const SearchPlan plan = ChequeStore(fixture().data).Plan(sampleFilter(which));
+    return plan.number || plan.payee || plan.purpose;
+}
+
 // OpenQuery and every row read, as the list print reads them.
 void BM_Statement_AllRows(benchmark::State &state)
 {
-    const SqlStatement statement = ChequeStore::ListStatement(sampleFilter(int(state.range(0))), true);
+    const SqlStatement statement = listStatement(int(state.range(0)), true);
     int rows = 0;
     for (auto _ : state) {
         auto query = fixture().data.OpenQuery(statement.sql, statement.values);
@@ -289,14 +304,17 @@ void BM_FirstScreen(benchmark::State &state)
         if (!form.DoQuery(filter.textFilters))
             state.SkipWithError("DoQuery failed");
     }
-    state.SetLabel(caseName(int(state.range(0))));
+    state.SetLabel(QStringLiteral("%1%2").arg(QLatin1String(caseName(int(state.range(0)))),
+                                              usesIndex(int(state.range(0))) ? u" (index)"_qs : QString())
+                       .toStdString());
     state.counters["rows"] = form.ListModel()->rowCount();
 }
 
 // The sqlite3 shell on the same file: one process runs the statement Repeats times, output
 // to /dev/null; the time of a process that runs nothing is taken off. Argument 1 is 1 for
 // the statement as the program runs it, 0 for the plain statement without the search
-// index. read_MB is what one run reads from the file.
+// index (the same where the program's plan does not use it). read_MB is what one run
+// reads from the file.
 constexpr int Repeats = 10;
 
 double shellSeconds(const QString &script)
@@ -325,8 +343,8 @@ double shellBaseline()
 void BM_Shell(benchmark::State &state)
 {
     fixture();
-    const bool indexed = state.range(1) != 0;
-    const QString statement = inlined(ChequeStore::ListStatement(sampleFilter(int(state.range(0))), indexed)) + u";\n";
+    const bool asProgram = state.range(1) != 0;
+    const QString statement = inlined(listStatement(int(state.range(0)), asProgram)) + u";\n";
     QString script = ShellHeader;
     for (int i = 0; i < Repeats; ++i)
         script += statement;
@@ -334,7 +352,7 @@ void BM_Shell(benchmark::State &state)
     for (auto _ : state)
         state.SetIterationTime(std::max(0.0, shellSeconds(script) - baseline) / Repeats);
     state.SetLabel(QStringLiteral("%1 %2").arg(QLatin1String(caseName(int(state.range(0)))),
-                                               indexed ? u"indexed"_qs : u"plain"_qs).toStdString());
+                                               asProgram ? u"as the program"_qs : u"plain"_qs).toStdString());
     // What the statement reads from the file: what a cold cache or a slow disk pays for.
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {registerPath()});
@@ -381,6 +399,11 @@ void BM_GridNavigation(benchmark::State &state)
             bar->setValue(bar->maximum() / 2);
             break;
         }
+        // The rows the grid shows now, read as its paint would read them.
+        const int top = grid->rowAt(0);
+        const int bottom = grid->rowAt(grid->viewport()->height() - 1);
+        for (int row = top; row >= 0 && row <= (bottom < 0 ? top : bottom); ++row)
+            benchmark::DoNotOptimize(form.ListModel()->text(row, ChequeListModel::Number));
         grid->viewport()->repaint();
     }
     const int last = form.ListModel()->rowCount() - 1;
@@ -412,37 +435,44 @@ void BM_ShellOpen(benchmark::State &state)
 // Keeps each benchmark's time per iteration in milliseconds for the closing table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    QHash<QString, double> ms;
+    QHash<QString, double> ms, cpuMs;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                ms[QString::fromStdString(run.benchmark_name())] =
-                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                const double toMs = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
                     / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                ms[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime() * toMs;
+                cpuMs[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedCPUTime() * toMs;
+            }
     }
 
     // The ratios against the shell and the targets: first screen at most the shell's
     // time for the same statement and under 50 ms, the grid's end within 200 ms.
     void PrintRatios() const
     {
-        std::printf("\n%-20s %12s %12s %12s %9s %9s  %s\n", "search", "first ms", "shell ms", "plain ms",
+        // "first" is the first screen's real time and, in brackets, its processor time: on a
+        // busy machine the two part. The shell's times are real times.
+        std::printf("\n%-20s %18s %10s %10s %8s %8s  %s\n", "search", "first ms (cpu)", "shell ms", "plain ms",
                     "/shell", "/plain", "target");
         for (int which = 0; which < CaseCount; ++which) {
-            const double first = value(QStringLiteral("BM_FirstScreen/%1").arg(which));
-            const double shell = value(QStringLiteral("BM_Shell/%1/1/manual_time").arg(which));
-            const double plain = value(QStringLiteral("BM_Shell/%1/0/manual_time").arg(which));
-            std::printf("%-20s %12.2f %12.2f %12.2f %9.2f %9.2f  %s\n", caseName(which), first, shell, plain,
-                        first / shell, first / plain, first <= shell && first < 50 ? "met" : "MISSED");
+            const QString name = QStringLiteral("BM_FirstScreen/%1").arg(which);
+            const double first = value(ms, name);
+            const double shell = value(ms, QStringLiteral("BM_Shell/%1/1/manual_time").arg(which));
+            const double plain = value(ms, QStringLiteral("BM_Shell/%1/0/manual_time").arg(which));
+            std::printf("%-20s %8.2f (%7.2f) %10.2f %10.2f %8.2f %8.2f  %s\n", caseName(which), first,
+                        value(cpuMs, name), shell, plain, first / shell, first / plain,
+                        first <= shell && first < 50 ? "met" : "MISSED");
         }
         for (int way = 0; way < 4; ++way) {
-            const double ms = value(QStringLiteral("BM_GridNavigation/%1").arg(way));
-            std::printf("grid %-15s %12.2f ms %30s  %s\n", NavigationNames[way], ms, "",
-                        ms < 200 ? "met" : "MISSED");
+            const QString name = QStringLiteral("BM_GridNavigation/%1/iterations:10").arg(way);
+            const double real = value(ms, name);
+            std::printf("grid %-15s %8.2f (%7.2f) ms %44s  %s\n", NavigationNames[way], real, value(cpuMs, name), "",
+                        real < 200 ? "met" : "MISSED");
         }
-        const double open = value(QStringLiteral("BM_OpenDatabase"));
-        const double shellOpen = value(QStringLiteral("BM_ShellOpen/manual_time"));
+        const double open = value(ms, QStringLiteral("BM_OpenDatabase"));
+        const double shellOpen = value(ms, QStringLiteral("BM_ShellOpen/manual_time"));
         std::printf("open register        %12.2f ms, shell start and open %.2f ms, ratio %.2f\n", open, shellOpen,
                     open / shellOpen);
         rusage usage{};
@@ -451,7 +481,10 @@ public:
     }
 
 private:
-    double value(const QString &name) const { return ms.value(name, std::nan("")); }
+    static double value(const QHash<QString, double> &times, const QString &name)
+    {
+        return times.value(name, std::nan(""));
+    }
 };
 
 }
@@ -460,7 +493,8 @@ BENCHMARK(BM_Statement_AllRows)->DenseRange(0, CaseCount - 1)->Unit(benchmark::k
 BENCHMARK(BM_FirstScreen)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shell)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1}})->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridNavigation)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// A few iterations: each starts from a fresh list of a million rows, which takes a while.
+BENCHMARK(BM_GridNavigation)->DenseRange(0, 3)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShellOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -94,12 +94,15 @@ void addContains(SqlStatement &statement, const char *column, const QString &typ
 }
 
 // The conditions of the list, after "where".
-SqlStatement listConditions(const ChequeFilter &filter, const SearchPlan &plan)
+// With walkKeys the date index is left aside (SQLite's "+"), so that the rows are found in
+// key order.
+SqlStatement listConditions(const ChequeFilter &filter, const SearchPlan &plan, bool walkKeys = false)
 {
     SqlStatement statement;
     // The amount is compared as a number: SQLite would rank a text (an empty amount)
     // above every number.
-    statement.sql = QStringLiteral(" where cast(JE as real) > 0  and CPRQ >= ? and CPRQ <= ?");
+    statement.sql = walkKeys ? QStringLiteral(" where cast(JE as real) > 0  and +CPRQ >= ? and +CPRQ <= ?")
+                             : QStringLiteral(" where cast(JE as real) > 0  and CPRQ >= ? and CPRQ <= ?");
     // Dates are bound as dates: SQLite receives the ISO text that CPRQ is stored as, so
     // both bounds compare whole days.
     statement.values << filter.begin << filter.end;
@@ -172,27 +175,36 @@ bool ChequeStore::RemoveUnfinished()
     return data_.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0"));
 }
 
-// The search index only narrows down; the plain statement is as fast where the text is
-// common within the date range. Reading a match from the index costs about three times
-// what the plain statement pays for looking at a row, so a filter uses the index when its
-// text has fewer matches than a third of the rows in the range. Those are estimated as if
-// the register's cheques were spread evenly over its days; the matches are counted up to
-// that bound, so asking costs little either way. PostgreSQL runs the plain statement
-// (pg_trgm could index it there).
+// Estimates from the register's extent, made with three index look-ups: the rows in the
+// date range as if the cheques were spread evenly over the register's days, and keys
+// rising with the issue dates, as the cashier writes them. They decide only how fast the
+// rows are found, never which. PostgreSQL runs the plain statement (pg_trgm could index
+// its text filters there).
 SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
 {
     SearchPlan plan;
-    if (!filter.textFilters || data_.database().driverName() != u"QSQLITE")
+    if (data_.database().driverName() != u"QSQLITE")
         return plan;
-    const auto spread = data_.OpenQuery(QStringLiteral("select (select min(CPRQ) from BCheckList),"
+    const auto extent = data_.OpenQuery(QStringLiteral("select (select min(CPRQ) from BCheckList),"
                                                        " (select max(CPRQ) from BCheckList), (select max(ID) from BCheckList)"));
-    const QDate first = spread->value(0).toDate();
-    const QDate last = spread->value(1).toDate();
+    const QDate first = extent->value(0).toDate();
+    const QDate last = extent->value(1).toDate();
     const QDate from = qMax(filter.begin, first);
     const QDate to = qMin(filter.end, last);
     if (!first.isValid() || !last.isValid() || from > to)
         return plan;
-    const qint64 bound = spread->value(2).toLongLong() * (from.daysTo(to) + 1) / (first.daysTo(last) + 1) / 3;
+    // A range that reaches the newest (oldest) cheque finds its first rows from that end
+    // by walking the keys, rather than sorting every key in the range.
+    plan.walkNewest = filter.end >= last;
+    plan.walkOldest = filter.begin <= first;
+    if (!filter.textFilters)
+        return plan;
+    // The search index only narrows down; where the text is common in the range the plain
+    // statement is faster. Reading a match from the index costs about three times what the
+    // plain statement pays for looking at a row, so a filter uses the index when its text
+    // has fewer matches than a third of the rows in the range; the matches are counted up
+    // to that bound, so asking costs little either way.
+    const qint64 bound = extent->value(2).toLongLong() * (from.daysTo(to) + 1) / (first.daysTo(last) + 1) / 3;
     auto narrows = [&](const char *column, const QString &typed) {
         SqlStatement match = indexMatch(column, typed);
         if (match.sql.isEmpty())
@@ -214,7 +226,8 @@ SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter, const Search
 
 SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range)
 {
-    SqlStatement statement = listConditions(filter, plan);
+    const bool walkKeys = range.limit >= 0 && range.offset == 0 && (range.oldestFirst ? plan.walkOldest : plan.walkNewest);
+    SqlStatement statement = listConditions(filter, plan, walkKeys);
     if (range.after) {
         statement.sql += range.oldestFirst ? u" and ID > ?" : u" and ID < ?";
         statement.values << *range.after;

@@ -39,13 +39,18 @@ struct ChequeFilter {
     QString purpose;          // purpose, as typed
 };
 
-// Which text filters narrow the list down by the register's search index (SQLite, from
-// schema version 2) before their "like" decides: the rows listed are the same either way,
-// only the time differs.
+// How the list finds its rows; the rows listed are the same under every plan, only the
+// time differs.
 struct SearchPlan {
+    // The text filters that narrow the list down by the register's search index (SQLite,
+    // from schema version 2) before their "like" decides.
     bool number = false;
     bool payee = false;
     bool purpose = false;
+    // Whether a page from the newest (oldest) end finds its rows by walking the keys from
+    // that end, rather than by sorting the keys of the whole date range.
+    bool walkNewest = false;
+    bool walkOldest = false;
 };
 
 // A stretch of the list: the rows after the one with key `after` (all rows when empty),
@@ -92,7 +97,8 @@ public:
     // is not empty (blanks count as text) keeps the rows whose column contains its
     // trimmed text; '%' and '_' in the text are matched literally. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> List(const ChequeFilter &filter);
-    // Which text filters of the list had best use the search index. Throws DatabaseError.
+    // The fastest way to the list's rows, judged from the register's extent and the search
+    // index. Throws DatabaseError.
     SearchPlan Plan(const ChequeFilter &filter);
     // A stretch of the same list, as the grid reads it. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> ListPage(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range);
