@@ -93,9 +93,8 @@ void addContains(SqlStatement &statement, const char *column, const QString &typ
     }
 }
 
-// The conditions of the list, after "where".
-// With walkKeys the date index is left aside (SQLite's "+"), so that the rows are found in
-// key order.
+// The conditions of the list, after "where". With walkKeys the date index is left aside
+// (SQLite's "+"), so that the rows are found in key order.
 SqlStatement listConditions(const ChequeFilter &filter, const SearchPlan &plan, bool walkKeys = false)
 {
     SqlStatement statement;
@@ -193,8 +192,8 @@ SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
     const QDate to = qMin(filter.end, last);
     if (!first.isValid() || !last.isValid() || from > to)
         return plan;
-    // A range that reaches the newest (oldest) cheque finds its first rows from that end
-    // by walking the keys, rather than sorting every key in the range.
+    // A range that reaches the newest (oldest) cheque finds a page counted from that end by
+    // walking the keys from there, rather than by sorting every key in the range.
     plan.walkNewest = filter.end >= last;
     plan.walkOldest = filter.begin <= first;
     if (!filter.textFilters)
@@ -226,7 +225,7 @@ SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter, const Search
 
 SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range)
 {
-    const bool walkKeys = range.limit >= 0 && range.offset == 0 && (range.oldestFirst ? plan.walkOldest : plan.walkNewest);
+    const bool walkKeys = range.limit >= 0 && (range.oldestFirst ? plan.walkOldest : plan.walkNewest);
     SqlStatement statement = listConditions(filter, plan, walkKeys);
     if (range.after) {
         statement.sql += range.oldestFirst ? u" and ID > ?" : u" and ID < ?";

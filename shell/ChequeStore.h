@@ -47,8 +47,8 @@ struct SearchPlan {
     bool number = false;
     bool payee = false;
     bool purpose = false;
-    // Whether a page from the newest (oldest) end finds its rows by walking the keys from
-    // that end, rather than by sorting the keys of the whole date range.
+    // Whether a page counted from the newest (oldest) end finds its rows by walking the
+    // keys from that end, rather than by sorting the keys of the whole date range.
     bool walkNewest = false;
     bool walkOldest = false;
 };
