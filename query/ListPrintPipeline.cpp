@@ -7,8 +7,6 @@
 #include "ListLayout.h"
 #include "ReportUi.h"
 
-#include <QAbstractItemModel>
-
 namespace {
 const QString Caption = QStringLiteral("系统提示");
 }
@@ -41,10 +39,6 @@ QString ListTotal(const QAbstractItemModel &list, int column)
 
 void ListPrintPipeline::Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
 {
-    // The printed list holds every row, also those the grid has not shown yet.
-    while (list.canFetchMore({}))
-        list.fetchMore({});
-
     ReportDataset &rows = ChequeReport::ReportData(data_);
     rows.BindModel(&list);
     totalsRow_.setRowCount(0);
