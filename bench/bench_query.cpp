@@ -1,6 +1,8 @@
-// Times the cheque list's query on a register of one million cheques: the statement as the
-// query form runs it through QtSql, the whole DoQuery of the form (up to the first screen
-// of rows), and the same statements run by the sqlite3 shell on the same file.
+// Times the cheque list on a register of one million cheques, and sets it against the
+// sqlite3 shell on the same file: the first screen of each search (DoQuery: count and
+// first page) against the shell running the same statement, and the plain statement
+// without the search index; the grid's way to the end of a long list; opening the
+// register. A table of ratios against the targets closes the run.
 //
 // The register is built once into ZAVUVE_BENCH_CACHE (or $ZAVUVE_BENCH_DIR) and rebuilt
 // only when the schema's tables or indexes change.
@@ -24,7 +26,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,7 +38,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <memory>
 
 namespace {
@@ -45,6 +53,9 @@ const QDate LastDay(2026, 12, 31);
 const QDate SampleDay(2026, 6, 15);
 const QString SamplePayee = QStringLiteral("华东建材");
 const QString SampleNumber = QStringLiteral("1054321");
+// Two characters, which the trigram index cannot answer: the pair index does.
+const QString SamplePayeePair = QStringLiteral("华东");
+const QString SamplePurposePair = QStringLiteral("运费");
 
 const QStringList Payees = [] {
     const QStringList places = {u"华东"_qs, u"华北"_qs, u"华南"_qs, u"西南"_qs, u"东北"_qs,
@@ -153,11 +164,16 @@ void buildRegister(const QString &path)
     std::fprintf(stderr, "Built in %.1f s\n", timer.elapsed() / 1000.0);
 }
 
-// The lists the cashier asks for most: one day, a month, a payee over a year, and a
-// cheque number over every year.
+// The lists the cashier asks for most: one day, a month, a payee over a year, a cheque
+// number over every year, and two-character payee and purpose searches.
+constexpr int CaseCount = 6;
+
 ChequeFilter sampleFilter(int which)
 {
     ChequeFilter filter;
+    filter.begin = QDate(SampleDay.year(), 1, 1);
+    filter.end = QDate(SampleDay.year(), 12, 31);
+    filter.textFilters = which >= 2;
     switch (which) {
     case 0:
         filter.begin = filter.end = SampleDay;
@@ -167,17 +183,21 @@ ChequeFilter sampleFilter(int which)
         filter.end = filter.begin.addMonths(1).addDays(-1);
         break;
     case 2:
-        filter.begin = QDate(SampleDay.year(), 1, 1);
-        filter.end = QDate(SampleDay.year(), 12, 31);
-        filter.textFilters = true;
         filter.payee = SamplePayee;
         break;
-    default:
+    case 3:
         // Looking a cheque up by part of its number over the whole register.
         filter.begin = FirstDay;
         filter.end = LastDay;
-        filter.textFilters = true;
         filter.number = SampleNumber;
+        break;
+    case 4:
+        filter.payee = SamplePayeePair;
+        break;
+    default:
+        filter.begin = QDate(SampleDay.year(), SampleDay.month(), 1);
+        filter.end = filter.begin.addMonths(1).addDays(-1);
+        filter.purpose = SamplePurposePair;
         break;
     }
     return filter;
@@ -185,7 +205,8 @@ ChequeFilter sampleFilter(int which)
 
 const char *caseName(int which)
 {
-    static const char *const names[] = {"day", "month", "payee_year", "number_all_years"};
+    static const char *const names[] = {"day", "month", "payee_year", "number_all_years", "payee_pair_year",
+                                        "purpose_pair_month"};
     return names[which];
 }
 
@@ -236,10 +257,25 @@ Fixture &fixture()
     return *theFixture;
 }
 
+// The list's statement as the program runs it: with the search index where its plan says
+// so, or the plain statement.
+SqlStatement listStatement(int which, bool asProgram)
+{
+    const ChequeFilter filter = sampleFilter(which);
+    return ChequeStore::ListStatement(filter, asProgram ? ChequeStore(fixture().data).Plan(filter) : SearchPlan{});
+}
+
+// Whether the program's plan uses the search index for the case.
+bool usesIndex(int which)
+{
+    const SearchPlan plan = ChequeStore(fixture().data).Plan(sampleFilter(which));
+    return plan.number || plan.payee || plan.purpose;
+}
+
 // OpenQuery and every row read, as the list print reads them.
 void BM_Statement_AllRows(benchmark::State &state)
 {
-    const SqlStatement statement = ChequeStore::ListStatement(sampleFilter(int(state.range(0))));
+    const SqlStatement statement = listStatement(int(state.range(0)), true);
     int rows = 0;
     for (auto _ : state) {
         auto query = fixture().data.OpenQuery(statement.sql, statement.values);
@@ -254,26 +290,31 @@ void BM_Statement_AllRows(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// The form's DoQuery: statement, model and grid, up to the first batch of rows the grid shows.
-void BM_Form_DoQuery(benchmark::State &state)
+// The form's DoQuery: the list's count and its first page, up to the first screen.
+void BM_FirstScreen(benchmark::State &state)
 {
     const ChequeFilter filter = sampleFilter(int(state.range(0)));
     TfrmQuery form(fixture().services, nullptr);
     form.dtBegin->setDate(filter.begin);
     form.dtEnd->setDate(filter.end);
-    form.cbbSKR->setEditText(filter.payee);
     form.edtZPHM->setText(filter.number);
+    form.cbbSKR->setEditText(filter.payee);
+    form.cbbUse->setEditText(filter.purpose);
     for (auto _ : state) {
         if (!form.DoQuery(filter.textFilters))
             state.SkipWithError("DoQuery failed");
     }
-    state.SetLabel(caseName(int(state.range(0))));
-    state.counters["rows_fetched"] = form.ListModel()->rowCount();
+    state.SetLabel(QStringLiteral("%1%2").arg(QLatin1String(caseName(int(state.range(0)))),
+                                              usesIndex(int(state.range(0))) ? u" (index)"_qs : QString())
+                       .toStdString());
+    state.counters["rows"] = form.ListModel()->rowCount();
 }
 
 // The sqlite3 shell on the same file: one process runs the statement Repeats times, output
-// to /dev/null; the time of a process that runs nothing is taken off. read_MB is what
-// one run reads from the file.
+// to /dev/null; the time of a process that runs nothing is taken off. Argument 1 is 1 for
+// the statement as the program runs it, 0 for the plain statement without the search
+// index (the same where the program's plan does not use it). read_MB is what one run
+// reads from the file.
 constexpr int Repeats = 10;
 
 double shellSeconds(const QString &script)
@@ -288,21 +329,30 @@ double shellSeconds(const QString &script)
     return timer.nsecsElapsed() / 1e9;
 }
 
+const QString ShellHeader = QStringLiteral(".output /dev/null\n");
+
+// The shell's start-up and opening of the file, the least of a few runs.
+double shellBaseline()
+{
+    double baseline = 1e9;
+    for (int i = 0; i < 5; ++i)
+        baseline = std::min(baseline, shellSeconds(ShellHeader + u"select 1;\n"));
+    return baseline;
+}
+
 void BM_Shell(benchmark::State &state)
 {
     fixture();
-    const QString header = QStringLiteral(".output /dev/null\n");
-    const QString statement = inlined(ChequeStore::ListStatement(sampleFilter(int(state.range(0))))) + u";\n";
-    QString script = header;
+    const bool asProgram = state.range(1) != 0;
+    const QString statement = inlined(listStatement(int(state.range(0)), asProgram)) + u";\n";
+    QString script = ShellHeader;
     for (int i = 0; i < Repeats; ++i)
         script += statement;
-    // The shell's start-up and opening of the file, the least of a few runs.
-    double baseline = 1e9;
-    for (int i = 0; i < 5; ++i)
-        baseline = std::min(baseline, shellSeconds(header + u"select 1;\n"));
+    const double baseline = shellBaseline();
     for (auto _ : state)
         state.SetIterationTime(std::max(0.0, shellSeconds(script) - baseline) / Repeats);
-    state.SetLabel(caseName(int(state.range(0))));
+    state.SetLabel(QStringLiteral("%1 %2").arg(QLatin1String(caseName(int(state.range(0)))),
+                                               asProgram ? u"as the program"_qs : u"plain"_qs).toStdString());
     // What the statement reads from the file: what a cold cache or a slow disk pays for.
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {registerPath()});
@@ -314,11 +364,139 @@ void BM_Shell(benchmark::State &state)
             state.counters["read_MB"] = line.mid(line.indexOf(':') + 1).trimmed().toDouble() / 1e6;
 }
 
+// The grid on the list of every cheque: from the first screen to the end with Ctrl+End,
+// one Page Down, the thumb dragged to the end and to the middle; timed up to the grid
+// painted with the rows it shows.
+constexpr const char *NavigationNames[] = {"ctrl_end", "page_down", "thumb_end", "thumb_middle"};
+
+void BM_GridNavigation(benchmark::State &state)
+{
+    const int way = int(state.range(0));
+    TfrmQuery form(fixture().services, nullptr);
+    form.resize(1200, 700);
+    form.show();
+    form.dtBegin->setDate(FirstDay);
+    form.dtEnd->setDate(LastDay);
+    QTableView *grid = form.DBAdvGrid1;
+    QScrollBar *bar = grid->verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.DoQuery(false); // a fresh list: only its first page is read
+        grid->setFocus();
+        grid->viewport()->repaint();
+        state.ResumeTiming();
+        switch (way) {
+        case 0:
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+            break;
+        case 1:
+            QTest::keyClick(grid, Qt::Key_PageDown);
+            break;
+        case 2:
+            bar->setValue(bar->maximum());
+            break;
+        default:
+            bar->setValue(bar->maximum() / 2);
+            break;
+        }
+        // The rows the grid shows now, read as its paint would read them.
+        const int top = grid->rowAt(0);
+        const int bottom = grid->rowAt(grid->viewport()->height() - 1);
+        for (int row = top; row >= 0 && row <= (bottom < 0 ? top : bottom); ++row)
+            benchmark::DoNotOptimize(form.ListModel()->text(row, ChequeListModel::Number));
+        grid->viewport()->repaint();
+    }
+    const int last = form.ListModel()->rowCount() - 1;
+    if (way == 0 && form.ListModel()->text(last, ChequeListModel::Id).toInt() != 1)
+        state.SkipWithError("the last row is not the oldest cheque");
+    state.SetLabel(NavigationNames[way]);
+    state.counters["rows"] = last + 1;
 }
 
-BENCHMARK(BM_Statement_AllRows)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Form_DoQuery)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Shell)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Opening the register as the program does at start-up, checks and all.
+void BM_OpenDatabase(benchmark::State &state)
+{
+    fixture();
+    for (auto _ : state) {
+        TDataConnect data;
+        if (!data.ConnectFile(registerPath()))
+            state.SkipWithError("cannot open the register");
+        data.CloseDB();
+    }
+}
+
+void BM_ShellOpen(benchmark::State &state)
+{
+    fixture();
+    for (auto _ : state)
+        state.SetIterationTime(shellBaseline());
+}
+
+// Keeps each benchmark's time per iteration in milliseconds for the closing table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    QHash<QString, double> ms, cpuMs;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                const double toMs = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
+                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                ms[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime() * toMs;
+                cpuMs[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedCPUTime() * toMs;
+            }
+    }
+
+    // The ratios against the shell and the targets: first screen at most the shell's
+    // time for the same statement and under 50 ms, the grid's end within 200 ms.
+    void PrintRatios() const
+    {
+        // "first" is the first screen's real time and, in brackets, its processor time: on a
+        // busy machine the two part. The shell's times are real times.
+        std::printf("\n%-20s %18s %10s %10s %8s %8s  %s\n", "search", "first ms (cpu)", "shell ms", "plain ms",
+                    "/shell", "/plain", "target");
+        for (int which = 0; which < CaseCount; ++which) {
+            const QString name = QStringLiteral("BM_FirstScreen/%1").arg(which);
+            const double first = value(ms, name);
+            const double shell = value(ms, QStringLiteral("BM_Shell/%1/1/manual_time").arg(which));
+            const double plain = value(ms, QStringLiteral("BM_Shell/%1/0/manual_time").arg(which));
+            std::printf("%-20s %8.2f (%7.2f) %10.2f %10.2f %8.2f %8.2f  %s\n", caseName(which), first,
+                        value(cpuMs, name), shell, plain, first / shell, first / plain,
+                        first <= shell && first < 50 ? "met" : "MISSED");
+        }
+        for (int way = 0; way < 4; ++way) {
+            const QString name = QStringLiteral("BM_GridNavigation/%1/iterations:10").arg(way);
+            const double real = value(ms, name);
+            std::printf("grid %-15s %8.2f (%7.2f) ms %44s  %s\n", NavigationNames[way], real, value(cpuMs, name), "",
+                        real < 200 ? "met" : "MISSED");
+        }
+        const double open = value(ms, QStringLiteral("BM_OpenDatabase"));
+        const double shellOpen = value(ms, QStringLiteral("BM_ShellOpen/manual_time"));
+        std::printf("open register        %12.2f ms, shell start and open %.2f ms, ratio %.2f\n", open, shellOpen,
+                    open / shellOpen);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak memory          %12.1f MB\n", usage.ru_maxrss / 1024.0);
+    }
+
+private:
+    static double value(const QHash<QString, double> &times, const QString &name)
+    {
+        return times.value(name, std::nan(""));
+    }
+};
+
+}
+
+BENCHMARK(BM_Statement_AllRows)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreen)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Shell)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1}})->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// A few iterations: each starts from a fresh list of a million rows, which takes a while.
+BENCHMARK(BM_GridNavigation)->DenseRange(0, 3)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -328,7 +506,9 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     fixture(); // builds the register, if need be, before anything is timed
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
     theFixture.reset();
     return 0;

@@ -1,32 +1,140 @@
 #include "ChequeListModel.h"
 
+#include "DConnect.h"
 #include "Fonts.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <limits>
+
+void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &filter)
+{
+    ChequeStore store(data);
+    const SearchPlan plan = store.Plan(filter);
+    const qint64 count = store.Count(filter, plan);
+    auto first = store.ListPage(filter, plan, {{}, false, 0, PageSize});
+    QStringList headers;
+    const QSqlRecord record = first->record();
+    for (int column = 0; column < record.count(); ++column)
+        headers << record.fieldName(column);
+
+    beginResetModel();
+    data_ = &data;
+    filter_ = filter;
+    plan_ = plan;
+    count_ = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
+    headers_ = headers;
+    pages_.clear();
+    pages_.insert(0, new Page(readPage(*first, false)));
+    activeRow_ = -1;
+    endResetModel();
+}
+
+void ChequeListModel::clear()
+{
+    beginResetModel();
+    data_ = nullptr;
+    count_ = 0;
+    headers_.clear();
+    pages_.clear();
+    activeRow_ = -1;
+    endResetModel();
+}
+
+int ChequeListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count_;
+}
+
+int ChequeListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(headers_.size());
+}
+
+ChequeListModel::Page ChequeListModel::readPage(QSqlQuery &rows, bool reversed)
+{
+    Page page;
+    const int columns = rows.record().count();
+    for (bool ok = rows.isValid(); ok; ok = rows.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
+            row << rows.value(column);
+        page << row;
+    }
+    if (reversed)
+        std::reverse(page.begin(), page.end());
+    return page;
+}
+
+// The statement's stretch for a page: after the key of a neighbouring page that is at
+// hand, otherwise counted from the nearer end of the list, so that the first and the last
+// pages and the pages beside those on show are read straight from the index.
+ListRange ChequeListModel::rangeOf(int number) const
+{
+    const qint64 first = qint64(number) * PageSize;
+    const qint64 size = qMin<qint64>(PageSize, count_ - first);
+    if (const Page *before = pages_.object(number - 1); before && !before->isEmpty())
+        return {before->last().at(Id).toLongLong(), false, 0, size};
+    if (const Page *after = pages_.object(number + 1); after && !after->isEmpty())
+        return {after->first().at(Id).toLongLong(), true, 0, size};
+    const qint64 fromEnd = count_ - first - size;
+    if (first <= fromEnd)
+        return {{}, false, first, size};
+    return {{}, true, fromEnd, size};
+}
+
+const ChequeListModel::Page *ChequeListModel::page(int number) const
+{
+    if (const Page *cached = pages_.object(number))
+        return cached;
+    if (!data_)
+        return nullptr;
+    const ListRange range = rangeOf(number);
+    Page rows;
+    try {
+        rows = readPage(*ChequeStore(*data_).ListPage(filter_, plan_, range), range.oldestFirst);
+    } catch (const DatabaseError &) {
+        return nullptr; // the rows show blank; the next list shows the error
+    }
+    auto *read = new Page(std::move(rows));
+    pages_.insert(number, read);
+    return read;
+}
 
 QVariant ChequeListModel::data(const QModelIndex &index, int role) const
 {
+    if (!index.isValid() || index.row() >= count_ || index.column() >= headers_.size())
+        return {};
     // The active row stands out in bold Tahoma, as the header does.
-    if (role == Qt::FontRole && index.row() == activeRow_ && activeRow_ >= 0) {
+    if (role == Qt::FontRole && index.row() == activeRow_)
         return SansFont(11, true);
+    if (role == Qt::TextAlignmentRole && index.column() == Amount)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    const Page *rows = page(index.row() / PageSize);
+    const int row = index.row() % PageSize;
+    if (!rows || row >= rows->size())
+        return {};
+    const QVariant value = rows->at(row).at(index.column());
+    if (index.column() == Amount && role == Qt::DisplayRole) {
+        bool ok = false;
+        const double amount = value.toDouble(&ok);
+        return ok ? QVariant(QString::number(amount, 'f', 2)) : value;
     }
-    if (index.column() == Amount) {
-        if (role == Qt::TextAlignmentRole)
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        if (role == Qt::DisplayRole) {
-            const QVariant value = QSqlQueryModel::data(index, role);
-            bool ok = false;
-            const double amount = value.toDouble(&ok);
-            return ok ? QVariant(QString::number(amount, 'f', 2)) : value;
-        }
-    }
-    return QSqlQueryModel::data(index, role);
+    return value;
 }
 
 QVariant ChequeListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
     // The indicator column shows no row numbers, only the active row's marker.
-    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+    if (orientation == Qt::Vertical)
         return section == activeRow_ ? QStringLiteral("▶") : QString();
-    return QSqlQueryModel::headerData(section, orientation, role);
+    return headers_.value(section);
 }
 
 void ChequeListModel::setActiveRow(int row)

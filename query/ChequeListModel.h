@@ -1,16 +1,35 @@
 #pragma once
-// The rows of the cheque list as the grid shows them: fetched lazily in batches from the
-// open result set, amounts with two decimals, and a marker beside the active row.
-#include <QSqlQueryModel>
+// The rows of the cheque list as the grid shows them: counted at once, so the scroll bar
+// is true from the start, and read a page at a time as the grid shows them, so that no
+// list, however long, is held in memory. Amounts with two decimals, and a marker beside
+// the active row.
+#include "ChequeStore.h"
 
-class ChequeListModel : public QSqlQueryModel {
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QStringList>
+
+class TDataConnect;
+
+class ChequeListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // Columns of the result set (see ChequeStore::List).
+    // Columns of the list (see ChequeStore::List).
     enum Column { Id, Date, Number, Type, Bank, Account, Amount, Payee, Note, Purpose, Password, LineCode };
+    // Rows read in one statement.
+    static constexpr int PageSize = 256;
 
-    using QSqlQueryModel::QSqlQueryModel;
+    using QAbstractTableModel::QAbstractTableModel;
 
+    // Shows the list of filter on data's register: its count and its first page are read
+    // here, the other pages when they are shown. Throws DatabaseError, and then keeps the
+    // list it showed.
+    void setList(TDataConnect &data, const ChequeFilter &filter);
+    // Shows no list.
+    void clear();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -22,5 +41,17 @@ public:
     QString text(int row, Column column) const;
 
 private:
+    using Page = QList<QVariantList>;
+    const Page *page(int number) const;
+    ListRange rangeOf(int number) const;
+    static Page readPage(QSqlQuery &rows, bool reversed);
+
+    TDataConnect *data_ = nullptr;
+    ChequeFilter filter_;
+    SearchPlan plan_;
+    int count_ = 0;
+    QStringList headers_;
+    // The pages read last; a page is found from a neighbour's key where one is at hand.
+    mutable QCache<int, Page> pages_{64};
     int activeRow_ = -1;
 };

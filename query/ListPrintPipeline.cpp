@@ -7,8 +7,6 @@
 #include "ListLayout.h"
 #include "ReportUi.h"
 
-#include <QSqlQueryModel>
-
 namespace {
 const QString Caption = QStringLiteral("系统提示");
 }
@@ -39,12 +37,8 @@ QString ListTotal(const QAbstractItemModel &list, int column)
     return sign + QString::number(fen / 100) + u'.' + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0'));
 }
 
-void ListPrintPipeline::Run(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
+void ListPrintPipeline::Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
 {
-    // The grid fetches rows as it scrolls; the printed list holds every one of them.
-    while (list.canFetchMore())
-        list.fetchMore();
-
     ReportDataset &rows = ChequeReport::ReportData(data_);
     rows.BindModel(&list);
     totalsRow_.setRowCount(0);

@@ -21,7 +21,7 @@ public:
     ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui = nullptr, QObject *parent = nullptr);
     ~ListPrintPipeline() override;
 
-    void Run(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner) override;
+    void Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner) override;
 
     Report &report() { return report_; }
 

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -212,14 +211,6 @@ bool TfrmQuery::DoQuery(bool textFilters)
     filter.payee = cbbSKR->currentText();
     filter.purpose = cbbUse->currentText();
 
-    std::unique_ptr<QSqlQuery> query;
-    try {
-        query = ChequeStore(services_.data).List(filter);
-    } catch (const DatabaseError &error) {
-        reportError(error.message());
-        return false;
-    }
-
     QList<int> widths;
     QHeaderView *header = DBAdvGrid1->horizontalHeader();
     for (int column = 0; column < model_->columnCount(); ++column)
@@ -227,10 +218,13 @@ bool TfrmQuery::DoQuery(bool textFilters)
     if (widths.size() != DefaultWidths.size())
         widths = DefaultWidths;
 
-    // The model takes over the open result set and fetches its rows in batches as the
-    // grid scrolls; the result set it held before is released.
-    model_->setActiveRow(-1);
-    model_->setQuery(std::move(*query));
+    // The model counts the list and reads its rows a page at a time as the grid shows them.
+    try {
+        model_->setList(services_.data, filter);
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+        return false;
+    }
     lastFilter_ = filter;
     setupColumns(widths);
     if (model_->rowCount() > 0)

@@ -2,6 +2,7 @@
 
 #include "ChequeTypes.h"
 #include "DConnect.h"
+#include "Schema.h"
 
 #include <QStringList>
 
@@ -65,12 +66,53 @@ QString containsPattern(const QString &text)
     return escaped;
 }
 
-void addContains(SqlStatement &statement, const char *column, const QString &typed)
+// The keys of the rows that the search index finds for a text filter: rows whose column
+// may contain the trimmed text. Empty when the filter is off or its trimmed text empty.
+SqlStatement indexMatch(const char *column, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return {};
+    const bool trigrams = text.toUcs4().size() >= 3;
+    return {QStringLiteral("select rowid from %1 where %2 match ?")
+                .arg(trigrams ? u"ChequeSearch"_qs : u"ChequeGrams"_qs, QLatin1String(column)),
+            // A trigram phrase matches the text anywhere, quotes doubled inside the phrase.
+            {trigrams ? u'"' + QString(text).replace(u'"', u"\"\""_qs) + u'"' : Schema::GramToken(text)}};
+}
+
+// Keeps the rows whose column contains the trimmed text, as "like" decides it; with
+// `indexed` the search index narrows the rows down first (the "like" still decides).
+void addContains(SqlStatement &statement, const char *column, const QString &typed, bool indexed)
 {
     if (typed.isEmpty())
         return;
     statement.sql += u" and " + QLatin1String(column) + u" like ? escape '\\'";
     statement.values << containsPattern(typed.trimmed());
+    const SqlStatement match = indexMatch(column, typed);
+    if (indexed && !match.sql.isEmpty()) {
+        statement.sql += u" and ID in (" + match.sql + u')';
+        statement.values << match.values;
+    }
+}
+
+// The conditions of the list, after "where". With walkKeys the date index is left aside
+// (SQLite's "+"), so that the rows are found in key order.
+SqlStatement listConditions(const ChequeFilter &filter, const SearchPlan &plan, bool walkKeys = false)
+{
+    SqlStatement statement;
+    // The amount is compared as a number: SQLite would rank a text (an empty amount)
+    // above every number.
+    statement.sql = walkKeys ? QStringLiteral(" where cast(JE as real) > 0  and +CPRQ >= ? and +CPRQ <= ?")
+                             : QStringLiteral(" where cast(JE as real) > 0  and CPRQ >= ? and CPRQ <= ?");
+    // Dates are bound as dates: SQLite receives the ISO text that CPRQ is stored as, so
+    // both bounds compare whole days.
+    statement.values << filter.begin << filter.end;
+    if (filter.textFilters) {
+        addContains(statement, "ZPHM", filter.number, plan.number);
+        addContains(statement, "SKR", filter.payee, plan.payee);
+        addContains(statement, "YT", filter.purpose, plan.purpose);
+    }
+    return statement;
 }
 
 bool isControl(QChar c)
@@ -162,28 +204,93 @@ bool ChequeStore::RemoveUnfinished()
     return data_.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0"));
 }
 
-SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter)
+// Estimates from the register's extent, made with three index look-ups: the rows in the
+// date range as if the cheques were spread evenly over the register's days, and keys
+// rising with the issue dates, as the cashier writes them. They decide only how fast the
+// rows are found, never which. PostgreSQL runs the plain statement (pg_trgm could index
+// its text filters there).
+SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
 {
-    SqlStatement statement;
-    // The amount is compared as a number: SQLite would rank a text (an empty amount)
-    // above every number.
-    statement.sql = ListColumns + u" where cast(JE as real) > 0  and CPRQ >= ? and CPRQ <= ?";
-    // Dates are bound as dates: SQLite receives the ISO text that CPRQ is stored as, so
-    // both bounds compare whole days.
-    statement.values << filter.begin << filter.end;
-    if (filter.textFilters) {
-        addContains(statement, "ZPHM", filter.number);
-        addContains(statement, "SKR", filter.payee);
-        addContains(statement, "YT", filter.purpose);
+    SearchPlan plan;
+    if (data_.database().driverName() != u"QSQLITE")
+        return plan;
+    const auto extent = data_.OpenQuery(QStringLiteral("select (select min(CPRQ) from BCheckList),"
+                                                       " (select max(CPRQ) from BCheckList), (select max(ID) from BCheckList)"));
+    const QDate first = extent->value(0).toDate();
+    const QDate last = extent->value(1).toDate();
+    const QDate from = qMax(filter.begin, first);
+    const QDate to = qMin(filter.end, last);
+    if (!first.isValid() || !last.isValid() || from > to)
+        return plan;
+    // A range that reaches the newest (oldest) cheque finds a page counted from that end by
+    // walking the keys from there, rather than by sorting every key in the range.
+    plan.walkNewest = filter.end >= last;
+    plan.walkOldest = filter.begin <= first;
+    if (!filter.textFilters)
+        return plan;
+    // The search index only narrows down; where the text is common in the range the plain
+    // statement is faster. Reading a match from the index costs about three times what the
+    // plain statement pays for looking at a row, so a filter uses the index when its text
+    // has fewer matches than a third of the rows in the range; the matches are counted up
+    // to that bound, so asking costs little either way.
+    const qint64 bound = extent->value(2).toLongLong() * (from.daysTo(to) + 1) / (first.daysTo(last) + 1) / 3;
+    auto narrows = [&](const char *column, const QString &typed) {
+        SqlStatement match = indexMatch(column, typed);
+        if (match.sql.isEmpty())
+            return false;
+        match.values << bound;
+        return data_.OpenQuery(u"select count(*) from (" + match.sql + u" limit ?)", match.values)->value(0).toLongLong()
+            < bound;
+    };
+    plan.number = narrows("ZPHM", filter.number);
+    plan.payee = narrows("SKR", filter.payee);
+    plan.purpose = narrows("YT", filter.purpose);
+    return plan;
+}
+
+SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter, const SearchPlan &plan)
+{
+    return PageStatement(filter, plan, {});
+}
+
+SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range)
+{
+    const bool walkKeys = range.limit >= 0 && (range.oldestFirst ? plan.walkOldest : plan.walkNewest);
+    SqlStatement statement = listConditions(filter, plan, walkKeys);
+    if (range.after) {
+        statement.sql += range.oldestFirst ? u" and ID > ?" : u" and ID < ?";
+        statement.values << *range.after;
     }
-    statement.sql += u" order by id desc";
+    const QString order = range.oldestFirst ? QStringLiteral(" order by id") : QStringLiteral(" order by id desc");
+    if (range.limit < 0) {
+        statement.sql = ListColumns + statement.sql + order;
+        return statement;
+    }
+    // The page's keys are found in the index of the filters first; only its own rows are
+    // then read from the table.
+    statement.sql = ListColumns + u" where ID in (select ID from BCheckList" + statement.sql + order
+        + u" limit ? offset ?)" + order;
+    statement.values << range.limit << range.offset;
     return statement;
 }
 
 std::unique_ptr<QSqlQuery> ChequeStore::List(const ChequeFilter &filter)
 {
-    const SqlStatement statement = ListStatement(filter);
+    return ListPage(filter, Plan(filter), {});
+}
+
+std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, const SearchPlan &plan,
+                                                 const ListRange &range)
+{
+    const SqlStatement statement = PageStatement(filter, plan, range);
     return data_.OpenQuery(statement.sql, statement.values);
+}
+
+qint64 ChequeStore::Count(const ChequeFilter &filter, const SearchPlan &plan)
+{
+    SqlStatement statement = listConditions(filter, plan);
+    statement.sql.prepend(QStringLiteral("select count(*) from BCheckList"));
+    return data_.OpenQuery(statement.sql, statement.values)->value(0).toLongLong();
 }
 
 std::unique_ptr<QSqlQuery> ChequeStore::PrintRow(qint64 id, const QString &type)

@@ -51,6 +51,30 @@ struct ChequeFilter {
     QString purpose;          // purpose, as typed
 };
 
+// How the list finds its rows; the rows listed are the same under every plan, only the
+// time differs.
+struct SearchPlan {
+    // The text filters that narrow the list down by the register's search index (SQLite,
+    // from schema version 2) before their "like" decides.
+    bool number = false;
+    bool payee = false;
+    bool purpose = false;
+    // Whether a page counted from the newest (oldest) end finds its rows by walking the
+    // keys from that end, rather than by sorting the keys of the whole date range.
+    bool walkNewest = false;
+    bool walkOldest = false;
+};
+
+// A stretch of the list: the rows after the one with key `after` (all rows when empty),
+// skipping `offset` of them and taking `limit` (all when negative), newest first or
+// oldest first.
+struct ListRange {
+    std::optional<qint64> after;
+    bool oldestFirst = false;
+    qint64 offset = 0;
+    qint64 limit = -1;
+};
+
 struct SqlStatement {
     QString sql;
     QVariantList values;
@@ -85,8 +109,17 @@ public:
     // is not empty (blanks count as text) keeps the rows whose column contains its
     // trimmed text; '%' and '_' in the text are matched literally. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> List(const ChequeFilter &filter);
-    // The statement behind List, which the benchmark times as it stands.
-    static SqlStatement ListStatement(const ChequeFilter &filter);
+    // The fastest way to the list's rows, judged from the register's extent and the search
+    // index. Throws DatabaseError.
+    SearchPlan Plan(const ChequeFilter &filter);
+    // A stretch of the same list, as the grid reads it. Throws DatabaseError.
+    std::unique_ptr<QSqlQuery> ListPage(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range);
+    // The number of rows of the list. Throws DatabaseError.
+    qint64 Count(const ChequeFilter &filter, const SearchPlan &plan);
+
+    // The statements behind List and ListPage, which the benchmark times as they stand.
+    static SqlStatement ListStatement(const ChequeFilter &filter, const SearchPlan &plan);
+    static SqlStatement PageStatement(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range);
 
     // The row of one cheque under the column names of the report dataset "票据数据", as
     // a cheque of the type prints: with the bank line code 行号 as its last column for a

@@ -107,7 +107,8 @@ bool TDataConnect::openFile(const QString &path)
         db.close();
         return fail(readError, path);
     }
-    if (!Schema::IsOurs(db)) {
+    // A file of an older version is upgraded (after a safety copy beside it); a newer one is refused.
+    if (!Schema::IsOurs(db) || (Schema::FileVersion(db) < Schema::Version && !Schema::Upgrade(db, path).isEmpty())) {
         db.close();
         return fail(QStringLiteral("不是本系统可以打开的数据库"), path);
     }

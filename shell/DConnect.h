@@ -30,7 +30,8 @@ public:
     // Full path of the database file that the configuration points at (it may not exist).
     QString DatabasePath();
     // Opens the connection; false when the file is missing, is not a database of this
-    // program, or the engine refuses it. Shows nothing.
+    // program, is of a newer version, or the engine refuses it. A file of an older version
+    // is upgraded first (see Schema::Upgrade), and refused when that fails. Shows nothing.
     bool ConnectDB();
     // Opens the connection on the database file at path, with the same checks.
     bool ConnectFile(const QString &path);

@@ -3,11 +3,14 @@
 #include "Passwords.h"
 #include "SideConnection.h"
 
+#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <iterator>
 
 namespace Schema {
 
@@ -19,7 +22,9 @@ QString keyColumn(const QSqlDatabase &db)
                                        : QStringLiteral("ID integer primary key autoincrement");
 }
 
-QStringList statements(const QSqlDatabase &db)
+// Version 1: the tables as the program first stored them. Never changed: a later version
+// adds what it needs in a function of its own below.
+QStringList version1(const QSqlDatabase &db)
 {
     const QString id = keyColumn(db);
     return {
@@ -35,6 +40,64 @@ QStringList statements(const QSqlDatabase &db)
     };
 }
 
+// The searchable text columns of BCheckList: the number, payee and purpose filters.
+const QString SearchColumns = QStringLiteral("ZPHM, SKR, YT");
+
+// The "u" and "b" tokens of ChequeGrams for the text of one column of a row (see version2).
+QString gramsOf(const QString &row, const char *column)
+{
+    QString sql = QStringLiteral("(with recursive p(n) as (select 1 union all select n + 1 from p where n < length(T))"
+                                 " select group_concat(printf('u%06x', unicode(substr(T, n, 1)))"
+                                 " || iif(n < length(T), printf(' b%06x%06x', unicode(substr(T, n, 1)),"
+                                 " unicode(substr(T, n + 1, 1))), ''), ' ') from p where n <= length(T))");
+    return sql.replace(u"T"_qs, u"lower(" + row + u'.' + QLatin1String(column) + u')');
+}
+
+QString gramsRow(const QString &row)
+{
+    return gramsOf(row, "ZPHM") + u", " + gramsOf(row, "SKR") + u", " + gramsOf(row, "YT");
+}
+
+// Version 2: the search index of the number, payee and purpose filters, which look for
+// text anywhere in the column. ChequeSearch is a trigram index over the table itself; it
+// finds a text of three or more characters. ChequeGrams holds, per column, a token for
+// each character ("u" and its code) and each pair of neighbours ("b" and both codes),
+// ASCII letters in lower case as "like" compares them; it finds one or two characters.
+// Both only narrow the rows down: the list statement still applies its "like". Triggers
+// keep both in step with every insert, update and delete, whoever makes it.
+//
+// SQLite only: on PostgreSQL the list runs its plain "like" (pg_trgm would be its index).
+QStringList version2(const QSqlDatabase &db)
+{
+    if (db.driverName() != u"QSQLITE")
+        return {};
+    const QString addNew = u"insert into ChequeSearch (rowid, " + SearchColumns + u") values (new.ID, new.ZPHM,"
+        u" new.SKR, new.YT); insert into ChequeGrams (rowid, " + SearchColumns + u") values (new.ID, "
+        + gramsRow(QStringLiteral("new")) + u");";
+    const QString removeOld = u"insert into ChequeSearch (ChequeSearch, rowid, " + SearchColumns
+        + u") values ('delete', old.ID, old.ZPHM, old.SKR, old.YT); insert into ChequeGrams (ChequeGrams, rowid, "
+        + SearchColumns + u") values ('delete', old.ID, " + gramsRow(QStringLiteral("old")) + u");";
+    return {
+        u"create virtual table ChequeSearch using fts5(" + SearchColumns
+            + u", content='BCheckList', content_rowid='ID', tokenize='trigram')",
+        u"create virtual table ChequeGrams using fts5(" + SearchColumns
+            + u", content='', detail='column', tokenize='ascii')",
+        u"create trigger BCheckList_Search_Insert after insert on BCheckList begin " + addNew + u" end",
+        u"create trigger BCheckList_Search_Delete after delete on BCheckList begin " + removeOld + u" end",
+        u"create trigger BCheckList_Search_Update after update of ID, " + SearchColumns
+            + u" on BCheckList begin " + removeOld + u" " + addNew + u" end",
+        QStringLiteral("insert into ChequeSearch (ChequeSearch) values ('rebuild')"),
+        u"insert into ChequeGrams (rowid, " + SearchColumns + u") select ID, " + gramsRow(QStringLiteral("BCheckList"))
+            + u" from BCheckList",
+    };
+}
+
+// The statements of each version, from version 1 up to Version; an upgrade runs those
+// after the file's version. A new version is one more function here.
+using VersionStatements = QStringList (*)(const QSqlDatabase &db);
+constexpr VersionStatements Versions[] = {version1, version2};
+static_assert(std::size(Versions) == Version);
+
 int pragma(QSqlDatabase db, const char *name, bool *ok)
 {
     QSqlQuery query(db);
@@ -43,25 +106,116 @@ int pragma(QSqlDatabase db, const char *name, bool *ok)
 }
 }
 
-QString Create(QSqlDatabase db)
+namespace {
+// Runs the statements of the versions after `from` up to `to` and marks the file with `to`,
+// inside the caller's transaction. Returns an error text, empty on success.
+QString runVersions(QSqlDatabase db, int from, int to)
 {
     QSqlQuery query(db);
-    if (!db.transaction())
-        return db.lastError().text();
-    for (const QString &sql : statements(db)) {
-        if (!query.exec(sql)) {
-            const QString error = query.lastError().text();
-            db.rollback();
-            return error;
+    for (int version = from + 1; version <= to; ++version) {
+        for (const QString &sql : Versions[version - 1](db)) {
+            if (!query.exec(sql))
+                return query.lastError().text();
         }
     }
-    if (db.driverName() == u"QSQLITE") {
-        query.exec(QStringLiteral("pragma application_id = %1").arg(ApplicationId));
-        query.exec(QStringLiteral("pragma user_version = %1").arg(Version));
-    }
-    if (!db.commit())
-        return db.lastError().text();
+    if (db.driverName() == u"QSQLITE"
+        && !(query.exec(QStringLiteral("pragma application_id = %1").arg(ApplicationId))
+             && query.exec(QStringLiteral("pragma user_version = %1").arg(to))))
+        return query.lastError().text();
     return {};
+}
+
+// Runs work between `begin` and commit, and rolls back on an error. Returns an error text,
+// empty on success.
+template <typename Work>
+QString inTransaction(QSqlDatabase db, const QString &begin, Work work)
+{
+    QSqlQuery query(db);
+    if (!query.exec(begin))
+        return query.lastError().text();
+    const QString error = work();
+    if (!error.isEmpty()) {
+        query.exec(QStringLiteral("rollback"));
+        return error;
+    }
+    return query.exec(QStringLiteral("commit")) ? QString() : query.lastError().text();
+}
+
+// Copies the file at path to a new owner-only file beside it, written under a temporary
+// name and renamed when complete. Returns an error text, empty on success.
+QString safetyCopy(const QString &path, int version)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(path, source.errorString());
+    const QString copy = QStringLiteral("%1.v%2-%3.bak")
+                             .arg(path)
+                             .arg(version)
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString partial = copy + u".part";
+    QFile target(partial);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return QStringLiteral("%1: %2").arg(partial, target.errorString());
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError) // a read error
+            break;
+        if (target.write(block) != block.size())
+            break;
+    }
+    const bool complete = source.error() == QFileDevice::NoError && target.error() == QFileDevice::NoError
+        && target.flush() && target.size() == source.size();
+    target.close();
+    if (!complete || !QFile::rename(partial, copy)) {
+        QFile::remove(partial);
+        return QStringLiteral("%1: the safety copy could not be written").arg(copy);
+    }
+    return {};
+}
+}
+
+QString GramToken(const QString &text)
+{
+    // "like" folds ASCII letters only, as lower() does in the triggers.
+    QString token = text.toUcs4().size() == 1 ? QStringLiteral("u") : QStringLiteral("b");
+    for (char32_t code : text.toUcs4()) {
+        if (code >= U'A' && code <= U'Z')
+            code += U'a' - U'A';
+        token += QStringLiteral("%1").arg(uint(code), 6, 16, QLatin1Char('0'));
+    }
+    return token;
+}
+
+QString Create(QSqlDatabase db)
+{
+    return CreateVersion(db, Version);
+}
+
+QString CreateVersion(QSqlDatabase db, int version)
+{
+    return inTransaction(db, QStringLiteral("begin"), [&] { return runVersions(db, 0, version); });
+}
+
+int FileVersion(QSqlDatabase db)
+{
+    bool ok = false;
+    const int version = pragma(db, "user_version", &ok);
+    return ok ? version : -1;
+}
+
+QString Upgrade(QSqlDatabase db, const QString &path)
+{
+    // The write lock is taken first, so that no other program changes the file between
+    // the copy and the upgrade.
+    return inTransaction(db, QStringLiteral("begin immediate"), [&] {
+        const int version = FileVersion(db);
+        if (version < 1 || version > Version)
+            return QStringLiteral("%1: version %2 cannot be upgraded").arg(path).arg(version);
+        if (version == Version)
+            return QString();
+        const QString error = safetyCopy(path, version);
+        return error.isEmpty() ? runVersions(db, version, Version) : error;
+    });
 }
 
 bool IsOurs(QSqlDatabase db)
@@ -71,8 +225,8 @@ bool IsOurs(QSqlDatabase db)
     bool ok = false;
     if (pragma(db, "application_id", &ok) != ApplicationId || !ok)
         return false;
-    const int version = pragma(db, "user_version", &ok);
-    return ok && version >= 1 && version <= Version;
+    const int version = FileVersion(db);
+    return version >= 1 && version <= Version;
 }
 
 QString CreateDatabaseFile(const QString &path, const QString &adminPassword, const QString &operatorName)

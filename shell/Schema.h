@@ -7,12 +7,28 @@
 namespace Schema {
 // Marks in the SQLite header that tell our files from any other SQLite database.
 constexpr int ApplicationId = 0x5A415655; // "ZAVU"
-constexpr int Version = 1;
+// The newest version, the one this program works with. Version 2 added the search index.
+constexpr int Version = 2;
 
-// Creates the tables on an open, empty database. Returns an error text, empty on success.
+// Creates the tables of the newest version on an open, empty database, in one
+// transaction. Returns an error text, empty on success.
 QString Create(QSqlDatabase db);
-// True when db is an SQLite file of this program at a version it can work with.
+// The same at an older version, as an older program made its files (for tests).
+QString CreateVersion(QSqlDatabase db, int version);
+// True when db is an SQLite file of this program at a version it can work with (an older
+// one is upgraded when opened, a newer one refused).
 bool IsOurs(QSqlDatabase db);
+// The user_version of an SQLite database; -1 when it cannot be read.
+int FileVersion(QSqlDatabase db);
+// Brings the SQLite file at path, open as db, from its version up to Version: first a
+// safety copy of it beside it ("<file>.v<old version>-<date>-<time>.bak", owner-only),
+// then every version's statements in one transaction. Does nothing to a file at Version.
+// Returns an error text, empty on success; on an error the file is as it was.
+QString Upgrade(QSqlDatabase db, const QString &path);
+
+// The ChequeGrams token (see Schema.cpp) that finds the rows whose column holds text, of
+// one or two characters, compared as "like" compares them.
+QString GramToken(const QString &text);
 
 // Creates the database file at path with the tables and one operator (by default "admin")
 // with the given password; a missing folder is made owner-only. Refuses to touch an existing

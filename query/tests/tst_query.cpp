@@ -71,11 +71,11 @@ public:
     int runs = 0;
     int rows = -1;
     QDate from, to;
-    void Run(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *) override
+    void Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *) override
     {
         ++runs;
-        while (list.canFetchMore())
-            list.fetchMore();
+        while (list.canFetchMore({}))
+            list.fetchMore({});
         rows = list.rowCount();
         from = dateFrom;
         to = dateTo;
@@ -132,8 +132,6 @@ struct Fixture {
     IdList listed() const
     {
         ChequeListModel *model = form->ListModel();
-        while (model->canFetchMore())
-            model->fetchMore();
         IdList ids;
         for (int row = 0; row < model->rowCount(); ++row)
             ids << model->text(row, ChequeListModel::Id).toLongLong();
@@ -226,14 +224,18 @@ void tst_Query::firstShowListsTodaysChequesOnly()
 void tst_Query::listAndGrid()
 {
     Fixture f;
-    for (int i = 0; i < 300; ++i)
-        f.cheque(today, 1234.5);
+    // Five pages, the last one short, and a cheque the list leaves out.
+    const int count = 4 * ChequeListModel::PageSize + 88;
+    f.cheque(today, 0);
+    QVERIFY(f.db.data.database().transaction());
+    for (int i = 0; i < count; ++i)
+        f.cheque(today, 1000 + i, Transfer, QStringLiteral("%1").arg(20000000 + i));
+    QVERIFY(f.db.data.database().commit());
     f.show();
 
+    // The grid knows the list's length at once: the scroll bar is true from the start.
     ChequeListModel *model = f.form->ListModel();
-    // Rows come in batches as the grid scrolls, not all at once.
-    QVERIFY(model->canFetchMore());
-    QVERIFY(model->rowCount() < 300);
+    QCOMPARE(model->rowCount(), count);
 
     QTableView *grid = f.form->DBAdvGrid1;
     QVERIFY(grid->isColumnHidden(ChequeListModel::Id));
@@ -246,7 +248,28 @@ void tst_Query::listAndGrid()
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), headers.at(column));
     QCOMPARE(model->text(0, ChequeListModel::Date), QStringLiteral("2026-12-13"));
-    QCOMPARE(model->text(0, ChequeListModel::Amount), QStringLiteral("1234.50"));
+    QCOMPARE(model->text(0, ChequeListModel::Amount), QStringLiteral("%1.00").arg(1000 + count - 1));
+
+    // Ctrl+End reaches the oldest cheque; every row on the way reads as stored, whether
+    // its page is read from the end, after its neighbour or from the start.
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), count - 1);
+    QCOMPARE(model->text(count - 1, ChequeListModel::Number), QStringLiteral("20000000"));
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    // Read backwards from the end, and from the middle page onwards.
+    for (const bool backwards : {true, false}) {
+        ChequeFilter todays;
+        todays.begin = todays.end = today;
+        ChequeListModel fresh;
+        fresh.setList(f.db.data, todays);
+        QCOMPARE(fresh.rowCount(), count);
+        QList<int> rows;
+        for (int row = 0; row < count; ++row)
+            rows << (backwards ? count - 1 - row : (2 * ChequeListModel::PageSize + row) % count);
+        for (const int row : rows)
+            QCOMPARE(fresh.text(row, ChequeListModel::Number), QStringLiteral("%1").arg(20000000 + count - 1 - row));
+    }
 
     // The newest cheque is the active row; the marker follows the current row.
     QCOMPARE(grid->currentIndex().row(), 0);

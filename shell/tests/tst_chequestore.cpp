@@ -1,9 +1,15 @@
 // The cheque store on a real database file: what is stored comes back as it was, the key
-// of a new cheque is that cheque's own, and deletions and clean-ups take only their rows.
+// of a new cheque is that cheque's own, deletions and clean-ups take only their rows, and
+// the indexed searches list exactly the rows of the plain "like" statement.
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
+#include "Schema.h"
+#include "SideConnection.h"
 #include "TestDatabase.h"
 
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -31,6 +37,73 @@ QStringList fieldsOf(const ChequeRecord &c)
 {
     return {QString::number(c.id), c.date.toString(Qt::ISODate), c.number, c.type, c.bankName, c.account,
             c.drawer, c.amount, c.payee, c.remark, c.purpose, c.password, c.lineCode, c.stubPayee};
+}
+
+// Texts that a trigram index alone gets wrong: one and two characters, LIKE's own signs,
+// quotes, case, Chinese, characters beyond 16 bits, blanks, empty and null.
+const QStringList TrickyTexts = {
+    u"华东建材有限公司"_qs, u"华东"_qs, u"东"_qs, u"货款 goods"_qs, u"ab"_qs, u"AB"_qs, u"aBc"_qs, u"xABCDx公司"_qs,
+    u"100%"_qs, u"10%off"_qs, u"a_b"_qs, u"a_b_c"_qs, u"a\\b"_qs, u"c:\\x\\"_qs, u"it's"_qs, u"\"quoted\""_qs,
+    u"O'Brien & \"Co\""_qs, u"  spaced  "_qs, u"Ünïcode ü"_qs, u"ÜNÏ"_qs, u"𠀀𠀁x"_qs, u"%"_qs, u"_"_qs, u"\\"_qs,
+    u"'"_qs, u"10503320"_qs, u"5032"_qs, QString(), u""_qs};
+
+// What the filters look for: each sign alone and in company, case, blanks around.
+const QStringList SearchTexts = {
+    u"华东"_qs, u"东"_qs, u"华东建材"_qs, u"货款"_qs, u"a"_qs, u"A"_qs, u"ab"_qs, u"AB"_qs, u"abc"_qs, u"BCD"_qs,
+    u"%"_qs, u"_"_qs, u"\\"_qs, u"'"_qs, u"\""_qs, u"0%"_qs, u"a_b"_qs, u"_b"_qs, u"10%o"_qs, u"t's"_qs,
+    u"\"Co\""_qs, u" "_qs, u"  ab "_qs, u"ü"_qs, u"Ü"_qs, u"ünï"_qs, u"𠀀"_qs, u"𠀀𠀁"_qs, u"𠀁x"_qs,
+    u"032"_qs, u"0"_qs, u"zz"_qs, u"公司"_qs, u"c:\\"_qs};
+
+// Stores one row per tricky text, the texts turned round between the three columns.
+void storeTrickyRows(QSqlDatabase db, int from = 0)
+{
+    QSqlQuery insert(db);
+    QVERIFY(insert.prepare(QStringLiteral("insert into BCheckList (CPRQ, ZPLX, JE, ZPHM, SKR, YT) values (?, ?, 1, ?, ?, ?)")));
+    const int n = int(TrickyTexts.size());
+    for (int i = 0; i < n; ++i) {
+        insert.addBindValue(QDate(2026, 12, 13));
+        insert.addBindValue(ChequeTypes::Transfer().type);
+        for (int column = 0; column < 3; ++column)
+            insert.addBindValue(TrickyTexts.at((from + i + column * 7) % n));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+}
+
+QList<qint64> ids(std::unique_ptr<QSqlQuery> rows)
+{
+    QList<qint64> result;
+    for (bool ok = rows->isValid(); ok; ok = rows->next())
+        result << rows->value(0).toLongLong();
+    return result;
+}
+
+// Every search text in each filter, and all three together, through the index and plainly.
+void compareWithPlainStatement(TDataConnect &data)
+{
+    ChequeStore store(data);
+    const SearchPlan everyIndex{true, true, true};
+    int found = 0;
+    for (const QString &text : SearchTexts) {
+        for (int which = 0; which < 4; ++which) {
+            ChequeFilter filter;
+            filter.begin = QDate(2026, 1, 1);
+            filter.end = QDate(2026, 12, 31);
+            filter.textFilters = true;
+            (which == 0 ? filter.number : which == 1 ? filter.payee : filter.purpose) = text;
+            if (which == 3)
+                filter.number = filter.payee = text;
+            const SqlStatement plain = ChequeStore::ListStatement(filter, {});
+            const SqlStatement indexed = ChequeStore::ListStatement(filter, everyIndex);
+            const QList<qint64> expected = ids(data.OpenQuery(plain.sql, plain.values));
+            QCOMPARE(ids(data.OpenQuery(indexed.sql, indexed.values)), expected);
+            QCOMPARE(ids(store.List(filter)), expected);
+            QCOMPARE(store.Count(filter, everyIndex), qint64(expected.size()));
+            found += expected.size();
+        }
+    }
+    QVERIFY(found > 100); // the texts do find rows
+    // FTS5's own check of its index against the table.
+    QVERIFY(data.ExecCommand(QStringLiteral("insert into ChequeSearch (ChequeSearch) values ('integrity-check')")));
 }
 
 QStringList numbers(TDataConnect &data)
@@ -161,6 +234,43 @@ private Q_SLOTS:
         QCOMPARE(record.value(QStringLiteral("金额")).toDouble(), 1234.5);
         QCOMPARE(record.fieldName(record.count() - 1), lineCode ? QStringLiteral("行号") : QStringLiteral("密码"));
         QVERIFY(!store.PrintRow(id + 1, type)->isValid());
+    }
+
+    // The search index stays in step with the table: after the rows are written, after
+    // updates, deletions and inserts, and after an upgrade of a file made without it.
+    void indexedSearchesListThePlainRows_data()
+    {
+        QTest::addColumn<bool>("upgraded");
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("new register") << false << false;
+        QTest::newRow("new register, edited") << false << true;
+        QTest::newRow("upgraded register") << true << false;
+        QTest::newRow("upgraded register, edited") << true << true;
+    }
+    void indexedSearchesListThePlainRows()
+    {
+        QFETCH(bool, upgraded);
+        QFETCH(bool, edited);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DaruZuzor.mdb"));
+        TDataConnect data;
+        if (upgraded) {
+            SideConnection file(path);
+            QCOMPARE(Schema::CreateVersion(file.db(), 1), QString());
+            storeTrickyRows(file.db());
+        } else {
+            QCOMPARE(Schema::CreateDatabaseFile(path, QStringLiteral("pw")), QString());
+        }
+        QVERIFY(data.ConnectFile(path));
+        if (!upgraded)
+            storeTrickyRows(data.database());
+        if (edited) {
+            QVERIFY(data.ExecCommand(QStringLiteral("update BCheckList set SKR = YT, YT = ZPHM where ID % 3 = 0")));
+            QVERIFY(data.ExecCommand(QStringLiteral("update BCheckList set ZPHM = 'ab%_' || ZPHM where ID % 4 = 1")));
+            QVERIFY(data.ExecCommand(QStringLiteral("delete from BCheckList where ID % 5 = 2")));
+            storeTrickyRows(data.database(), 3);
+        }
+        compareWithPlainStatement(data);
     }
 };
 

@@ -1,12 +1,16 @@
 #include "AppEnvironment.h"
+#include "ChequeStore.h"
 #include "DConnect.h"
 #include "Schema.h"
+#include "SideConnection.h"
 #include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +23,27 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList rows(QSqlDatabase db, const QString &sql)
+{
+    QStringList result;
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        return {q.lastError().text()};
+    while (q.next()) {
+        QStringList row;
+        for (int column = 0; column < q.record().count(); ++column)
+            row << q.value(column).toString() + u'/' + QString::number(q.value(column).typeId());
+        result << row.join(u'|');
+    }
+    return result;
 }
 
 void createOurs(const QString &path)
@@ -223,6 +248,53 @@ private Q_SLOTS:
         QVERIFY(t.data.ExecCommand(QStringLiteral("insert into YTList (YT) values ('x')")));
         QVERIFY(t.data.LastError().isEmpty());
         QCOMPARE(t.data.WithLastError(QStringLiteral("保存失败！")), QStringLiteral("保存失败！"));
+    }
+
+    // A register of version 1 is upgraded when opened: a safety copy of it beside it,
+    // owner-only, every row kept, the search index filled; opening it again changes nothing.
+    void upgradesAnOlderRegister()
+    {
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
+        const QString dump = QStringLiteral("select ID, CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH from BCheckList"
+                                            " union all select ID, UserName, Psw, Remark, 0, 0, 0, 0 from QNUser");
+        QStringList before;
+        {
+            SideConnection file(path);
+            QCOMPARE(Schema::CreateVersion(file.db(), 1), QString());
+            QSqlQuery q(file.db());
+            QVERIFY(q.exec(QStringLiteral("insert into QNUser (UserName, Psw) values ('admin', 'hash')")));
+            QVERIFY(q.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH) values"
+                                          " ('2026-12-13', '10503320', '建行转账支票', 12.5, '华东建材', '货款', '105'),"
+                                          " ('2026-12-14', '10503321', '建行现金支票', 0, null, 'it''s %_', null)")));
+            before = rows(file.db(), dump);
+        }
+        const QByteArray original = contents(path);
+
+        TDataConnect data;
+        QVERIFY(data.ConnectFile(path));
+        QCOMPARE(Schema::FileVersion(data.database()), Schema::Version);
+        QCOMPARE(rows(data.database(), dump), before);
+        ChequeFilter filter;
+        filter.begin = QDate(2026, 1, 1);
+        filter.end = QDate(2026, 12, 31);
+        filter.textFilters = true;
+        filter.payee = u"华东"_qs;
+        QCOMPARE(ChequeStore(data).Count(filter, {false, true, false}), qint64(1)); // by the index
+
+        const QStringList copies = QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v1-*.bak")});
+        QCOMPARE(copies.size(), 1);
+        const QString copy = program.filePath(copies.first());
+        QCOMPARE(contents(copy), original);
+        QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+
+        data.CloseDB();
+        const QByteArray upgraded = contents(path);
+        QVERIFY(data.ConnectFile(path));
+        data.CloseDB();
+        QCOMPARE(contents(path), upgraded);
+        QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*.bak*")}).size(), 1);
     }
 
     void queriesAndCommands()
