@@ -260,8 +260,7 @@ bool TChequeForm::Save()
     // Only printing stores a cheque without an amount, as a row that closing removes
     // again; saved that way the cheque would be reported saved and then lost.
     if (!hasAmount()) {
-        services_.dialogs.Notice(QStringLiteral("提示：请输入金额！"));
-        amountBox->setFocus(Qt::OtherFocusReason);
+        askForAmount();
         return false;
     }
     if (SaveCheque() <= 0) {
@@ -332,6 +331,22 @@ QStringList TChequeForm::faceContent() const
 bool TChequeForm::hasAmount() const
 {
     return ParseAmountText(edtMoney->text()).figures.toDouble() != 0.0;
+}
+
+bool TChequeForm::storedWithAmount() const
+{
+    bool ok = false;
+    const qint64 id = edtID->text().toLongLong(&ok);
+    if (!ok || id <= 0)
+        return false;
+    const std::optional<ChequeRecord> stored = ChequeStore(services_.data).Load(id);
+    return stored && stored->amount.toDouble() > 0;
+}
+
+void TChequeForm::askForAmount()
+{
+    services_.dialogs.Notice(QStringLiteral("提示：请输入金额！"));
+    amountBox->setFocus(Qt::OtherFocusReason);
 }
 
 void TChequeForm::markUnchanged()
@@ -429,6 +444,19 @@ bool TChequeForm::readyToStore(bool showMessage)
 {
     if (!completeEditing(showMessage))
         return false;
+    // Stored without an amount, a cheque is a row that closing removes: a cheque stored
+    // with an amount is never stored again without one.
+    try {
+        if (!hasAmount() && storedWithAmount()) {
+            if (showMessage)
+                askForAmount();
+            return false;
+        }
+    } catch (const DatabaseError &error) {
+        if (showMessage)
+            showDatabaseError(error.message());
+        return false;
+    }
     const std::optional<ChequeTextRefusal> refusal = RefusedChequeText(faceRecord());
     if (!refusal)
         return true;

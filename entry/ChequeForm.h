@@ -84,8 +84,9 @@ protected:
     TkEnterAsTab *kEnterAsTab1 = nullptr;
 
 private:
-    // completeEditing, then the texts that are not stored (RefusedChequeText): false,
-    // after saying why and going to the field, when the cheque cannot be stored.
+    // completeEditing, then the amount of a cheque stored with one, which storing must not
+    // take away, then the texts that are not stored (RefusedChequeText): false, after
+    // saying why and going to the field, when the cheque cannot be stored.
     bool readyToStore(bool showMessage);
     // The cheque as the face shows it, as SaveCheque stores it (without its id).
     ChequeRecord faceRecord() const;
@@ -108,6 +109,10 @@ private:
     void fillNameLists();
     // The accepted amount is above zero.
     bool hasAmount() const;
+    // The row of the form's cheque has an amount above zero. Throws DatabaseError.
+    bool storedWithAmount() const;
+    // "提示：请输入金额！", then the amount box.
+    void askForAmount();
     // The face as far as a save stores it, to compare with what is stored.
     QStringList faceContent() const;
     // The face is what is stored (or the empty form): nothing unsaved.

@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,6 +20,18 @@ bool IsPrivateFolder(const QString &folder)
     struct stat st;
     return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode)
         && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+QString runtimeFolder()
+{
+    return qEnvironmentVariable("XDG_RUNTIME_DIR");
+}
+
+// Ours in the user's cache; empty when the user has no cache folder.
+QString fallbackFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("zavuve-locks"));
 }
 }
 
@@ -104,16 +117,24 @@ bool SingleInstance::AskToShow() const
 
 QString SingleInstance::PrivateFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString runtime = runtimeFolder();
     if (IsPrivateFolder(runtime))
         return runtime;
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
+    const QString own = fallbackFolder();
+    if (own.isEmpty())
         return {};
-    const QString own = QDir(cache).filePath(QStringLiteral("zavuve-locks"));
-    QDir().mkpath(cache);
+    QDir().mkpath(QFileInfo(own).path());
     QDir().mkdir(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!IsPrivateFolder(own)) // one of ours that a user opened up: close it again
         QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return IsPrivateFolder(own) ? own : QString();
+}
+
+QString SingleInstance::NoPrivateFolderMessage()
+{
+    QStringList tried;
+    for (const QString &folder : {runtimeFolder(), fallbackFolder()})
+        if (!folder.isEmpty())
+            tried << folder;
+    return u"程序无法启动：存放运行锁的文件夹不能使用，它须为本用户所有、他人不能写入！\n" + tried.join(u'\n');
 }

@@ -45,6 +45,8 @@ public:
     // is one, otherwise a folder in the user's cache created (or made) owner-only. Empty
     // when neither can be had.
     static QString PrivateFolder();
+    // Says that PrivateFolder() has none to give, naming the folders it tried.
+    static QString NoPrivateFolderMessage();
 
 private:
     static QString baseName(const QString &name, const QString &databasePath, const QString &folder);

@@ -42,10 +42,15 @@ void bringToFront()
 }
 
 // One copy per database: the lock, or nothing when another copy runs, which is then asked
-// to show itself (or, when it cannot be reached, the user is told that it runs).
+// to show itself (or, when it cannot be reached, the user is told that it runs), or when
+// the lock has no folder to live in.
 std::unique_ptr<SingleInstance> lockDatabase(const QString &databasePath, Dialogs &dialogs)
 {
     auto instance = std::make_unique<SingleInstance>(ProgramInstanceName, databasePath);
+    if (instance->lockFile().isEmpty()) {
+        dialogs.Warning(nullptr, SingleInstance::NoPrivateFolderMessage(), QStringLiteral("系统提示"));
+        return nullptr;
+    }
     if (!instance->TryLock()) {
         if (!instance->AskToShow())
             dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));

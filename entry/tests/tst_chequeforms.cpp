@@ -477,6 +477,55 @@ private Q_SLOTS:
         QCOMPARE(rowCount(QStringLiteral("JE = 5 and ZPHM = 'No.9'")), 1);
     }
 
+    // Printing may store a new cheque without an amount, but never takes the amount of a
+    // stored one: closing would remove it as a row that never got one.
+    void storedChequeKeepsItsAmount_data()
+    {
+        QTest::addColumn<QString>("stored"); // "loaded" from the query, or "printed" with an amount
+        QTest::addColumn<QString>("amount"); // typed over the stored one
+        QTest::addColumn<ChequeAction>("action");
+        QTest::addColumn<QString>("message");
+        const QString noAmount = QStringLiteral("提示：请输入金额！");
+        QTest::newRow("loaded, 0, preview") << "loaded" << "0" << ChequeAction::Preview << noAmount;
+        QTest::newRow("loaded, 0.00, print") << "loaded" << "0.00" << ChequeAction::Print << noAmount;
+        QTest::newRow("printed, 0, design") << "printed" << "0" << ChequeAction::Design << noAmount;
+        QTest::newRow("loaded, emptied, preview")
+            << "loaded" << "" << ChequeAction::Preview << QStringLiteral("提示：金额不能为空，请输入金额！");
+    }
+    void storedChequeKeepsItsAmount()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, amount);
+        QFETCH(ChequeAction, action);
+        QFETCH(QString, message);
+        QPointer<TChequeForm> form = open(transfer);
+        if (stored == u"loaded") {
+            QVERIFY(form->LoadCheque(QString::number(insertRow(ChequeTypes::Transfer().type, 88.8))));
+        } else {
+            enterAmount(form, QStringLiteral("88.8"));
+            QVERIFY(form->PrepareChequePrint(ChequeAction::Print));
+            fx->printing.calls.clear();
+        }
+        const qint64 id = edit(form, QStringLiteral("edtID"))->text().toLongLong();
+        const QVariantMap row = storedRow(id);
+        QCOMPARE(row.value(QStringLiteral("JE")).toDouble(), 88.8);
+
+        enterAmount(form, amount);
+        QVERIFY(!form->PrepareChequePrint(action));
+        QCOMPARE(fx->dialogs.texts(), QStringList{message});
+        QVERIFY(fx->printing.calls.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), amountBox(form));
+        QCOMPARE(form->SaveCheque(), 0);
+        QCOMPARE(storedRow(id), row);
+
+        // Closing lets the typed amount go and the stored cheque stay.
+        fx->dialogs.choices = {Dialogs::Choice::No};
+        form->Button4Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form);
+        QCOMPARE(storedRow(id), row);
+    }
+
     void loadingAnUnknownIdChangesNothing()
     {
         const qint64 id = insertRow(ChequeTypes::Transfer().type, 10);

@@ -150,6 +150,38 @@ private Q_SLOTS:
         QCOMPARE(modeOf(instance.lockFile()), mode_t(0600));
     }
 
+    // Without either folder there is no lock to take, and the user is told which folders
+    // could not be used rather than that another copy runs.
+    void noFolderForTheLockIsNamed_data()
+    {
+        QTest::addColumn<bool>("runtimeSet");
+        QTest::newRow("runtime folder unset") << false;
+        QTest::newRow("runtime folder writable by all") << true;
+    }
+    void noFolderForTheLockIsNamed()
+    {
+        QFETCH(bool, runtimeSet);
+        QTemporaryDir folder;
+        const QString cache = folder.filePath(QStringLiteral("cache"));
+        QVERIFY(touch(cache)); // a file where the cache folder belongs
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        QStringList tried{cache + u"/zavuve-locks"};
+        if (runtimeSet) {
+            const QString runtime = folder.filePath(QStringLiteral("runtime"));
+            QVERIFY(QDir().mkdir(runtime));
+            QVERIFY(QFile::setPermissions(runtime, QFile::Permissions(0x7777)));
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            tried.prepend(runtime);
+        }
+
+        QVERIFY(SingleInstance::PrivateFolder().isEmpty());
+        SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), folder.filePath(QStringLiteral("DaruZuzor.mdb")));
+        QVERIFY(instance.lockFile().isEmpty());
+        QVERIFY(!instance.TryLock());
+        QCOMPARE(SingleInstance::NoPrivateFolderMessage(),
+                 u"程序无法启动：存放运行锁的文件夹不能使用，它须为本用户所有、他人不能写入！\n" + tried.join(u'\n'));
+    }
+
     // A link, a file of another user or a FIFO at the lock's place is never opened through.
     void plantedLockFileIsNotUsed_data()
     {
