@@ -13,7 +13,16 @@ QString NoPrinterMessage()
     return QString::fromUtf8("提示：系统中没有安装打印机，无法打印！请先安装打印机并设为默认打印机。");
 }
 
-PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner)
+QString PrinterNameFor(const QString &layoutPrinter)
+{
+    const QString name = layoutPrinter.trimmed();
+    if (name.isEmpty() || name == QLatin1String("预设"))
+        return QPrinterInfo::defaultPrinterName();
+    return name;
+}
+
+PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
+                                 const PlacementForPrinter &placement)
 {
     if (pages.IsEmpty())
         return {PrintOutcome::Status::NothingToPrint, QString::fromUtf8("提示：报表没有可打印的内容！")};
@@ -35,21 +44,26 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
             return {PrintOutcome::Status::Cancelled, QString()};
     }
     QString error;
-    if (!PrintPages(pages, printer, &error))
+    if (!PrintPages(pages, printer, &error, placement ? placement(printer.printerName()) : QTransform()))
         return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！") + error};
     return {};
 }
 
+bool ReportUi::HasPrinter(const QString &name) const
+{
+    return !QPrinterInfo::printerInfo(name).isNull();
+}
+
 void QtReportUi::ShowPreview(Report &report, QWidget *owner)
 {
-    PreviewWindow window(report.Prepared(), owner);
+    PreviewWindow window(report.Prepared(), owner, placement_);
     window.SetZoomPercent(report.Layout().options.previewZoom);
     window.exec();
 }
 
 PrintOutcome QtReportUi::Print(Report &report, QWidget *owner)
 {
-    return PrintPreparedReport(report.Prepared(), report.Prepared().showPrintDialog, owner);
+    return PrintPreparedReport(report.Prepared(), report.Prepared().showPrintDialog, owner, placement_);
 }
 
 void QtReportUi::Design(Report &report, QWidget *owner)

@@ -1,0 +1,152 @@
+#include "PrinterSettings.h"
+
+#include <QPrinterInfo>
+#include <QSettings>
+#include <map>
+
+namespace {
+// Printer names may hold any character, '/' too, which QSettings takes for a group: the
+// calibrations are kept as a list of records rather than under keys named by printer.
+const QString CalibrationArray = QStringLiteral("calibrations");
+const QString ChequeTypeArray = QStringLiteral("chequePrinters");
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZAVuve"), QStringLiteral("printers"));
+}
+
+std::map<QString, PrinterCalibration> readCalibrations(QSettings &settings)
+{
+    std::map<QString, PrinterCalibration> all;
+    const int count = settings.beginReadArray(CalibrationArray);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        const QString printer = settings.value(QStringLiteral("printer")).toString();
+        const PrinterCalibration calibration{settings.value(QStringLiteral("offsetXMm"), 0).toDouble(),
+                                             settings.value(QStringLiteral("offsetYMm"), 0).toDouble(),
+                                             settings.value(QStringLiteral("scaleXPercent"), 100).toDouble(),
+                                             settings.value(QStringLiteral("scaleYPercent"), 100).toDouble()};
+        // A value edited by hand beyond the limits is not applied.
+        if (!printer.isEmpty() && calibration.Refusal().isEmpty())
+            all[printer] = calibration;
+    }
+    settings.endArray();
+    return all;
+}
+
+void writeCalibrations(QSettings &settings, const std::map<QString, PrinterCalibration> &all)
+{
+    settings.remove(CalibrationArray);
+    settings.beginWriteArray(CalibrationArray, int(all.size()));
+    int i = 0;
+    for (const auto &[printer, calibration] : all) {
+        settings.setArrayIndex(i++);
+        settings.setValue(QStringLiteral("printer"), printer);
+        settings.setValue(QStringLiteral("offsetXMm"), calibration.offsetXMm);
+        settings.setValue(QStringLiteral("offsetYMm"), calibration.offsetYMm);
+        settings.setValue(QStringLiteral("scaleXPercent"), calibration.scaleXPercent);
+        settings.setValue(QStringLiteral("scaleYPercent"), calibration.scaleYPercent);
+    }
+    settings.endArray();
+}
+
+std::map<QString, QString> readChequePrinters(QSettings &settings)
+{
+    std::map<QString, QString> all;
+    const int count = settings.beginReadArray(ChequeTypeArray);
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        all[settings.value(QStringLiteral("chequeType")).toString()] = settings.value(QStringLiteral("printer")).toString();
+    }
+    settings.endArray();
+    return all;
+}
+}
+
+namespace PrinterSettings {
+
+PrinterCalibration Calibration(const QString &printer)
+{
+    QSettings settings = userSettings();
+    const auto all = readCalibrations(settings);
+    const auto found = all.find(printer);
+    return found == all.end() ? PrinterCalibration() : found->second;
+}
+
+QString SetCalibration(const QString &printer, const PrinterCalibration &calibration)
+{
+    const PrinterCalibration rounded = calibration.Rounded();
+    if (QString refusal = rounded.Refusal(); !refusal.isEmpty())
+        return refusal;
+    QSettings settings = userSettings();
+    auto all = readCalibrations(settings);
+    if (rounded.IsIdentity())
+        all.erase(printer);
+    else
+        all[printer] = rounded;
+    writeCalibrations(settings, all);
+    return {};
+}
+
+void ResetCalibration(const QString &printer)
+{
+    SetCalibration(printer, PrinterCalibration());
+}
+
+QStringList CalibratedPrinters()
+{
+    QSettings settings = userSettings();
+    QStringList printers;
+    for (const auto &[printer, calibration] : readCalibrations(settings))
+        printers << printer;
+    return printers;
+}
+
+QTransform PlacementFor(const QString &printerName)
+{
+    return Calibration(printerName).Placement();
+}
+
+QString PrinterForChequeType(const QString &chequeType)
+{
+    QSettings settings = userSettings();
+    const auto all = readChequePrinters(settings);
+    const auto found = all.find(chequeType);
+    return found == all.end() ? QString() : found->second;
+}
+
+void SetPrinterForChequeType(const QString &chequeType, const QString &printer)
+{
+    QSettings settings = userSettings();
+    auto all = readChequePrinters(settings);
+    if (printer.isEmpty())
+        all.erase(chequeType);
+    else
+        all[chequeType] = printer;
+    settings.remove(ChequeTypeArray);
+    settings.beginWriteArray(ChequeTypeArray, int(all.size()));
+    int i = 0;
+    for (const auto &[type, name] : all) {
+        settings.setArrayIndex(i++);
+        settings.setValue(QStringLiteral("chequeType"), type);
+        settings.setValue(QStringLiteral("printer"), name);
+    }
+    settings.endArray();
+}
+
+QStringList InstalledPrinters()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString DefaultPrinter()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+QString MissingPrinterMessage(const QString &printer)
+{
+    return QStringLiteral("提示：打印机“%1”没有安装，无法打印！请安装该打印机，或在“打印校准”中另选打印机。").arg(printer);
+}
+
+}
