@@ -59,9 +59,9 @@ QTransform PrinterCalibration::Placement() const
 
 QString PrinterCalibration::Describe() const
 {
-    QString text = QStringLiteral("x %1 mm, y %2 mm").arg(signedMm(offsetXMm), signedMm(offsetYMm));
+    QString text = QStringLiteral("横向 %1 毫米，纵向 %2 毫米").arg(signedMm(offsetXMm), signedMm(offsetYMm));
     if (scaleXPercent != 100 || scaleYPercent != 100)
-        text += QStringLiteral(", 横向 %1 %, 纵向 %2 %")
+        text += QStringLiteral("，横向缩放 %1 %，纵向缩放 %2 %")
                     .arg(QString::number(scaleXPercent, 'f', 1), QString::number(scaleYPercent, 'f', 1));
     return text;
 }

@@ -23,7 +23,7 @@ struct PrinterCalibration {
     PrinterCalibration Rounded() const;
     // Page millimetres to page millimetres: scaled from the page's top left corner, then moved.
     QTransform Placement() const;
-    // "x +1.5 mm, y -0.3 mm" and, when scaled, "横向 100.5 %, 纵向 99.0 %".
+    // "横向 +1.5 毫米，纵向 -0.3 毫米" and, when scaled, "，横向缩放 100.5 %，纵向缩放 99.0 %".
     QString Describe() const;
 
     bool operator==(const PrinterCalibration &) const = default;

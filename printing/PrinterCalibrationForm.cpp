@@ -74,10 +74,12 @@ PrinterCalibrationForm::PrinterCalibrationForm(QWidget *parent) : QWidget(parent
 
     auto *offsets = new QGroupBox(QStringLiteral("偏移和缩放"));
     auto *grid = new QGridLayout(offsets);
-    offsetX_ = spin(-PrinterCalibration::MaxOffsetMm, PrinterCalibration::MaxOffsetMm, QStringLiteral(" 毫米"));
-    offsetY_ = spin(-PrinterCalibration::MaxOffsetMm, PrinterCalibration::MaxOffsetMm, QStringLiteral(" 毫米"));
-    scaleX_ = spin(PrinterCalibration::MinScalePercent, PrinterCalibration::MaxScalePercent, QStringLiteral(" %"));
-    scaleY_ = spin(PrinterCalibration::MinScalePercent, PrinterCalibration::MaxScalePercent, QStringLiteral(" %"));
+    const double maxMm = PrinterCalibration::MaxOffsetMm;
+    const double minPercent = PrinterCalibration::MinScalePercent, maxPercent = PrinterCalibration::MaxScalePercent;
+    offsetX_ = spin(QStringLiteral("edtOffsetX"), -maxMm, maxMm, QStringLiteral(" 毫米"));
+    offsetY_ = spin(QStringLiteral("edtOffsetY"), -maxMm, maxMm, QStringLiteral(" 毫米"));
+    scaleX_ = spin(QStringLiteral("edtScaleX"), minPercent, maxPercent, QStringLiteral(" %"));
+    scaleY_ = spin(QStringLiteral("edtScaleY"), minPercent, maxPercent, QStringLiteral(" %"));
     grid->addWidget(new QLabel(QStringLiteral("横向偏移（向右为正）：")), 0, 0);
     grid->addWidget(offsetX_, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("纵向偏移（向下为正）：")), 1, 0);
@@ -112,10 +114,10 @@ PrinterCalibrationForm::PrinterCalibrationForm(QWidget *parent) : QWidget(parent
 
     auto *readings = new QGroupBox(QStringLiteral("测试页读数（毫米，从纸张左边和上边量起）"));
     auto *readGrid = new QGridLayout(readings);
-    readAX_ = spin(0, 300, QString());
-    readAY_ = spin(0, 300, QString());
-    readBX_ = spin(0, 300, QString());
-    readBY_ = spin(0, 300, QString());
+    readAX_ = spin(QStringLiteral("edtReadAX"), 0, 300, QString());
+    readAY_ = spin(QStringLiteral("edtReadAY"), 0, 300, QString());
+    readBX_ = spin(QStringLiteral("edtReadBX"), 0, 300, QString());
+    readBY_ = spin(QStringLiteral("edtReadBY"), 0, 300, QString());
     const auto nominal = [](QPointF p) {
         return QStringLiteral("（应为横 %1、竖 %2）").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1);
     };
@@ -175,9 +177,10 @@ PrinterCalibrationForm::PrinterCalibrationForm(QWidget *parent) : QWidget(parent
     loadPrinter();
 }
 
-QDoubleSpinBox *PrinterCalibrationForm::spin(double min, double max, const QString &suffix)
+QDoubleSpinBox *PrinterCalibrationForm::spin(const QString &name, double min, double max, const QString &suffix)
 {
     auto *box = new QDoubleSpinBox;
+    box->setObjectName(name);
     box->setRange(min, max);
     box->setDecimals(1);
     box->setSingleStep(0.1);

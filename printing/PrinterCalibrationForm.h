@@ -36,7 +36,7 @@ private:
     void loadPrinter();
     void chequePrinterChosen(int chequeIndex);
     void setStatus(const QString &text, bool refused);
-    QDoubleSpinBox *spin(double min, double max, const QString &suffix);
+    QDoubleSpinBox *spin(const QString &name, double min, double max, const QString &suffix);
 
     QComboBox *printer_;
     QList<QComboBox *> chequePrinters_; // one per cheque type, in ChequeTypes() order

@@ -4,12 +4,15 @@
 #include "ChequePrintPipeline.h"
 #include "PdfWords.h"
 #include "PrinterCalibration.h"
+#include "PrinterCalibrationForm.h"
 #include "PrinterSettings.h"
 #include "RecordingDialogs.h"
 #include "RecordingReportUi.h"
 #include "Render.h"
 #include "TestPage.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QSettings>
 #include <QtTest>
 
@@ -202,6 +205,47 @@ private Q_SLOTS:
         QCOMPARE(ui.Count(RecordingReportUi::Call::Kind::Print), 0);
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages.first().text.contains(ChequePrinter));
+    }
+
+    // The form: readings typed and computed, saved for the chosen printer, which stays
+    // listed when it is not installed; the cheque type's printer is remembered on choosing.
+    void form()
+    {
+        const QString office = QStringLiteral("Office");
+        {
+            PrinterCalibrationForm form;
+            form.SelectPrinter(office);
+            QCOMPARE(form.Printer(), office);
+            form.Show({1.2, -0.4});
+            const auto typed = [&form](const char *name, double value) {
+                auto *box = form.findChild<QDoubleSpinBox *>(QLatin1String(name));
+                QVERIFY(box);
+                box->setValue(value);
+            };
+            typed("edtReadAX", 31);
+            typed("edtReadBX", 211);
+            form.Compute();
+            QCOMPARE(form.Shown(), (PrinterCalibration{0.2, -0.4}));
+            form.Nudge(0, -0.1);
+            QVERIFY(form.Save());
+            QCOMPARE(PrinterSettings::Calibration(office), (PrinterCalibration{0.2, -0.5}));
+
+            typed("edtReadAX", 70); // 40 mm off: refused, the values stay
+            typed("edtReadBX", 250);
+            form.Compute();
+            QVERIFY(form.Status().contains(QStringLiteral("超出允许范围")));
+            QCOMPARE(form.Shown(), (PrinterCalibration{0.2, -0.5}));
+        }
+        PrinterCalibrationForm again;
+        auto *chequePrinter = again.findChild<QComboBox *>(QStringLiteral("cbChequePrinter0"));
+        QVERIFY(chequePrinter);
+        const int index = chequePrinter->findData(office);
+        QVERIFY(index > 0);
+        QVERIFY(chequePrinter->itemText(index).contains(QStringLiteral("未安装")));
+        chequePrinter->setCurrentIndex(index);
+        QCOMPARE(PrinterSettings::PrinterForChequeType(Transfer), office);
+        again.SelectPrinter(office);
+        QCOMPARE(again.Shown(), (PrinterCalibration{0.2, -0.5}));
     }
 
     // The test page carries its crosshairs' nominal places, and moves with the calibration.
