@@ -26,16 +26,17 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
 {
     if (pages.IsEmpty())
         return {PrintOutcome::Status::NothingToPrint, QString::fromUtf8("提示：报表没有可打印的内容！")};
-    if (QPrinterInfo::availablePrinters().isEmpty() || QPrinterInfo::defaultPrinter().isNull())
+    if (QPrinterInfo::availablePrinters().isEmpty())
         return {PrintOutcome::Status::Failed, NoPrinterMessage()};
     QPrinter printer(QPrinter::HighResolution);
     const QString name = pages.printer.trimmed();
     // An empty name or "预设" means the default printer; so does a printer that is gone.
-    if (!name.isEmpty() && name != QLatin1String("预设")) {
-        const QPrinterInfo named = QPrinterInfo::printerInfo(name);
-        if (!named.isNull())
-            printer.setPrinterName(named.printerName());
-    }
+    const QPrinterInfo named =
+        name.isEmpty() || name == QLatin1String("预设") ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+    if (!named.isNull())
+        printer.setPrinterName(named.printerName());
+    else if (QPrinterInfo::defaultPrinter().isNull())
+        return {PrintOutcome::Status::Failed, NoPrinterMessage()};
     printer.setCopyCount(qMax(1, pages.copies));
     if (withDialog) {
         QPrintDialog dialog(&printer, owner);
