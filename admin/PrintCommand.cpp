@@ -3,7 +3,7 @@
 
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
-#include "ChequeRow.h"
+#include "ChequeStore.h"
 #include "DConnect.h"
 #include "Render.h"
 #include "ReportUi.h"
@@ -55,7 +55,7 @@ int PrintCommand(const QStringList &arguments, CommandIo &io)
     ChequePrintJob job(data, report);
     QString type;
     try {
-        type = ChequeRow::TypeOf(data, id);
+        type = ChequeStore(data).TypeOf(id);
     } catch (const DatabaseError &e) {
         io.err << "print: " << e.message() << "\n";
         return 1;

@@ -212,9 +212,7 @@ void TfrmBase::buildOperatorPage()
 
     // The password column is never listed.
     operators_.reset(new Page{
-        BaseDataTable(services_.data, QStringLiteral("QNUser"),
-                      QStringLiteral("select ID, UserName as 操作员, Remark as 附加说明 from QNUser"),
-                      QStringLiteral("UserName")),
+        BaseDataTable::Operators(services_.data),
         {0, 100, 150},
         dbUserGrid,
         edtUserID,
@@ -249,8 +247,7 @@ void TfrmBase::buildPurposePage()
     btnDelUse->setEnabled(false);
 
     purposes_.reset(new Page{
-        BaseDataTable(services_.data, QStringLiteral("YTList"),
-                      QStringLiteral("select ID, YT as 用途 from YTList"), QStringLiteral("YT")),
+        BaseDataTable::Purposes(services_.data),
         {0, 200},
         dbUseGrid,
         edtUseID,
@@ -289,10 +286,7 @@ void TfrmBase::buildPayeePage()
 
     // The list shows the account before the bank; the editors have the bank first.
     payees_.reset(new Page{
-        BaseDataTable(services_.data, QStringLiteral("SKRList"),
-                      QStringLiteral("select ID, SKR as 收款单位, YHZH as 银行账号, KHYH as 开户银行,"
-                                     " Remark as 附加说明 from SKRList"),
-                      QStringLiteral("SKR")),
+        BaseDataTable::Payees(services_.data),
         {0, 200, 100, 100},
         dbSKRGrid,
         edtSKRID,

@@ -5,7 +5,8 @@
 // The register is built once into ZAVUVE_BENCH_CACHE (or $ZAVUVE_BENCH_DIR) and rebuilt
 // only when the schema's tables or indexes change.
 #include "ChequeListModel.h"
-#include "ChequeQuery.h"
+#include "ChequeStore.h"
+#include "ChequeTypes.h"
 #include "DConnect.h"
 #include "RecordingDialogs.h"
 #include "RecordingWorkArea.h"
@@ -130,7 +131,7 @@ void buildRegister(const QString &path)
             const double amount = random.bounded(100) == 0 ? 0.0 : random.bounded(1, 10'000'000) / 100.0;
             insert.addBindValue(FirstDay.addDays(i * days / ChequeCount));
             insert.addBindValue(QStringLiteral("%1").arg(10'000'000 + i, 8, 10, QLatin1Char('0')));
-            insert.addBindValue(cash ? u"建行现金支票"_qs : u"建行转账支票"_qs);
+            insert.addBindValue(cash ? ChequeTypes::Cash().type : ChequeTypes::Transfer().type);
             insert.addBindValue(Banks.at(random.bounded(Banks.size())));
             insert.addBindValue(QStringLiteral("3100150%1").arg(random.bounded(100'000'000), 8, 10, QLatin1Char('0')));
             insert.addBindValue(u"admin"_qs);
@@ -238,7 +239,7 @@ Fixture &fixture()
 // OpenQuery and every row read, as the list print reads them.
 void BM_Statement_AllRows(benchmark::State &state)
 {
-    const SqlStatement statement = ChequeListStatement(sampleFilter(int(state.range(0))));
+    const SqlStatement statement = ChequeStore::ListStatement(sampleFilter(int(state.range(0))));
     int rows = 0;
     for (auto _ : state) {
         auto query = fixture().data.OpenQuery(statement.sql, statement.values);
@@ -291,7 +292,7 @@ void BM_Shell(benchmark::State &state)
 {
     fixture();
     const QString header = QStringLiteral(".output /dev/null\n");
-    const QString statement = inlined(ChequeListStatement(sampleFilter(int(state.range(0))))) + u";\n";
+    const QString statement = inlined(ChequeStore::ListStatement(sampleFilter(int(state.range(0))))) + u";\n";
     QString script = header;
     for (int i = 0; i < Repeats; ++i)
         script += statement;

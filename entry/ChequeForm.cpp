@@ -1,6 +1,8 @@
 #include "ChequeForm.h"
 
 #include "AppEnvironment.h"
+#include "BaseDataTable.h"
+#include "ChequeStore.h"
 #include "ChequeWidgets.h"
 #include "Fonts.h"
 #include "Session.h"
@@ -10,292 +12,38 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSqlQuery>
 
-// ---- Amount text ----
-
-QString TrimText(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c.unicode() <= 0x20 || c.isSpace(); };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-AmountText ParseAmountText(const QString &text)
-{
-    const QString trimmed = TrimText(text);
-    if (trimmed.isEmpty())
-        return {AmountCheck::Empty, {}};
-    static const QRegularExpression amount(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
-    const QRegularExpressionMatch match = amount.match(trimmed);
-    if (!match.hasMatch() || trimmed == u".")
-        return {AmountCheck::NotANumber, {}};
-    QString integer = match.captured(1);
-    const QString decimals = match.captured(2);
-    while (integer.size() > 1 && integer.startsWith(u'0'))
-        integer.remove(0, 1);
-    if (integer.isEmpty())
-        integer = QStringLiteral("0");
-    if (integer.size() > 8)
-        return {AmountCheck::TooManyDigits, {}};
-    if (decimals.size() > 2)
-        return {AmountCheck::TooManyDecimals, {}};
-    return {AmountCheck::Accepted, decimals.isEmpty() ? integer : integer + u'.' + decimals};
-}
-
-QString AmountRefusal(AmountCheck check)
-{
-    switch (check) {
-    case AmountCheck::NotANumber:
-        return QStringLiteral("提示：金额只能由数字和一个小数点组成，请重新输入！");
-    case AmountCheck::TooManyDigits:
-        return QStringLiteral("提示：金额不能超过8位整数（最大99999999.99元），请重新输入！");
-    case AmountCheck::TooManyDecimals:
-        return QStringLiteral("提示：金额最多只能有两位小数（角、分），请重新输入！");
-    case AmountCheck::Accepted:
-    case AmountCheck::Empty:
-        break;
-    }
-    return {};
-}
-
-// ---- Building the face ----
-
-TChequeForm::TChequeForm(const Face &face, Services &services, ChequePrinting *printing, QWidget *parent)
+TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layout, Services &services,
+                         ChequePrinting *printing, QWidget *parent)
     : QWidget(parent)
     , services_(services)
     , printing_(printing)
-    , face_(face)
+    , type_(type)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(face_.caption);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    // The stub mirrors are disabled edits; their text stays readable.
-    white.setColor(QPalette::Disabled, QPalette::Text, QColor(64, 64, 64));
-    white.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-    setPalette(white);
-    setFont(SongFont(13));
-    resize(face_.designSize);
+    setWindowTitle(type_.caption);
+    BuildFace(this, type_, layout);
 
-    buildFace();
-    applyPlacements();
-    setTabOrderOfFace();
+    connect(Button1, &QPushButton::clicked, this, &TChequeForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TChequeForm::Button2Click);
+    connect(Button5, &QPushButton::clicked, this, &TChequeForm::Button5Click);
+    connect(Button3, &QPushButton::clicked, this, &TChequeForm::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TChequeForm::Button4Click);
+    connect(dtpDate, &TChequeDatePicker::DateChanged, this, &TChequeForm::dtpDateChange);
+    connect(amountBox, &QLineEdit::textEdited, this, [this] { boxShowsAccepted_ = false; });
+    for (QWidget *field : {static_cast<QWidget *>(edtNoteCode), static_cast<QWidget *>(cbbSKR),
+                           static_cast<QWidget *>(cbbUse), static_cast<QWidget *>(amountBox)})
+        field->installEventFilter(this);
     kEnterAsTab1 = new TkEnterAsTab(this);
     kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
 }
 
 TChequeForm::~TChequeForm() = default;
-
-QLabel *TChequeForm::label(const char *name, const QString &text, const QRect &rect)
-{
-    auto *l = new QLabel(text, this);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(rect);
-    return l;
-}
-
-QLineEdit *TChequeForm::edit(const char *name, const QRect &rect)
-{
-    auto *e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setGeometry(rect);
-    return e;
-}
-
-// An edit without a border: the capital date boxes and the stub mirrors.
-QLineEdit *TChequeForm::bareEdit(const char *name, const QRect &rect, bool enabled)
-{
-    QLineEdit *e = edit(name, rect);
-    e->setFrame(false);
-    e->setReadOnly(true);
-    e->setEnabled(enabled);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"
-                                    " QLineEdit:disabled { color: #303030; }"));
-    // A mirror shows its text from the start, as the cheque reads.
-    connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
-    return e;
-}
-
-void TChequeForm::buildFace()
-{
-    // Outlines first: they lie under the labels and the controls.
-    auto shape = [this](const char *name, const QRect &rect) {
-        auto *s = new TChequeShape(this);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setGeometry(rect);
-    };
-    shape("Shape2", {0, 42, 833, 305});
-    shape("Shape1", {196, 41, 1, 305});
-    shape("Shape3", {228, 143, 593, 42});
-
-    // Stub.
-    QLabel *heading = label("Label3", face_.stubHeading, {32, 64, 145, 49});
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setWordWrap(true);
-    heading->setFont(SansFont(16));
-    label("Label8", QStringLiteral("支票号码"), {24, 112, 52, 13});
-    label("Label11", QStringLiteral("附加信息"), {24, 152, 52, 13});
-    label("Label4", QStringLiteral("出票日期"), {24, 211, 60, 13});
-    label("Label5", QStringLiteral("收款人"), {24, 232, 39, 13});
-    label("Label6", QStringLiteral("金额"), {24, 272, 26, 13});
-    label("Label7", QStringLiteral("用途"), {24, 291, 26, 13});
-    auto *notice = new TVerticalLabel(QStringLiteral("付款期限自出票之日起十天"), this);
-    notice->setObjectName(QStringLiteral("lblMsg"));
-    notice->setWordWrap(true);
-    notice->setGeometry(204, 120, 14, 169);
-
-    // Body captions.
-    label("Label1", QStringLiteral("中国建设银行"), {324, 64, 145, 24})->setFont(SansFont(19));
-    label("Label2", face_.title, {476, 64, 129, 29})->setFont(SansFont(24));
-    label("Label10", QStringLiteral("支票号码"), {604, 76, 52, 13});
-    label("Label9", QStringLiteral("出票日期(大写)"), {228, 104, 92, 13});
-    // The markers 年, 月 and 日 are placed by the blanks before them, which the face
-    // counts at 7 pixels each; the Song face here has narrower blanks.
-    QFont markers = SongFont(13);
-    markers.setLetterSpacing(QFont::AbsoluteSpacing,
-                             qMax(0.0, 7.0 - QFontMetricsF(markers).horizontalAdvance(u' ')));
-    label("Label24", face_.dateMarkers, {321, 104, 233, 13})->setFont(markers);
-    label("Label22", QStringLiteral("付款行名称"), {580, 104, 65, 13});
-    label("Label23", QStringLiteral("出票人账号"), {580, 128, 65, 13});
-    label("Label13", QStringLiteral("收款人"), {230, 124, 39, 13});
-    QLabel *rmb = label("Label21", QStringLiteral("人民币\n（大写）"), {236, 150, 46, 33});
-    rmb->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    rmb->setFont(SongFont(13));
-    label("Label12", QStringLiteral("用途"), {230, 191, 26, 13});
-    label("Label19", QStringLiteral("密码"), {556, 199, 26, 13});
-    if (face_.hasLineCode)
-        label("Label20", QStringLiteral("行号"), {557, 226, 26, 13});
-    label("Label14", QStringLiteral("上列款项请从"), {236, 216, 78, 13});
-    label("Label15", QStringLiteral("我账户内支付"), {236, 240, 78, 13});
-    label("Label16", QStringLiteral("出票人签章"), {236, 264, 65, 13});
-    label("Label17", QStringLiteral("复核"), {558, 264, 26, 13});
-    label("Label18", QStringLiteral("记账"), {638, 264, 26, 13});
-
-    // Button bar.
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, width(), 41);
-    Panel1->setAutoFillBackground(true);
-    QPalette bar = Panel1->palette();
-    bar.setColor(QPalette::Window, QColor(236, 233, 216));
-    Panel1->setPalette(bar);
-    auto button = [this](const char *name, const QString &text, int left, void (TChequeForm::*handler)()) {
-        auto *b = new QPushButton(text, Panel1);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(left, 8, 75, 25);
-        // A click leaves the focus in the field being typed; its exit handler runs as
-        // part of the button's work. Tab and Enter still reach the buttons.
-        b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    Button1 = button("Button1", QStringLiteral("保存(&S)"), 8, &TChequeForm::Button1Click);
-    Button2 = button("Button2", face_.printButton, 88, &TChequeForm::Button2Click);
-    Button5 = button("Button5", QStringLiteral("打印设计"), 168, &TChequeForm::Button5Click);
-    Button3 = button("Button3", QStringLiteral("预览(&V)"), 248, &TChequeForm::Button3Click);
-    Button4 = button("Button4", QStringLiteral("关闭(X)"), 328, &TChequeForm::Button4Click);
-
-    // Stub mirrors and memo.
-    edtCNoteCOde = bareEdit("edtCNoteCOde", {24, 128, 161, 21}, false);
-    mmContent = new QPlainTextEdit(this);
-    mmContent->setObjectName(QStringLiteral("mmContent"));
-    mmContent->setGeometry(80, 152, 105, 49);
-    mmContent->setTabChangesFocus(true);
-    mmContent->setFrameShape(QFrame::Box);
-    edtCDate = bareEdit("edtCDate", {80, 208, 105, 21}, false);
-    edtCMan = bareEdit("edtCMan", {72, 232, 113, 33}, false);
-    // Taller than a line: the payee stands on the line of its caption.
-    edtCMan->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    edtCPrice = bareEdit("edtCPrice", {72, 268, 113, 21}, false);
-    edtCUse = bareEdit("edtCUse", {72, 287, 113, 21}, false);
-
-    // Body fields.
-    edtNoteCode = edit("edtNoteCode", {660, 72, 161, 21});
-    edtYear = bareEdit("edtYear", {324, 99, 65, 21}, true);
-    edtMonth = bareEdit("edtMonth", {404, 100, 49, 21}, true);
-    edtDay = bareEdit("edtDay", {464, 100, 46, 21}, true);
-    for (QLineEdit *e : {edtYear, edtMonth, edtDay})
-        e->setFont(SongFont(13));
-    dtpDate = new TChequeDatePicker(this);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setGeometry(524, 100, 21, 21);
-    connect(dtpDate, &TChequeDatePicker::DateChanged, this, &TChequeForm::dtpDateChange);
-    edtBankName = edit("edtBankName", {652, 98, 169, 21});
-    edtBankCode = edit("edtBankCode", {652, 122, 169, 21});
-    auto combo = [this](const char *name, const QRect &rect) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(rect);
-        c->setEditable(true);
-        // Free text: what is typed is kept as typed and never added to the list.
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->completer()->setCaseSensitivity(Qt::CaseSensitive);
-        return c;
-    };
-    cbbSKR = combo("cbbSKR", {276, 120, 297, 21});
-    amountBox = edit(face_.amountBoxName.toLatin1().constData(), {282, 152, 370, 27});
-    amountBox->setFont(SongFont(19, true));
-    // Figures only: no input method may slip other characters past the key filter.
-    amountBox->setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(amountBox, &QLineEdit::textEdited, this, [this] { boxShowsAccepted_ = false; });
-    AdvStringGrid1 = new TDigitGrid(this);
-    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setGeometry(651, 144, 175, 39);
-    cbbUse = combo("cbbUse", {260, 187, 169, 21});
-    // Flat: a plain one-pixel line instead of the sunken frame of the other fields.
-    cbbUse->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #7a7a7a; background: white;"
-                                         " padding-left: 2px; }"));
-    edtPassword = edit("edtPassword", {588, 193, 225, 21});
-    if (face_.hasLineCode)
-        edtLineCode = edit("edtLineCode", {588, 223, 225, 21});
-
-    // Never visible.
-    edtMoney = edit("edtMoney", {436, 184, 121, 21});
-    edtID = edit("edtID", {40, 360, 121, 21});
-    for (QLineEdit *hidden : {edtMoney, edtID}) {
-        hidden->setVisible(false);
-        hidden->setFocusPolicy(Qt::NoFocus);
-    }
-
-    for (QWidget *field : {static_cast<QWidget *>(edtNoteCode), static_cast<QWidget *>(cbbSKR),
-                           static_cast<QWidget *>(cbbUse), static_cast<QWidget *>(amountBox)})
-        field->installEventFilter(this);
-}
-
-void TChequeForm::applyPlacements()
-{
-    for (const Placement &p : face_.placements) {
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(p.name)))
-            w->setGeometry(p.rect);
-    }
-}
-
-void TChequeForm::setTabOrderOfFace()
-{
-    QList<QWidget *> order{edtNoteCode, edtBankName, edtBankCode, dtpDate, cbbSKR, amountBox, cbbUse, edtPassword};
-    if (edtLineCode)
-        order << edtLineCode;
-    order << mmContent << Button1 << Button2 << Button5 << Button3 << Button4 << edtYear << edtMonth << edtDay
-          << edtCNoteCOde << edtCDate << edtCMan << edtCPrice << edtCUse << AdvStringGrid1;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
-}
 
 void TChequeForm::resizeEvent(QResizeEvent *event)
 {
@@ -407,12 +155,8 @@ void TChequeForm::FormShow()
     dtpDate->SetDate(Today());
     ShowChequeDate();
     try {
-        auto uses = services_.data.OpenQuery(QStringLiteral("select YT from YTList order by ID"));
-        for (bool row = uses->isValid(); row; row = uses->next())
-            cbbUse->addItem(uses->value(0).toString());
-        auto payees = services_.data.OpenQuery(QStringLiteral("select SKR from SKRList order by ID"));
-        for (bool row = payees->isValid(); row; row = payees->next())
-            cbbSKR->addItem(payees->value(0).toString());
+        cbbUse->addItems(BaseDataTable::Purposes(services_.data).Names());
+        cbbSKR->addItems(BaseDataTable::Payees(services_.data).Names());
     } catch (const DatabaseError &error) {
         showDatabaseError(error.message());
     }
@@ -514,15 +258,14 @@ void TChequeForm::Button5Click()
 
 void TChequeForm::Button4Click()
 {
-    services_.workArea.RemoveFormTab(face_.caption);
+    services_.workArea.RemoveFormTab(type_.caption);
     close();
 }
 
 void TChequeForm::FormCloseQuery()
 {
     // Cheques of this type that never got an amount; the result does not matter.
-    services_.data.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0 and ZPLX = ?"),
-                               {face_.chequeType});
+    ChequeStore(services_.data).RemoveUnfinished(type_.type);
 }
 
 // ---- Operations ----
@@ -612,66 +355,43 @@ qint64 TChequeForm::SaveCheque()
     if (TrimText(edtMoney->text()).isEmpty())
         edtMoney->setText(QStringLiteral("0"));
 
-    QStringList columns{QStringLiteral("CPRQ"), QStringLiteral("ZPHM"), QStringLiteral("ZPLX"),
-                        QStringLiteral("KHYH"), QStringLiteral("YHZH"), QStringLiteral("CPR"),
-                        QStringLiteral("JE"),   QStringLiteral("SKR"),  QStringLiteral("BZ"),
-                        QStringLiteral("YT"),   QStringLiteral("MM")};
-    QVariantList values{dtpDate->Date(),
-                        TrimText(edtNoteCode->text()),
-                        face_.chequeType,
-                        TrimText(edtBankName->text()),
-                        TrimText(edtBankCode->text()),
-                        TrimText(CurrentUserName),
-                        TrimText(edtMoney->text()),
-                        TrimText(cbbSKR->currentText()),
-                        TrimText(mmContent->toPlainText()),
-                        TrimText(cbbUse->currentText()),
-                        TrimText(edtPassword->text())};
-    if (edtLineCode) {
-        columns << QStringLiteral("HH");
-        values << TrimText(edtLineCode->text());
-    }
-    columns << QStringLiteral("CGSKR");
-    values << TrimText(edtCMan->text());
+    ChequeRecord cheque;
+    cheque.date = dtpDate->Date();
+    cheque.number = TrimText(edtNoteCode->text());
+    cheque.type = type_.type;
+    cheque.bankName = TrimText(edtBankName->text());
+    cheque.account = TrimText(edtBankCode->text());
+    cheque.drawer = TrimText(CurrentUserName);
+    cheque.amount = TrimText(edtMoney->text());
+    cheque.payee = TrimText(cbbSKR->currentText());
+    cheque.remark = TrimText(mmContent->toPlainText());
+    cheque.purpose = TrimText(cbbUse->currentText());
+    cheque.password = TrimText(edtPassword->text());
+    if (edtLineCode)
+        cheque.lineCode = TrimText(edtLineCode->text());
+    cheque.stubPayee = TrimText(edtCMan->text());
 
-    qint64 id = 0;
+    ChequeStore store(services_.data);
     if (!edtID->text().isEmpty()) {
         bool ok = false;
-        id = edtID->text().toLongLong(&ok);
-        if (!ok || id <= 0)
+        cheque.id = edtID->text().toLongLong(&ok);
+        if (!ok || cheque.id <= 0)
             return 0;
         // A row deleted meanwhile (closing with no amount, the query form) is stored
         // anew rather than reported as saved while nothing was written.
         try {
-            auto existing = services_.data.OpenQuery(QStringLiteral("select ID from BCheckList where ID = ?"), {id});
-            if (!existing->isValid())
-                id = 0;
+            if (!store.Exists(cheque.id))
+                cheque.id = 0;
         } catch (const DatabaseError &error) {
             showDatabaseError(error.message());
             return 0;
         }
     }
 
-    if (id > 0) {
-        QStringList assignments;
-        for (const QString &column : columns)
-            assignments << column + u" = ?";
-        values << id;
-        if (!services_.data.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?",
-                                        values))
-            return 0;
-    } else {
-        const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(u", ");
-        QVariant newId;
-        if (!services_.data.ExecCommand(u"insert into BCheckList (" + columns.join(u", ") + u") values (" + marks
-                                            + u")",
-                                        values, &newId))
-            return 0;
-        id = newId.toLongLong();
-    }
+    const qint64 id = cheque.id > 0 ? (store.Update(cheque) ? cheque.id : 0) : store.Insert(cheque);
     if (id > 0)
         edtID->setText(QString::number(id));
-    return id > 0 ? id : 0;
+    return id;
 }
 
 bool TChequeForm::LoadCheque(const QString &idText)
@@ -683,38 +403,36 @@ bool TChequeForm::LoadCheque(const QString &idText)
     const qint64 id = TrimText(idText).toLongLong(&ok);
     if (!ok || id <= 0)
         return false;
-    std::unique_ptr<QSqlQuery> row;
+    std::optional<ChequeRecord> cheque;
     try {
-        row = services_.data.OpenQuery(QStringLiteral("select * from BCheckList where ID = ?"), {id});
+        cheque = ChequeStore(services_.data).Load(id);
     } catch (const DatabaseError &error) {
         showDatabaseError(error.message());
         return false;
     }
-    if (!row->isValid())
+    if (!cheque)
         return false;
-    auto field = [&row](const char *name) { return row->value(QString::fromLatin1(name)).toString(); };
 
     editing_ = nullptr; // the content is replaced; nothing typed is left to complete
-    edtNoteCode->setText(field("ZPHM"));
-    edtBankName->setText(field("KHYH"));
-    edtBankCode->setText(field("YHZH"));
-    const QDate date = row->value(QStringLiteral("CPRQ")).toDate();
-    if (date.isValid())
-        dtpDate->SetDate(date);
+    edtNoteCode->setText(cheque->number);
+    edtBankName->setText(cheque->bankName);
+    edtBankCode->setText(cheque->account);
+    if (cheque->date.isValid())
+        dtpDate->SetDate(cheque->date);
     ShowChequeDate();
-    cbbSKR->setEditText(field("SKR"));
+    cbbSKR->setEditText(cheque->payee);
     // The previous cheque's amount must not linger where this one's cannot be shown.
     AdvStringGrid1->ClearRows(1);
     edtCPrice->clear();
-    edtMoney->setText(field("JE"));
-    showInAmountBox(field("JE"), false);
+    edtMoney->setText(cheque->amount);
+    showInAmountBox(cheque->amount, false);
     boxShowsAccepted_ = false;
     ShowAmount();
-    cbbUse->setEditText(field("YT"));
-    edtPassword->setText(field("MM"));
+    cbbUse->setEditText(cheque->purpose);
+    edtPassword->setText(cheque->password);
     if (edtLineCode)
-        edtLineCode->setText(field("HH"));
-    mmContent->setPlainText(field("BZ"));
+        edtLineCode->setText(cheque->lineCode);
+    mmContent->setPlainText(cheque->remark);
     edtCMan->setText(cbbSKR->currentText());
     edtCUse->setText(cbbUse->currentText());
     edtCNoteCOde->setText(edtNoteCode->text());
@@ -752,6 +470,6 @@ bool TChequeForm::PrepareChequePrint(ChequeAction action)
     if (id <= 0)
         return false;
     if (printing_)
-        printing_->Run(action, id, face_.chequeType, this);
+        printing_->Run(action, id, type_.type, this);
     return true;
 }

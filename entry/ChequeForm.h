@@ -1,73 +1,25 @@
 #pragma once
-// The cheque face shared by the transfer and the cash cheque entry forms: the stub on
-// the left, the cheque body on the right, the button bar on top. The cheque being
-// written lives in the controls; the form stores it as one BCheckList row.
+// What the transfer and the cash cheque entry forms do on their face (ChequeFace): the
+// handlers, the focus and what it runs, storing, reloading and printing. The cheque
+// being written lives in the controls; the form stores it through the cheque store.
+#include "AmountText.h"
+#include "ChequeFace.h"
 #include "ChequePrinting.h"
+#include "ChequeTypes.h"
 #include "Services.h"
 
-#include <QList>
 #include <QPointer>
-#include <QRect>
-#include <QSize>
 #include <QWidget>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class TChequeDatePicker;
-class TDigitGrid;
 class TkEnterAsTab;
 
-// What the amount box holds, as far as storing it goes.
-enum class AmountCheck {
-    Accepted,        // an amount of at most eight integer digits and two decimals
-    Empty,           // nothing typed
-    NotANumber,      // anything but digits with at most one "."
-    TooManyDigits,   // more than eight integer digits: the cheque has no place for them
-    TooManyDecimals, // more than two decimals: the cheque has only 角 and 分
-};
-
-struct AmountText {
-    AmountCheck check = AmountCheck::Empty;
-    // The amount as it is stored: leading zeros and a trailing "." dropped, decimals
-    // kept as typed ("1234.5", "0.05", "100"). Empty unless accepted.
-    QString figures;
-};
-
-// Reads the text of an amount box (trimmed first).
-AmountText ParseAmountText(const QString &text);
-// The notice for an amount that is refused; empty for Accepted and Empty.
-QString AmountRefusal(AmountCheck check);
-
-// Trims as the forms do: blanks and control characters at both ends go.
-QString TrimText(const QString &text);
-
-class TChequeForm : public QWidget {
+class TChequeForm : public QWidget, protected ChequeFace {
     Q_OBJECT
 public:
-    // Where a form differs from the transfer cheque face that the base class builds.
-    struct Placement {
-        const char *name;
-        QRect rect;
-    };
-    struct Face {
-        QString caption;         // "转账支票"
-        QString chequeType;      // "建行转账支票", stored in ZPLX
-        QString amountBoxName;   // "edtMoneyWCHS"
-        QString title;           // Label2
-        QString stubHeading;     // Label3, two lines
-        QString printButton;     // Button2
-        QString dateMarkers;     // Label24
-        bool hasLineCode = true; // edtLineCode, column HH
-        QSize designSize;
-        QList<Placement> placements;
-    };
-
     ~TChequeForm() override;
 
-    QString ChequeType() const { return face_.chequeType; }
+    // The cheque type this form writes (stored in ZPLX); its caption is the form's caption.
+    const ChequeType &Kind() const { return type_; }
 
     // Replaces the content of the form by the stored cheque with the id text; false,
     // and the form untouched, when no row has that id.
@@ -99,9 +51,11 @@ public Q_SLOTS:
     void Button5Click(); // 打印设计
 
 protected:
-    TChequeForm(const Face &face, Services &services, ChequePrinting *printing, QWidget *parent);
+    TChequeForm(const ChequeType &type, const ChequeFace::Layout &layout, Services &services,
+                ChequePrinting *printing, QWidget *parent);
 
-    // The handlers of the amount box; the forms name them after their box.
+    // The handlers of the amount box (edtMoneyWCHSEnter/Exit/KeyPress on the transfer
+    // cheque, edtMoneyCHS... on the cash cheque), run from the event filter.
     void AmountBoxEnter();
     void AmountBoxExit();
     // The key to pass on for a typed character, or a null QChar to drop it.
@@ -116,32 +70,10 @@ protected:
 
     Services &services_;
     ChequePrinting *printing_;
-    const Face face_;
-
-    QWidget *Panel1 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
-                *Button5 = nullptr;
-    QLineEdit *edtNoteCode = nullptr, *edtBankName = nullptr, *edtBankCode = nullptr;
-    TChequeDatePicker *dtpDate = nullptr;
-    QComboBox *cbbSKR = nullptr, *cbbUse = nullptr;
-    QLineEdit *amountBox = nullptr; // edtMoneyWCHS or edtMoneyCHS
-    QLineEdit *edtMoney = nullptr, *edtID = nullptr;
-    QLineEdit *edtPassword = nullptr, *edtLineCode = nullptr;
-    QPlainTextEdit *mmContent = nullptr;
-    QLineEdit *edtYear = nullptr, *edtMonth = nullptr, *edtDay = nullptr;
-    QLineEdit *edtCNoteCOde = nullptr, *edtCDate = nullptr, *edtCMan = nullptr, *edtCPrice = nullptr,
-              *edtCUse = nullptr;
-    TDigitGrid *AdvStringGrid1 = nullptr;
+    const ChequeType &type_;
     TkEnterAsTab *kEnterAsTab1 = nullptr;
 
 private:
-    void buildFace();
-    void applyPlacements();
-    void setTabOrderOfFace();
-    QLabel *label(const char *name, const QString &text, const QRect &rect);
-    QLineEdit *edit(const char *name, const QRect &rect);
-    QLineEdit *bareEdit(const char *name, const QRect &rect, bool enabled);
-
     // The field that has the focus runs its exit handler, so that what is stored is
     // what the cashier sees. False, after saying why, when the amount box holds text
     // that would not be stored as shown.

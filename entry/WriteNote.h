@@ -1,18 +1,14 @@
 #pragma once
-// The transfer cheque entry form: a China Construction Bank transfer cheque, stored
-// with the type "建行转账支票".
+// The transfer cheque entry form: a China Construction Bank transfer cheque, with the
+// bank line code.
 #include "ChequeForm.h"
 
 class TForm2 : public TChequeForm {
     Q_OBJECT
 public:
-    TForm2(Services &services, ChequePrinting *printing, QWidget *parent = nullptr);
+    static constexpr const char *FormName = "Form2";
 
-    static QString Caption() { return QStringLiteral("转账支票"); }
-    static QString Type() { return QStringLiteral("建行转账支票"); }
-
-public Q_SLOTS:
-    void edtMoneyWCHSEnter() { AmountBoxEnter(); }
-    void edtMoneyWCHSExit() { AmountBoxExit(); }
-    void edtMoneyWCHSKeyPress(QChar &key) { key = AmountBoxKeyPress(key); }
+    // type: the cheque type written on this face (the registry names the form for it).
+    TForm2(Services &services, ChequePrinting *printing, QWidget *parent = nullptr,
+           const ChequeType &type = ChequeTypes::Transfer());
 };

@@ -1,17 +1,12 @@
 #include "uWritePrice.h"
 
 namespace {
-TChequeForm::Face cashFace()
+ChequeFace::Layout cashFace()
 {
-    TChequeForm::Face face;
-    face.caption = TfrmJSPrice::Caption();
-    face.chequeType = TfrmJSPrice::Type();
+    ChequeFace::Layout face;
     face.amountBoxName = QStringLiteral("edtMoneyCHS");
-    face.title = QStringLiteral("现金支票");
-    face.stubHeading = QStringLiteral("中国建设银行\n现金支票存根");
     face.printButton = QStringLiteral("打印(&P)");
     face.dateMarkers = QStringLiteral("          年       月       日");
-    face.hasLineCode = false;
     face.designSize = QSize(971, 536);
     // The cash cheque face sits a little further left and its labels are a little wider.
     face.placements = {
@@ -66,8 +61,8 @@ TChequeForm::Face cashFace()
 }
 }
 
-TfrmJSPrice::TfrmJSPrice(Services &services, ChequePrinting *printing, QWidget *parent)
-    : TChequeForm(cashFace(), services, printing, parent)
+TfrmJSPrice::TfrmJSPrice(Services &services, ChequePrinting *printing, QWidget *parent, const ChequeType &type)
+    : TChequeForm(type, cashFace(), services, printing, parent)
 {
-    setObjectName(QStringLiteral("frmJSPrice"));
+    setObjectName(QLatin1String(FormName));
 }

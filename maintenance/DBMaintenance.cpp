@@ -131,9 +131,6 @@ public:
             return u"the integrity check failed: " + verdict;
         return {};
     }
-
-private:
-    QString name_;
 };
 
 // The key counters of an open database, by table.

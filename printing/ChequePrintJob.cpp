@@ -3,7 +3,7 @@
 #include "AppEnvironment.h"
 #include "ChequeLayouts.h"
 #include "ChequeReport.h"
-#include "ChequeRow.h"
+#include "ChequeStore.h"
 #include "DConnect.h"
 
 ChequePrintJob::ChequePrintJob(TDataConnect &data, Report &report) : data_(data), report_(report)
@@ -24,7 +24,7 @@ ChequePrintJob::Outcome ChequePrintJob::Prepare(qint64 chequeId, const QString &
 
     std::unique_ptr<QSqlQuery> row;
     try {
-        row = ChequeRow::Open(data_, ChequeRow::SelectFor(chequeType), chequeId);
+        row = ChequeStore(data_).PrintRow(chequeId, chequeType);
     } catch (const DatabaseError &e) {
         error_ = e.message();
         return Outcome::DatabaseError;

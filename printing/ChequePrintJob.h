@@ -26,8 +26,8 @@ public:
     ChequePrintJob(const ChequePrintJob &) = delete;
     ChequePrintJob &operator=(const ChequePrintJob &) = delete;
 
-    // Binds the cheque with the given id and loads the template of chequeType
-    // ("建行现金支票" the cash cheque layout, anything else the transfer cheque layout).
+    // Binds the cheque with the given id and loads the template of chequeType (the
+    // registry's layout file; the transfer cheque's for a type it does not know).
     Outcome Prepare(qint64 chequeId, const QString &chequeType);
 
     // Full path of the template that the last Prepare loaded or looked for.

@@ -1,8 +1,8 @@
 #include "ChequePrintPipeline.h"
 
+#include "ChequeLayouts.h"
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
-#include "ChequeTemplates.h"
 #include "Dialogs.h"
 #include "PrinterSettings.h"
 #include "ReportUi.h"
@@ -44,7 +44,7 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
             // Start a new layout of the cheque's size that the designer saves where the
             // pipeline will look for it next time.
             QDir().mkpath(QFileInfo(job.TemplatePath()).absolutePath());
-            report_.SetLayout(ChequeTemplates::EmptyChequeLayout());
+            report_.SetLayout(ChequeLayouts::EmptyChequeLayout());
             report_.SetFileName(job.TemplatePath());
             ui_.Design(report_, owner);
             return;

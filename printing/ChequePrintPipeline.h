@@ -40,13 +40,13 @@ private:
     Report report_;
 };
 
-// Creates an entry form (TForm2, TfrmJSPrice) with its own print pipeline, which lives as
-// long as the form: for the work form registry of the program.
-template <class Form>
-Form *CreateFormWithChequePrinting(Services &services, QWidget *parent)
+// Creates a printing form (the entry forms, the query form) with its own print pipeline,
+// which lives as long as the form; more arguments go to the form's constructor.
+template <class Form, class... More>
+Form *CreateFormWithChequePrinting(Services &services, QWidget *parent, const More &...more)
 {
     auto *pipeline = new ChequePrintPipeline(services.data, services.dialogs);
-    auto *form = new Form(services, pipeline, parent);
+    auto *form = new Form(services, pipeline, parent, more...);
     pipeline->setParent(form);
     return form;
 }

@@ -12,7 +12,7 @@ class ChequePrinting {
 public:
     virtual ~ChequePrinting() = default;
     // chequeId is the BCheckList row, stored just before; chequeType is its ZPLX text
-    // ("建行转账支票" or "建行现金支票"), which chooses the layout. owner is the form,
+    // (a type of the registry in ChequeTypes.h), which chooses the layout. owner is the form,
     // which waits while a preview or the designer is open.
     virtual void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
 };

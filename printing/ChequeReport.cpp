@@ -17,12 +17,16 @@ ReportDataset &ReportData(TDataConnect &data)
     return *dataset;
 }
 
-void SetUpFormReport(Report &report)
+void SetUpFormReport(ReportFunctionHost &report)
 {
+    const ReportFunctionRegistrar registrar = [&report](const QString &declaration, const QString &category,
+                                                        const QString &description) {
+        report.AddFunction(declaration, category, description);
+    };
     QVariant ignored;
-    ReportUserFunction(QStringLiteral("name"), &report, QString(), {}, ignored);
-    report.SetUserFunctionHandler([&report](const QString &name, const QVariantList &args, QVariant &result) {
-        ReportUserFunction(QStringLiteral("dfine"), &report, name, args, result);
+    ReportUserFunction(QStringLiteral("name"), registrar, QString(), {}, ignored);
+    report.SetUserFunctionHandler([registrar](const QString &name, const QVariantList &args, QVariant &result) {
+        ReportUserFunction(QStringLiteral("dfine"), registrar, name, args, result);
     });
 }
 

@@ -13,7 +13,8 @@ namespace ChequeReport {
 ReportDataset &ReportData(TDataConnect &data);
 
 // Registers the four report functions on a form's report object and hands its function
-// calls to ReportUserFunction, as each printing form does when it is created.
-void SetUpFormReport(Report &report);
+// calls to ReportUserFunction, as each printing form does when it is created: the wording's
+// ReportUserFunction adapted to the report engine's function host.
+void SetUpFormReport(ReportFunctionHost &report);
 
 }

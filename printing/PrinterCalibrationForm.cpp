@@ -1,6 +1,6 @@
 #include "PrinterCalibrationForm.h"
 
-#include "ChequeLayouts.h"
+#include "ChequeTypes.h"
 #include "PrinterSettings.h"
 #include "TestPage.h"
 
@@ -20,7 +20,10 @@ const QString DefaultPrinterText = QStringLiteral("系统默认打印机");
 
 QStringList chequeTypes()
 {
-    return {ChequeLayouts::Transfer().chequeType, ChequeLayouts::Cash().chequeType};
+    QStringList types;
+    for (const ChequeType &type : ChequeTypes::All())
+        types << type.type;
+    return types;
 }
 
 // The printers to choose from: the installed ones, then those that are gone but still
@@ -59,7 +62,7 @@ PrinterCalibrationForm::PrinterCalibrationForm(QWidget *parent) : QWidget(parent
     const QStringList types = chequeTypes();
     for (int i = 0; i < types.size(); ++i) {
         auto *box = new QComboBox;
-        box->setObjectName(QStringLiteral("cbChequePrinter%1").arg(i));
+        box->setObjectName(QStringLiteral("cbPrinter_") + types[i]);
         box->addItem(DefaultPrinterText, QString());
         fillPrinters(box);
         const QString chosen = PrinterSettings::PrinterForChequeType(types[i]);

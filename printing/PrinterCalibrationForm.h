@@ -39,7 +39,7 @@ private:
     QDoubleSpinBox *spin(const QString &name, double min, double max, const QString &suffix);
 
     QComboBox *printer_;
-    QList<QComboBox *> chequePrinters_; // one per cheque type, in ChequeTypes() order
+    QList<QComboBox *> chequePrinters_; // one per cheque type, in ChequeTypes::All() order
     QDoubleSpinBox *offsetX_, *offsetY_, *scaleX_, *scaleY_;
     QDoubleSpinBox *readAX_, *readAY_, *readBX_, *readBY_;
     QLabel *status_;

@@ -12,13 +12,21 @@
 #include <QPrinterInfo>
 
 namespace {
-const QSizeF PageMm(ChequeLayouts::PageWidthMm, ChequeLayouts::PageHeightMm);
+// The test page is the transfer cheque's page, with its drawn blank cheque as the outline.
+const ReportPage &chequePage()
+{
+    return ChequeLayouts::Transfer().report.pages.first();
+}
+QSizeF pageMm()
+{
+    return {chequePage().widthMm, chequePage().heightMm};
+}
 constexpr double RulerMm = 8;          // depth of each ruler from its edge
 constexpr double CrosshairArmMm = 6;   // half the length of a crosshair's lines
 
 QPageLayout pageLayout()
 {
-    return QPageLayout(QPageSize(PageMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+    return QPageLayout(QPageSize(pageMm(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -52,23 +60,23 @@ private:
 
 void drawRulers(MmPainter &mm)
 {
-    for (int x = 0; x <= int(PageMm.width()); ++x) {
+    for (int x = 0; x <= int(pageMm().width()); ++x) {
         const double length = x % 10 == 0 ? 4 : x % 5 == 0 ? 2.5 : 1.5;
         mm.pen(x % 10 == 0 ? 0.2 : 0.1);
         mm.line(x, 0, x, length);
-        if (x % 10 == 0 && x > 0 && x + 5 < PageMm.width())
+        if (x % 10 == 0 && x > 0 && x + 5 < pageMm().width())
             mm.text(QRectF(x - 5, 4.2, 10, 3), QString::number(x), 2.2, Qt::AlignHCenter | Qt::AlignTop);
     }
-    for (int y = 0; y <= int(PageMm.height()); ++y) {
+    for (int y = 0; y <= int(pageMm().height()); ++y) {
         const double length = y % 10 == 0 ? 4 : y % 5 == 0 ? 2.5 : 1.5;
         mm.pen(y % 10 == 0 ? 0.2 : 0.1);
         mm.line(0, y, length, y);
-        if (y % 10 == 0 && y > 0 && y + 3 < PageMm.height())
+        if (y % 10 == 0 && y > 0 && y + 3 < pageMm().height())
             mm.text(QRectF(4.4, y - 1.5, 5, 3), QString::number(y), 2.2, Qt::AlignLeft | Qt::AlignVCenter);
     }
     mm.pen(0.1, Qt::gray);
-    mm.line(RulerMm, RulerMm, PageMm.width(), RulerMm);
-    mm.line(RulerMm, RulerMm, RulerMm, PageMm.height());
+    mm.line(RulerMm, RulerMm, pageMm().width(), RulerMm);
+    mm.line(RulerMm, RulerMm, RulerMm, pageMm().height());
 }
 
 void drawCrosshair(MmPainter &mm, const QString &name, QPointF centre, bool labelLeft)
@@ -95,11 +103,14 @@ void Draw(QPainter &painter, double pixelsPerMm, const QTransform &placement)
     MmPainter mm(painter, pixelsPerMm);
 
     // The cheque's ruled outline, light, so that the rulers and crosshairs stand out.
-    const ChequeLayouts::Layout &cheque = ChequeLayouts::Transfer();
-    const QImage outline(QStringLiteral(":/cheques/") + cheque.picture.imageFile);
-    painter.setOpacity(0.35);
-    painter.drawImage(QRectF(mm.pt(0, 0), cheque.picture.mm.size() * pixelsPerMm), outline);
-    painter.setOpacity(1);
+    const QImage outline(QStringLiteral(":/cheques/") + ChequeLayouts::Transfer().pictureFile);
+    for (const ReportObject &object : chequePage().objects)
+        if (object.kind == ReportObject::Kind::Picture) {
+            const QRectF rect = object.rectMm();
+            painter.setOpacity(0.35);
+            painter.drawImage(QRectF(mm.pt(rect.x(), rect.y()), rect.size() * pixelsPerMm), outline);
+            painter.setOpacity(1);
+        }
 
     drawRulers(mm);
     drawCrosshair(mm, QStringLiteral("A"), CrosshairA, false);
@@ -114,7 +125,7 @@ void Draw(QPainter &painter, double pixelsPerMm, const QTransform &placement)
 QImage Image(double dpi, const QTransform &placement)
 {
     const double ppm = dpi / 25.4;
-    QImage image(qRound(PageMm.width() * ppm), qRound(PageMm.height() * ppm), QImage::Format_RGB32);
+    QImage image(qRound(pageMm().width() * ppm), qRound(pageMm().height() * ppm), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(ppm * 1000));
     image.setDotsPerMeterY(qRound(ppm * 1000));
     image.fill(Qt::white);

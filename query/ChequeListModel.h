@@ -6,7 +6,7 @@
 class ChequeListModel : public QSqlQueryModel {
     Q_OBJECT
 public:
-    // Columns of the result set (see ChequeListStatement).
+    // Columns of the result set (see ChequeStore::List).
     enum Column { Id, Date, Number, Type, Bank, Account, Amount, Payee, Note, Purpose, Password, LineCode };
 
     using QSqlQueryModel::QSqlQueryModel;

@@ -1,13 +1,12 @@
 #include "uQuery.h"
 
 #include "AppEnvironment.h"
+#include "BaseDataTable.h"
 #include "ChequeListModel.h"
-#include "ChequePrintPipeline.h"
+#include "EntryForms.h"
 #include "Fonts.h"
 #include "ListPrintPipeline.h"
 #include "Services.h"
-#include "WriteNote.h"
-#include "uWritePrice.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -179,16 +178,14 @@ void TfrmQuery::FormShow()
     dtBegin->setDate(Today());
     dtEnd->setDate(Today());
     DoQuery(false);
-    fillComboBox(cbbUse, QStringLiteral("select YT from YTList order by ID"));
-    fillComboBox(cbbSKR, QStringLiteral("select SKR from SKRList order by ID"));
+    fillComboBox(cbbUse, BaseDataTable::Purposes(services_.data));
+    fillComboBox(cbbSKR, BaseDataTable::Payees(services_.data));
 }
 
-void TfrmQuery::fillComboBox(QComboBox *box, const QString &sql)
+void TfrmQuery::fillComboBox(QComboBox *box, BaseDataTable names)
 {
     try {
-        const auto query = services_.data.OpenQuery(sql);
-        for (bool row = query->isValid(); row; row = query->next())
-            box->addItem(query->value(0).toString());
+        box->addItems(names.Names());
     } catch (const DatabaseError &error) {
         reportError(error.message());
     }
@@ -206,11 +203,10 @@ bool TfrmQuery::DoQuery(bool textFilters)
     filter.number = edtZPHM->text();
     filter.payee = cbbSKR->currentText();
     filter.purpose = cbbUse->currentText();
-    const SqlStatement statement = ChequeListStatement(filter);
 
     std::unique_ptr<QSqlQuery> query;
     try {
-        query = services_.data.OpenQuery(statement.sql, statement.values);
+        query = ChequeStore(services_.data).List(filter);
     } catch (const DatabaseError &error) {
         reportError(error.message());
         return false;
@@ -258,26 +254,21 @@ void TfrmQuery::Button6Click()
 
 void TfrmQuery::Button5Click()
 {
-    const QString type = CurrentType();
+    // The row reopens in the entry form of its type; a type that no entry form writes
+    // opens nothing.
+    const ChequeType *type = ChequeTypes::Find(CurrentType());
     const QString id = CurrentId();
-    if (id.isEmpty())
+    if (id.isEmpty() || !type)
         return;
-    if (type == TForm2::Type())
-        openEntryForm<TForm2>(id);
-    else if (type == TfrmJSPrice::Type())
-        openEntryForm<TfrmJSPrice>(id);
-}
-
-template <typename EntryForm>
-void TfrmQuery::openEntryForm(const QString &id)
-{
     // The work area keeps one form per caption: an open entry form is brought forward and
     // this new one discarded. A new one prints through a pipeline of its own, as when the
     // navigation bar opens it: it may well outlive this form.
-    QWidget *open = services_.workArea.OpenWorkForm(CreateFormWithChequePrinting<EntryForm>(services_, nullptr),
-                                                    EntryForm::Caption());
-    services_.workArea.ShowFormTab(EntryForm::Caption());
-    if (auto *form = qobject_cast<EntryForm *>(open))
+    TChequeForm *created = CreateEntryForm(*type, services_, nullptr);
+    if (!created)
+        return;
+    QWidget *open = services_.workArea.OpenWorkForm(created, type->caption);
+    services_.workArea.ShowFormTab(type->caption);
+    if (auto *form = qobject_cast<TChequeForm *>(open))
         form->LoadCheque(id);
 }
 
@@ -293,7 +284,7 @@ void TfrmQuery::Button7Click()
     const QString id = CurrentId();
     // A failed deletion is not reported: the list is run again and still shows the row.
     if (!id.isEmpty())
-        services_.data.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id.toLongLong()});
+        ChequeStore(services_.data).Delete(id.toLongLong());
     DoQuery(true);
 }
 

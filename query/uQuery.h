@@ -1,11 +1,12 @@
 #pragma once
 // The cheque query form: lists the stored cheques by issue date, number, payee and
 // purpose, and reopens, reprints or deletes them, or prints the list.
-#include "ChequeQuery.h"
+#include "ChequeStore.h"
 
 #include <QWidget>
 #include <memory>
 
+class BaseDataTable;
 class ChequeListModel;
 class ChequePrinting;
 class ListPrinting;
@@ -69,13 +70,11 @@ protected:
 
 private:
     void buildControls();
-    void fillComboBox(QComboBox *box, const QString &sql);
+    void fillComboBox(QComboBox *box, BaseDataTable names);
     void ReprintCheque(const QString &id, const QString &chequeType);
     void PrepareListPrint();
     void setupColumns(const QList<int> &widths);
     void reportError(const QString &message);
-    template <typename EntryForm>
-    void openEntryForm(const QString &id);
 
     Services &services_;
     ChequePrinting *printing_;

@@ -383,15 +383,3 @@ QString ExpandText(const QString &text, const DisplayFormat &format, ExpressionC
     }
     return out;
 }
-
-QStringList ExpressionsOf(const QString &text)
-{
-    QStringList list;
-    try {
-        for (const Part &part : SplitText(text))
-            if (part.expression)
-                list << part.text;
-    } catch (const ExpressionError &) {
-    }
-    return list;
-}

@@ -40,6 +40,3 @@ QVariant EvaluateExpression(const QString &expression, ExpressionContext &contex
 // Replaces every [expression] of text by its value in the display format. A text
 // without brackets is returned as it is. Throws ExpressionError naming the expression.
 QString ExpandText(const QString &text, const DisplayFormat &format, ExpressionContext &context);
-
-// The [expression] parts of a text, in order, without brackets.
-QStringList ExpressionsOf(const QString &text);

@@ -8,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
@@ -183,6 +182,27 @@ QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target
     return image;
 }
 
+bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target,
+                 const QTransform &placement)
+{
+    if (report.pages.isEmpty())
+        return false;
+    device.setPageLayout(PageLayoutOf(report.pages.first()));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double ppm = device.logicalDpiX() / units::MmPerInch;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(PageLayoutOf(report.pages[i]));
+            device.newPage();
+        }
+        RenderPage(painter, report.pages[i], ppm, target, placement);
+    }
+    painter.end();
+    return true;
+}
+
 bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error,
                const QTransform &placement)
 {
@@ -195,22 +215,11 @@ bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarg
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Tavrel"));
     writer.setTitle(QFileInfo(fileName).completeBaseName());
-    writer.setPageLayout(PageLayoutOf(report.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    if (!RenderPages(writer, report, target, placement)) {
         if (error)
             *error = Tr("无法写入文件 “%1”。").arg(fileName);
         return false;
     }
-    const double ppm = writer.resolution() / units::MmPerInch;
-    for (int i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(PageLayoutOf(report.pages[i]));
-            writer.newPage();
-        }
-        RenderPage(painter, report.pages[i], ppm, target, placement);
-    }
-    painter.end();
     return true;
 }
 
@@ -227,32 +236,5 @@ bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileN
             *error = Tr("无法写入文件 “%1”。").arg(fileName);
         return false;
     }
-    return true;
-}
-
-bool PrintPages(const PreparedReport &report, QPrinter &printer, QString *error, const QTransform &placement)
-{
-    if (report.pages.isEmpty()) {
-        if (error)
-            *error = Tr("报表没有页面，无法打印。");
-        return false;
-    }
-    printer.setFullPage(true);
-    printer.setPageLayout(PageLayoutOf(report.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (error)
-            *error = Tr("无法开始打印，请检查打印机。");
-        return false;
-    }
-    const double ppm = printer.resolution() / units::MmPerInch;
-    for (int i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(PageLayoutOf(report.pages[i]));
-            printer.newPage();
-        }
-        RenderPage(painter, report.pages[i], ppm, RenderTarget::Paper, placement);
-    }
-    painter.end();
     return true;
 }

@@ -8,9 +8,9 @@
 #include <QString>
 #include <QTransform>
 
+class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
-class QPrinter;
 
 // Whether objects marked not printable are drawn: on screen they are, on paper not.
 enum class RenderTarget { Screen, Paper };
@@ -42,13 +42,14 @@ void ApplyPlacement(QPainter &painter, double pixelsPerMm, const QTransform &pla
 // The page as an image at dpi dots per inch, white paper.
 QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target,
                        const QTransform &placement = QTransform());
+// Draws every page onto a paged device (a PDF writer, a printer that is set up), each on
+// paper of its own size without margins, placed by placement; false when the device
+// cannot be painted on.
+bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target,
+                 const QTransform &placement = QTransform());
 // Writes every page into one PDF file; false with error set on failure.
 bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error,
                const QTransform &placement = QTransform());
 // Writes one page as PNG at dpi; false with error set on failure.
 bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi,
                RenderTarget target, QString *error, const QTransform &placement = QTransform());
-// Sends the pages to a printer that is set up (copies, printer name): sets the paper size
-// of each page, no margins.
-bool PrintPages(const PreparedReport &report, QPrinter &printer, QString *error,
-                const QTransform &placement = QTransform());

@@ -242,7 +242,7 @@ private:
     bool pageOpen_ = false;
 };
 
-Report::Report(QObject *parent) : QObject(parent)
+Report::Report()
 {
     Clear();
 }
@@ -265,7 +265,6 @@ bool Report::LoadFromFile(const QString &fileName)
         return true;
     layout_ = layout;
     fileName_ = fileName;
-    Q_EMIT LayoutLoaded();
     return true;
 }
 
@@ -282,11 +281,6 @@ void Report::AddDataset(ReportDataset *dataSet)
 {
     if (dataSet && !datasets_.contains(dataSet))
         datasets_ << dataSet;
-}
-
-void Report::RemoveDataset(ReportDataset *dataSet)
-{
-    datasets_.removeAll(dataSet);
 }
 
 ReportDataset *Report::FindDataset(const QString &userName) const

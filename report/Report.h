@@ -4,22 +4,33 @@
 #include "PreparedReport.h"
 #include "ReportDataset.h"
 #include "ReportModel.h"
-#include "UFun.h"
 
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <functional>
 
-class Report : public QObject, public ReportFunctionHost {
-    Q_OBJECT
+// What a report offers the program's own functions: registering one with the declaration,
+// category and description that the designer shows, and one handler that answers every
+// call of them.
+class ReportFunctionHost {
 public:
     // Called for every call of a registered function, with the name as written in the
     // expression and its arguments. It sets result; it may throw std::exception.
     using UserFunctionHandler = std::function<void(const QString &name, const QVariantList &args, QVariant &result)>;
 
-    explicit Report(QObject *parent = nullptr);
+    virtual ~ReportFunctionHost() = default;
+    virtual void AddFunction(const QString &declaration, const QString &category, const QString &description) = 0;
+    virtual void SetUserFunctionHandler(UserFunctionHandler handler) = 0;
+};
+
+class Report : public ReportFunctionHost {
+public:
+    Report();
+    Report(const Report &) = delete;
+    Report &operator=(const Report &) = delete;
 
     // ---- Layout ----
     ReportLayout &Layout() { return layout_; }
@@ -42,7 +53,6 @@ public:
     // ---- Datasets ----
     // Makes a dataset known to the report by its user name (not owned). Stays across Clear().
     void AddDataset(ReportDataset *dataSet);
-    void RemoveDataset(ReportDataset *dataSet);
     ReportDataset *FindDataset(const QString &userName) const;
     QList<ReportDataset *> Datasets() const;
 
@@ -50,7 +60,7 @@ public:
     void AddFunction(const QString &declaration, const QString &category, const QString &description) override;
     const QList<ReportFunction> &Functions() const { return functions_; }
     const ReportFunction *FindFunction(const QString &name) const;
-    void SetUserFunctionHandler(UserFunctionHandler handler) { handler_ = std::move(handler); }
+    void SetUserFunctionHandler(UserFunctionHandler handler) override { handler_ = std::move(handler); }
 
     // ---- Preparing ----
     // Builds the pages from the layout and the data, replacing earlier pages. False with
@@ -58,12 +68,8 @@ public:
     // prepared pages are then empty.
     bool PrepareReport();
     const PreparedReport &Prepared() const { return prepared_; }
-    void ClearPrepared() { prepared_ = {}; }
 
     QString ErrorString() const { return error_; }
-
-Q_SIGNALS:
-    void LayoutLoaded();
 
 private:
     friend class PrepareEngine;

@@ -33,11 +33,6 @@ void ReportDataset::Unbind()
     current_ = 0;
 }
 
-bool ReportDataset::IsBound() const
-{
-    return query_ || model_;
-}
-
 void ReportDataset::Refresh()
 {
     fields_.clear();

@@ -22,23 +22,19 @@ public:
 
     // Binds to a result set and keeps it, open, until the next binding.
     void BindQuery(std::unique_ptr<QSqlQuery> query);
-    void BindQuery(QSqlQuery &&query) { BindQuery(std::make_unique<QSqlQuery>(std::move(query))); }
     // Binds to an item model; columns are named by their horizontal header.
     void BindModel(QAbstractItemModel *model);
     void Unbind();
-    bool IsBound() const;
 
     // Reads the bound source afresh from its first row; called before every use.
     void Refresh();
 
     QStringList FieldNames() const;
     bool HasField(const QString &field) const;
-    int RecordCount() const { return int(rows_.size()); }
     // Navigation over the rows read by Refresh().
     void First() { current_ = 0; }
     void Next() { ++current_; }
     bool Eof() const { return current_ >= rows_.size(); }
-    int RecordNo() const { return current_; }
     // The value of a field in the current row; a null value past the last row.
     QVariant Value(const QString &field) const;
 

@@ -76,16 +76,6 @@ struct ReportObject {
         o.text = text;
         return o;
     }
-    // A picture object from an encoded image file (PNG, JPEG).
-    static ReportObject MakePicture(const QString &name, const QRectF &rectMm, const QByteArray &image)
-    {
-        ReportObject o;
-        o.kind = Kind::Picture;
-        o.name = name;
-        o.rect = units::MmToPx(rectMm);
-        o.image = image;
-        return o;
-    }
 };
 
 struct ReportBand {

@@ -152,9 +152,10 @@ bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, Q
     if (!IsConnected())
         return false;
     QSqlQuery command(database());
-    if (!prepareAndRun(command, sql, values))
+    const bool returning = newId && database().driverName() == u"QPSQL";
+    if (!prepareAndRun(command, returning ? sql + u" returning ID" : sql, values))
         return false;
     if (newId)
-        *newId = command.lastInsertId();
+        *newId = !returning ? command.lastInsertId() : command.next() ? command.value(0) : QVariant();
     return true;
 }

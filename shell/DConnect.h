@@ -45,7 +45,9 @@ public:
     // belongs to the caller. Throws DatabaseError with the engine's message.
     std::unique_ptr<QSqlQuery> OpenQuery(const QString &sql, const QVariantList &values = {});
     // Runs a statement with its bound values; false on any error, never throws, shows
-    // nothing. When newId is given it receives the key of an inserted row.
+    // nothing. When newId is given, sql is an insert into a table keyed by ID and newId
+    // receives the new row's key from the insert itself (RETURNING on PostgreSQL, the
+    // driver's last key on SQLite).
     bool ExecCommand(const QString &sql, const QVariantList &values = {}, QVariant *newId = nullptr);
 
     QSqlDatabase database() const;

@@ -1,5 +1,6 @@
 #include "Login.h"
 
+#include "BaseDataTable.h"
 #include "DConnect.h"
 #include "Dialogs.h"
 #include "Fonts.h"
@@ -121,9 +122,7 @@ bool Tfrmlogin::FormShow()
     }
     RzComboBox1->clear();
     try {
-        auto query = data_.OpenQuery(QStringLiteral("select UserName from QNUser order by ID"));
-        for (bool row = query->isValid(); row; row = query->next())
-            RzComboBox1->addItem(query->value(0).toString());
+        RzComboBox1->addItems(BaseDataTable::Operators(data_).Names());
     } catch (const DatabaseError &) {
         // An unreadable operator table leaves the list empty; the login then fails with its message.
     }
@@ -167,11 +166,10 @@ void Tfrmlogin::btnOKClick()
     }
     try {
         // Names match without regard to letter case; the password must match exactly.
-        auto query = data_.OpenQuery(
-            QStringLiteral("select ID, Psw from QNUser where lower(UserName) = lower(?) order by ID"), {name});
+        auto query = BaseDataTable::Operators(data_).RowsNamed(name);
         for (bool row = query->isValid(); row; row = query->next()) {
-            if (Passwords::Verify(query->value(1).toString(), password)) {
-                CurrentUserID = query->value(0).toString();
+            if (Passwords::Verify(query->value(QStringLiteral("Psw")).toString(), password)) {
+                CurrentUserID = query->value(QStringLiteral("ID")).toString();
                 CurrentUserName = name;
                 accept();
                 return;

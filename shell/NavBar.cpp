@@ -246,9 +246,3 @@ TNavBarGroup *TNavBar::ActiveGroup() const
             return group;
     return nullptr;
 }
-
-void TNavBar::SetActiveGroup(TNavBarGroup *group)
-{
-    for (TNavBarGroup *g : groups_)
-        g->setActive(g == group);
-}

@@ -70,7 +70,6 @@ public:
 
     QList<TNavBarGroup *> Groups() const { return groups_; }
     TNavBarGroup *ActiveGroup() const;
-    void SetActiveGroup(TNavBarGroup *group);
 
 private:
     QWidget *content_;

@@ -29,24 +29,23 @@ QIcon small(const char *svg)
 
 namespace NavIcons {
 
-QIcon CashCheque()
+QIcon Cheque(const QString &name)
 {
-    return small(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
+    if (name == u"cash-cheque")
+        return small(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
   <rect x="0.5" y="3.5" width="15" height="9" rx="1" fill="#7cc47f" stroke="#2e7d32"/>
   <rect x="2.5" y="5.5" width="11" height="5" rx="0.5" fill="none" stroke="#e8f5e9" stroke-width="0.8"/>
   <circle cx="8" cy="8" r="2.2" fill="#e8f5e9" stroke="#2e7d32" stroke-width="0.8"/>
   <path d="M7 6.8 L8 8 L9 6.8 M8 8 V9.6 M7.1 8.6 H8.9" fill="none" stroke="#2e7d32" stroke-width="0.7"/>
 </svg>)");
-}
-
-QIcon TransferCheque()
-{
-    return small(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
+    if (name == u"transfer-cheque")
+        return small(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
   <rect x="0.5" y="2.5" width="15" height="9" rx="1" fill="#fff6dc" stroke="#9a7b4f"/>
   <path d="M2.5 5.5 H9 M2.5 7.5 H7" stroke="#b79b72"/>
   <path d="M6 13 H13" stroke="#1e63c4" stroke-width="1.6"/>
   <path d="M11 10.4 L14.4 13 L11 15.6 Z" fill="#1e63c4"/>
 </svg>)");
+    return {};
 }
 
 QIcon ChequeQuery()

@@ -4,8 +4,9 @@
 #include <QIcon>
 
 namespace NavIcons {
-QIcon CashCheque();     // a banknote
-QIcon TransferCheque(); // a cheque with an arrow
+// The picture of a cheque type by its name in the registry of cheque types: "cash-cheque"
+// (a banknote) or "transfer-cheque" (a cheque with an arrow); a null icon for another name.
+QIcon Cheque(const QString &name);
 QIcon ChequeQuery();    // a magnifier over a cheque
 QIcon BaseData();       // a small table
 QIcon Database();       // a database cylinder

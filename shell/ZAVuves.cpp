@@ -1,5 +1,7 @@
 #include "ZAVuves.h"
 
+#include "ChequeStore.h"
+#include "ChequeTypes.h"
 #include "NavBar.h"
 #include "NavIcons.h"
 #include "Placeholder.h"
@@ -18,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString TransferCaption = QStringLiteral("转账支票");
-const QString CashCaption = QStringLiteral("现金支票");
 const QString QueryCaption = QStringLiteral("支票查询");
 const QString BaseCaption = QStringLiteral("基础数据");
 const QString DBCaption = QStringLiteral("数据库管理");
@@ -169,6 +169,10 @@ TfrmMain::~TfrmMain()
 void TfrmMain::buildNavBar()
 {
     auto *checkList = dxNavBar1->AddGroup(QStringLiteral("CheckList"), QStringLiteral("支票打印"));
+    for (const ChequeType &type : ChequeTypes::All()) {
+        TNavBarItem *item = dxNavBar1->AddItem(checkList, type.navItem, type.caption, NavIcons::Cheque(type.icon));
+        connect(item, &QAbstractButton::clicked, this, [this, caption = type.caption] { OpenNavForm(caption); });
+    }
     auto *checkQuery = dxNavBar1->AddGroup(QStringLiteral("CheckQuery"), QStringLiteral("支票查询"));
     auto *baseData = dxNavBar1->AddGroup(QStringLiteral("BaseData"), QStringLiteral("系统管理"));
     auto *ext = dxNavBar1->AddGroup(QStringLiteral("EXT"), QStringLiteral("退出系统"), false);
@@ -180,8 +184,6 @@ void TfrmMain::buildNavBar()
         QIcon icon;
         void (TfrmMain::*handler)();
     } items[] = {
-        {checkList, "dxAddPrice", CashCaption, NavIcons::CashCheque(), &TfrmMain::dxAddPriceClick},
-        {checkList, "dxAddAccPrice", TransferCaption, NavIcons::TransferCheque(), &TfrmMain::dxAddAccPriceClick},
         {checkQuery, "dxCheckQuery", QueryCaption, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
         {baseData, "dxBase", BaseCaption, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
         {baseData, "dxDB", DBCaption, NavIcons::Database(), &TfrmMain::dxDBClick},
@@ -361,16 +363,6 @@ QWidget *TfrmMain::OpenNavForm(const QString &caption)
     return form;
 }
 
-void TfrmMain::dxAddPriceClick()
-{
-    OpenNavForm(CashCaption);
-}
-
-void TfrmMain::dxAddAccPriceClick()
-{
-    OpenNavForm(TransferCaption);
-}
-
 void TfrmMain::dxCheckQueryClick()
 {
     OpenNavForm(QueryCaption);
@@ -404,7 +396,7 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::FormShow()
 {
-    dxAddAccPriceClick();
+    OpenNavForm(ChequeTypes::Transfer().caption);
     statusPanels_[0]->setText(QStringLiteral("Tavrel支票打印管理系统"));
     statusPanels_[1]->setText(QStringLiteral("操作员：") + CurrentUserName);
     statusPanels_[2]->setText(QStringLiteral("就绪"));
@@ -423,7 +415,7 @@ bool TfrmMain::FormCloseQuery()
     if (!dialogs_.Question(this, QStringLiteral("确定要退出系统吗，请注意备份数据！"), QStringLiteral("提示")))
         return false;
     // Unfinished cheques of both kinds go; a failure here must not keep the program open.
-    data_.ExecCommand(QStringLiteral("delete from BCheckList where JE = 0"));
+    ChequeStore(data_).RemoveUnfinished();
     destroyWorkForms();
     return true;
 }

@@ -24,8 +24,9 @@ public:
     void ShowFormTab(const QString &caption) override;
     void RemoveFormTab(const QString &caption) override;
 
-    // What a navigation item does: creates the form of caption from the registry (or its
-    // placeholder), docks it unless one is open, and brings it to the front under its tab.
+    // What a navigation item does (a cheque type's item with the type's caption): creates
+    // the form of caption from the registry (or its placeholder), docks it unless one is
+    // open, and brings it to the front under its tab.
     QWidget *OpenNavForm(const QString &caption);
     // The docked form of caption, or nullptr.
     QWidget *WorkForm(const QString &caption) const;
@@ -42,8 +43,6 @@ public:
 
 public Q_SLOTS:
     void TabSet1Click();
-    void dxAddPriceClick();
-    void dxAddAccPriceClick();
     void dxCheckQueryClick();
     void dxBaseClick();
     void dxDBClick();

@@ -153,21 +153,20 @@ int VariantToInteger(const QVariant &value)
                                      : QStringLiteral("“%1”不是有效的整数").arg(shown));
 }
 
-void ReportUserFunction(const QString &mode, ReportFunctionHost *report,
+void ReportUserFunction(const QString &mode, const ReportFunctionRegistrar &report,
                         const QString &functionName, const QVariantList &args, QVariant &result)
 {
     if (mode == u"name") {
         const QString category = QStringLiteral("自定义函数");
         if (report) {
-            report->AddFunction(QStringLiteral("function getNumToCHS(str:string; inum:integer):string;"),
-                                category,
-                                QStringLiteral("小写金额转大写单数字转换。 参数：str 要转换的金额，inum 要转换的位数"));
-            report->AddFunction(QStringLiteral("function MoneyConvert(RMB: string): string;"),
-                                category, QStringLiteral("小写金额转大写。 "));
-            report->AddFunction(QStringLiteral("function NumToChines(dtNum, dtType: string): string;"),
-                                category, QStringLiteral("支票日期转换。 "));
-            report->AddFunction(QStringLiteral("function getNumStr(dtNum: string; inum:integer): string;"),
-                                category, QStringLiteral("获取指定位的数字。 "));
+            report(QStringLiteral("function getNumToCHS(str:string; inum:integer):string;"), category,
+                   QStringLiteral("小写金额转大写单数字转换。 参数：str 要转换的金额，inum 要转换的位数"));
+            report(QStringLiteral("function MoneyConvert(RMB: string): string;"), category,
+                   QStringLiteral("小写金额转大写。 "));
+            report(QStringLiteral("function NumToChines(dtNum, dtType: string): string;"), category,
+                   QStringLiteral("支票日期转换。 "));
+            report(QStringLiteral("function getNumStr(dtNum: string; inum:integer): string;"), category,
+                   QStringLiteral("获取指定位的数字。 "));
         }
         result = QStringLiteral("");
     }

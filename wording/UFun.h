@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 
 // ---- Amount and date wording ----
@@ -63,15 +64,13 @@ QString VariantToText(const QVariant &value);
 double VariantToDouble(const QVariant &value);
 int VariantToInteger(const QVariant &value);
 
-// What a report object offers to have functions registered on it.
-class ReportFunctionHost {
-public:
-    virtual ~ReportFunctionHost() = default;
-    virtual void AddFunction(const QString &declaration, const QString &category,
-                             const QString &description) = 0;
-};
+// How ReportUserFunction registers a function on a report: with its declaration, category
+// and description. The print pipeline binds it to the report engine.
+using ReportFunctionRegistrar =
+    std::function<void(const QString &declaration, const QString &category, const QString &description)>;
 
-// mode "name" registers the four wording functions on report; mode "dfine" evaluates
-// the function called functionName on args into result. Conversion errors propagate.
-void ReportUserFunction(const QString &mode, ReportFunctionHost *report,
+// mode "name" registers the four wording functions on report (nothing when it is empty);
+// mode "dfine" evaluates the function called functionName on args into result.
+// Conversion errors propagate.
+void ReportUserFunction(const QString &mode, const ReportFunctionRegistrar &report,
                         const QString &functionName, const QVariantList &args, QVariant &result);

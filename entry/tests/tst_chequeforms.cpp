@@ -53,7 +53,7 @@ const QString cash = QStringLiteral("cash");
 
 QString typeOf(const QString &kind)
 {
-    return kind == transfer ? TForm2::Type() : TfrmJSPrice::Type();
+    return kind == transfer ? ChequeTypes::Transfer().type : ChequeTypes::Cash().type;
 }
 
 // Sends text as typed characters to whatever has the focus (QTest's own key clicks
@@ -347,7 +347,7 @@ private Q_SLOTS:
         const qint64 id = fx->printing.calls.at(0).id;
         QVERIFY(id > 0);
         QCOMPARE(fx->printing.calls.at(0).action, ChequeAction::Print);
-        QCOMPARE(fx->printing.calls.at(0).type, TForm2::Type());
+        QCOMPARE(fx->printing.calls.at(0).type, ChequeTypes::Transfer().type);
         QCOMPARE(fx->printing.calls.at(0).owner, form);
         QCOMPARE(edit(form, QStringLiteral("edtID"))->text(), QString::number(id));
 
@@ -439,7 +439,7 @@ private Q_SLOTS:
 
     void loadingAnUnknownIdChangesNothing()
     {
-        const qint64 id = insertRow(TForm2::Type(), 10);
+        const qint64 id = insertRow(ChequeTypes::Transfer().type, 10);
         TChequeForm *form = open(transfer);
         QVERIFY(form->LoadCheque(QString::number(id)));
         edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("typed"));
@@ -654,9 +654,9 @@ private Q_SLOTS:
 
     void closingRemovesOnlyItsOwnZeroRows()
     {
-        const qint64 zeroTransfer = insertRow(TForm2::Type(), 0);
-        const qint64 zeroCash = insertRow(TfrmJSPrice::Type(), 0);
-        const qint64 paidCash = insertRow(TfrmJSPrice::Type(), 5);
+        const qint64 zeroTransfer = insertRow(ChequeTypes::Transfer().type, 0);
+        const qint64 zeroCash = insertRow(ChequeTypes::Cash().type, 0);
+        const qint64 paidCash = insertRow(ChequeTypes::Cash().type, 5);
         QPointer<TChequeForm> transferForm = open(transfer);
         QPointer<TChequeForm> cashForm = open(cash);
 

@@ -30,6 +30,9 @@ using ChequeLayouts::Kind;
 
 constexpr int Supersample = 4;
 
+// The size of the drawn picture in pixels.
+QSize imageSize(Kind kind) { return kind == Kind::Cash ? QSize(850, 303) : QSize(850, 302); }
+
 struct Palette {
     QColor paper, ink, tint;
 };
@@ -238,19 +241,21 @@ QImage drawCheque(Kind kind, QSize size, QSizeF objectMm)
 }
 
 // The picture with the layout's text objects outlined and named, four times larger.
-QImage overlay(const QImage &picture, const ChequeLayouts::Layout &layout)
+QImage overlay(const QImage &picture, QSizeF objectMm, const QList<ReportObject> &objects)
 {
     QImage big = picture.scaled(picture.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&big);
-    p.scale(big.width() / layout.picture.mm.width(), big.height() / layout.picture.mm.height());
+    p.scale(big.width() / objectMm.width(), big.height() / objectMm.height());
     QFont f(SansFace);
     f.setPixelSize(2);
     p.setFont(f);
-    for (const auto &o : layout.texts) {
+    for (const ReportObject &o : objects) {
+        if (o.kind != ReportObject::Kind::Text)
+            continue;
         p.setPen(QPen(QColor(220, 0, 0, 180), 0.15));
         p.setBrush(QColor(255, 0, 0, 30));
-        p.drawRect(o.mm);
-        p.drawText(o.mm.adjusted(0.3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, o.name);
+        p.drawRect(o.rectMm());
+        p.drawText(o.rectMm().adjusted(0.3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, o.name);
     }
     return big;
 }
@@ -275,8 +280,13 @@ int main(int argc, char *argv[])
     }
     for (Kind kind : {Kind::Transfer, Kind::Cash}) {
         const auto &layout = ChequeLayouts::ForKind(kind);
-        const QImage picture = drawCheque(kind, layout.picture.imageSize, layout.picture.mm.size());
-        const QString file = out.filePath(layout.picture.imageFile);
+        const QList<ReportObject> &objects = layout.report.pages.first().objects;
+        // The picture object's size on whole hundredths of a millimetre (240 x 91 mm), as the
+        // layout tables give it, not with the rounding of its stored pixels.
+        const QSizeF pictureMm = objects.first().rectMm().size();
+        const QSizeF objectMm(std::round(pictureMm.width() * 100) / 100, std::round(pictureMm.height() * 100) / 100);
+        const QImage picture = drawCheque(kind, imageSize(kind), objectMm);
+        const QString file = out.filePath(layout.pictureFile);
         if (!picture.save(file)) {
             err << "cannot write " << file << "\n";
             return 1;
@@ -284,7 +294,7 @@ int main(int argc, char *argv[])
         if (withOverlay) {
             QString overlayFile = file;
             overlayFile.replace(QLatin1String(".png"), QLatin1String("-overlay.png"));
-            overlay(picture, layout).save(overlayFile);
+            overlay(picture, objectMm, objects).save(overlayFile);
         }
     }
     return 0;

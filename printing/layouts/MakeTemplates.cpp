@@ -4,7 +4,7 @@
 //
 // writes OUTDIR/建行转账支票.fr3 and OUTDIR/建行现金支票.fr3, the files that
 // printing/templates/ holds and that the build installs into the program's print/ folder.
-#include "ChequeTemplates.h"
+#include "ChequeLayouts.h"
 #include "ReportFile.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         const auto &layout = ChequeLayouts::ForKind(kind);
         const QString file = out.filePath(QFileInfo(layout.templateFile).fileName());
         QString error;
-        if (!WriteTemplateFile(file, ChequeTemplates::Build(layout), &error)) {
+        if (!WriteTemplateFile(file, layout.report, &error)) {
             err << error << "\n";
             return 1;
         }

@@ -4,7 +4,6 @@
 #include "ChequeLayouts.h"
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
-#include "ChequeTemplates.h"
 #include "Fonts.h"
 #include "ReportFile.h"
 #include "Render.h"
@@ -266,7 +265,7 @@ private Q_SLOTS:
         QVERIFY2(ReadTemplateFile(QStringLiteral(CHEQUE_TEMPLATES_DIR "/") + QFileInfo(layout.templateFile).fileName(),
                                   &shipped, &error),
                  qPrintable(error));
-        QVERIFY(shipped == ChequeTemplates::Build(layout));
+        QVERIFY(shipped == layout.report);
     }
 
     void functionsStayAcrossLoads()

@@ -64,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(print, "Memo28"), QStringLiteral("某某公司"));
         QCOMPARE(textOf(print, "Memo23"), QStringLiteral("￥"));
         QCOMPARE(print->pages.pages.first().Find(QStringLiteral("Memo10")) == nullptr, cash);
-        const QString file = fixture.TemplatePath(form->ChequeType() + QStringLiteral(".fr3"));
+        const QString file = fixture.TemplatePath(form->Kind().type + QStringLiteral(".fr3"));
         for (const auto &call : ui.calls)
             QCOMPARE(call.fileName, file);
         QCOMPARE(textOf(ui.Last(RecordingReportUi::Call::Kind::Preview), "Memo13"),

@@ -237,7 +237,7 @@ private Q_SLOTS:
             QCOMPARE(form.Shown(), (PrinterCalibration{0.2, -0.5}));
         }
         PrinterCalibrationForm again;
-        auto *chequePrinter = again.findChild<QComboBox *>(QStringLiteral("cbChequePrinter0"));
+        auto *chequePrinter = again.findChild<QComboBox *>(QStringLiteral("cbPrinter_") + Transfer);
         QVERIFY(chequePrinter);
         const int index = chequePrinter->findData(office);
         QVERIFY(index > 0);

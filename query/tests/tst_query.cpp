@@ -378,7 +378,7 @@ void tst_Query::edit()
     const qint64 other = f.cheque(today, 5, type, u"11111111"_qs);
     const qint64 wanted = f.cheque(today, 6, type, u"22222222"_qs);
     f.cheque(today, 7, type == Transfer ? Cash : Transfer, u"33333333"_qs);
-    const QString caption = type == Transfer ? TForm2::Caption() : TfrmJSPrice::Caption();
+    const QString caption = type == Transfer ? ChequeTypes::Transfer().caption : ChequeTypes::Cash().caption;
 
     QPointer<QWidget> open;
     if (alreadyOpen) {

@@ -120,8 +120,8 @@ private Q_SLOTS:
 
         const QString shot = qEnvironmentVariable("ZAVUVE_SCREENSHOT");
         if (!shot.isEmpty()) {
-            window->dxAddPriceClick();
-            window->dxAddAccPriceClick();
+            window->OpenNavForm(Cash);
+            window->OpenNavForm(Transfer);
             window->grab().save(shot);
         }
     }
@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void tabClickBringsItsFormForward()
     {
-        window->dxAddPriceClick();
+        window->OpenNavForm(Cash);
         QCOMPARE(window->WorkForms->currentWidget(), window->WorkForm(Cash));
         QCOMPARE(window->TabCaptions(), (QStringList{Transfer, Cash}));
 
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QFETCH(QStringList, tabsAfter);
         QFETCH(QString, frontAfter);
 
-        window->dxAddPriceClick();
+        window->OpenNavForm(Cash);
         window->dxCheckQueryClick();
         window->dxBaseClick();
         window->ShowFormTab(selected);
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
     void closingEveryFormLeavesAnEmptyWorkArea()
     {
-        window->dxAddPriceClick();
+        window->OpenNavForm(Cash);
         window->dxCheckQueryClick();
         while (window->TabSet1->count() > 0) {
             QPointer<QWidget> front = window->WorkForms->currentWidget();
@@ -323,18 +323,18 @@ private Q_SLOTS:
         QVERIFY(!window->WorkForm(Transfer));
 
         // The navigation opens a fresh form in the empty work area.
-        window->dxAddAccPriceClick();
+        window->OpenNavForm(Transfer);
         QCOMPARE(window->TabCaptions(), QStringList{Transfer});
         QVERIFY(window->WorkForm(Transfer)->isVisible());
     }
 
     void aFormFreedWithoutRemovingItsTabTakesTheTabAlong()
     {
-        window->dxAddPriceClick();
+        window->OpenNavForm(Cash);
         delete window->WorkForm(Cash);
         QCOMPARE(window->TabCaptions(), QStringList{Transfer});
         QCOMPARE(window->WorkForms->currentWidget(), window->WorkForm(Transfer));
-        window->dxAddPriceClick(); // and it can be opened again
+        window->OpenNavForm(Cash); // and it can be opened again
         QCOMPARE(window->TabCaptions(), (QStringList{Transfer, Cash}));
     }
 
@@ -364,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(db->data.ExecCommand(insert, {day, "10003", transferType, 1250.5, "丙公司"}));
         QVERIFY(db->data.ExecCommand(insert, {day, "10004", cashType, 0.01, "丁公司"}));
 
-        window->dxAddPriceClick();
+        window->OpenNavForm(Cash);
         window->dxCheckQueryClick();
         auto *probe = dynamic_cast<ProbeForm *>(window->WorkForm(Query));
         QTest::keyClicks(probe->edit, QStringLiteral("unsaved"));

@@ -4,11 +4,13 @@
 #include <limits>
 
 namespace {
-struct RecordingHost : ReportFunctionHost {
+struct RecordingHost {
     QStringList calls;
-    void AddFunction(const QString &declaration, const QString &category, const QString &description) override
+    ReportFunctionRegistrar Registrar()
     {
-        calls << declaration + u'|' + category + u'|' + description;
+        return [this](const QString &declaration, const QString &category, const QString &description) {
+            calls << declaration + u'|' + category + u'|' + description;
+        };
     }
 };
 
@@ -29,7 +31,7 @@ private Q_SLOTS:
     {
         RecordingHost host;
         QVariant result = 42;
-        ReportUserFunction(QStringLiteral("name"), &host, QStringLiteral("MoneyConvert"), {1.0}, result);
+        ReportUserFunction(QStringLiteral("name"), host.Registrar(), QStringLiteral("MoneyConvert"), {1.0}, result);
         const QStringList expected = {
             QStringLiteral("function getNumToCHS(str:string; inum:integer):string;|自定义函数|"
                            "小写金额转大写单数字转换。 参数：str 要转换的金额，inum 要转换的位数"),
@@ -52,7 +54,8 @@ private Q_SLOTS:
         for (const char *mode : {"Name", "NAME", "Dfine", "define", ""}) {
             RecordingHost host;
             QVariant result = QStringLiteral("engine");
-            ReportUserFunction(QString::fromLatin1(mode), &host, QStringLiteral("MoneyConvert"), {1.0}, result);
+            ReportUserFunction(QString::fromLatin1(mode), host.Registrar(), QStringLiteral("MoneyConvert"), {1.0},
+                               result);
             QVERIFY(host.calls.isEmpty());
             QCOMPARE(result.toString(), QStringLiteral("engine"));
         }

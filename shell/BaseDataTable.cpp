@@ -10,9 +10,38 @@ BaseDataTable::BaseDataTable(TDataConnect &data, QString table, QString listSql,
 {
 }
 
+BaseDataTable BaseDataTable::Operators(TDataConnect &data)
+{
+    return {data, QStringLiteral("QNUser"),
+            QStringLiteral("select ID, UserName as 操作员, Remark as 附加说明 from QNUser"), QStringLiteral("UserName")};
+}
+
+BaseDataTable BaseDataTable::Purposes(TDataConnect &data)
+{
+    return {data, QStringLiteral("YTList"), QStringLiteral("select ID, YT as 用途 from YTList"), QStringLiteral("YT")};
+}
+
+BaseDataTable BaseDataTable::Payees(TDataConnect &data)
+{
+    // The list shows the account before the bank.
+    return {data, QStringLiteral("SKRList"),
+            QStringLiteral("select ID, SKR as 收款单位, YHZH as 银行账号, KHYH as 开户银行,"
+                           " Remark as 附加说明 from SKRList"),
+            QStringLiteral("SKR")};
+}
+
 std::unique_ptr<QSqlQuery> BaseDataTable::List()
 {
     return data_.OpenQuery(listSql_);
+}
+
+QStringList BaseDataTable::Names()
+{
+    QStringList names;
+    const auto query = data_.OpenQuery(u"select " + nameColumn_ + u" from " + table_ + u" order by ID");
+    for (bool row = query->isValid(); row; row = query->next())
+        names << query->value(0).toString();
+    return names;
 }
 
 std::optional<QSqlRecord> BaseDataTable::Row(qlonglong id)
@@ -23,12 +52,16 @@ std::optional<QSqlRecord> BaseDataTable::Row(qlonglong id)
     return query->record();
 }
 
+std::unique_ptr<QSqlQuery> BaseDataTable::RowsNamed(const QString &name)
+{
+    return data_.OpenQuery(u"select * from " + table_ + u" where lower(" + nameColumn_ + u") = lower(?) order by ID",
+                           {name});
+}
+
 bool BaseDataTable::NameExists(const QString &name)
 {
     // Names match without regard to letter case, as the login matches operator names.
-    const auto query = data_.OpenQuery(
-        u"select count(ID) as ct from " + table_ + u" where lower(" + nameColumn_ + u") = lower(?)", {name});
-    return query->isValid() && query->value(0).toLongLong() > 0;
+    return RowsNamed(name)->isValid();
 }
 
 bool BaseDataTable::Update(qlonglong id, const Values &values)

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 class TestReportUi : public QObject {
@@ -224,6 +225,104 @@ private Q_SLOTS:
         QVERIFY(qAbs(moved.left() - 27) < 1e-6 && qAbs(moved.top() - 65) < 1e-6);
         QVERIFY(qAbs(moved.width() - 35) < 1e-6);
         QCOMPARE(again->report.Prepared().pages[0].Find(QStringLiteral("Memo6"))->text, QStringLiteral("￥1,234.50"));
+    }
+
+    void undoLabelNamesWhatTheUserSees_data()
+    {
+        QTest::addColumn<QString>("dataField");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("bound field") << "收款人" << "[票据数据.\"收款人\"]" << "“收款人”";
+        QTest::newRow("field in a text") << "" << "    [票据数据.\"收款人\"]" << "“收款人”";
+        QTest::newRow("field in a function") << "" << "[getNumStr(<票据数据.\"金额\">,-2)]" << "“金额”";
+        QTest::newRow("caption") << "" << "中国建设银行" << "“中国建设银行”";
+        QTest::newRow("long caption, two lines") << "" << "本支票付款期限\n自出票之日起十天" << "“本支票付款期限 自出票…”";
+        QTest::newRow("no field, no text") << "" << " \n " << "“Memo28”";
+        QTest::newRow("expression without field") << "" << "[Page#]" << "“[Page#]”";
+    }
+
+    void undoLabelNamesWhatTheUserSees()
+    {
+        QFETCH(QString, dataField);
+        QFETCH(QString, text);
+        QFETCH(QString, label);
+        ReportObject o = ReportObject::MakeText(QStringLiteral("Memo28"), QRectF(0, 0, 10, 5), text);
+        o.dataField = dataField;
+        QCOMPARE(DesignDocument::Label(o), label);
+    }
+
+    void undoTextsNameTheFields()
+    {
+        auto cheque = LoadCheque(QStringLiteral("undotexts.fr3"));
+        DesignDocument doc(cheque->report);
+        QUndoStack &stack = *doc.UndoStack();
+        doc.Select(QStringLiteral("Memo6"));
+        doc.MoveSelection(QPointF(3, 0));
+        QCOMPARE(stack.undoText(), QStringLiteral("移动“金额”"));
+        doc.MoveSelection(QPointF(1, 0), true);
+        doc.MoveSelection(QPointF(1, 0), true);
+        QCOMPARE(stack.undoText(), QStringLiteral("移动“金额”"));
+        doc.SetGeometry(QStringLiteral("Memo6"), QRectF(10, 10, 50, 20));
+        QCOMPARE(stack.undoText(), QStringLiteral("改变“金额”的位置和大小"));
+        doc.SetSelection({QStringLiteral("Memo5"), QStringLiteral("Memo6")});
+        doc.MoveSelection(QPointF(0, 2));
+        QCOMPARE(stack.undoText(), QStringLiteral("移动“收款人”等 2 个对象"));
+        doc.DeleteSelection();
+        QCOMPARE(stack.undoText(), QStringLiteral("删除“收款人”等 2 个对象"));
+        doc.AddTextObject(QRectF(10, 10, 100, 20), QStringLiteral("中国建设银行"));
+        QCOMPARE(stack.undoText(), QStringLiteral("添加“中国建设银行”"));
+        doc.InsertExpression(QStringLiteral("票据数据.\"用途\""));
+        QCOMPARE(stack.undoText(), QStringLiteral("在“中国建设银行”中插入 [票据数据.\"用途\"]"));
+    }
+
+    // The toolbar's buttons stay where they are whatever the undo stack holds, so that a
+    // click meant for one never lands on another; what undo and redo would do is the tooltip.
+    void designerToolbarKeepsItsPlaces()
+    {
+        auto cheque = LoadCheque(QStringLiteral("toolbar.fr3"));
+        DesignerWindow window(cheque->report);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DesignDocument &doc = window.Document();
+        auto *bar = window.findChild<QToolBar *>();
+        QVERIFY(bar);
+        QMap<QString, QAction *> actions;
+        for (QAction *a : bar->actions())
+            actions[a->text()] = a;
+        QVERIFY(actions.contains(QStringLiteral("撤销")) && actions.contains(QStringLiteral("关闭")));
+        auto places = [&] {
+            QList<QRect> rects;
+            for (QAction *a : bar->actions())
+                rects << bar->widgetForAction(a)->geometry();
+            return rects;
+        };
+        const QList<QRect> start = places();
+        const int closeX = bar->widgetForAction(actions[QStringLiteral("关闭")])->x();
+        QAction *undo = actions[QStringLiteral("撤销")];
+        QAction *redo = actions[QStringLiteral("重做")];
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+
+        doc.Select(QStringLiteral("Memo5"));
+        doc.MoveSelection(QPointF(5, 5));
+        doc.SetGeometry(QStringLiteral("Memo5"), QRectF(20, 20, 300, 40));
+        QTest::qWait(1); // the toolbar lays its buttons out again on the next turn of the event loop
+        QCOMPARE(bar->widgetForAction(actions[QStringLiteral("关闭")])->x(), closeX);
+        QCOMPARE(places(), start);
+        QCOMPARE(undo->text(), QStringLiteral("撤销"));
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->toolTip(), QStringLiteral("撤销 改变“收款人”的位置和大小"));
+
+        undo->trigger();
+        QCOMPARE(places(), start);
+        QCOMPARE(undo->toolTip(), QStringLiteral("撤销 移动“收款人”"));
+        QCOMPARE(redo->text(), QStringLiteral("重做"));
+        QCOMPARE(redo->toolTip(), QStringLiteral("重做 改变“收款人”的位置和大小"));
+        undo->trigger();
+        QVERIFY(!undo->isEnabled() && redo->isEnabled());
+        QCOMPARE(undo->toolTip(), QStringLiteral("撤销"));
+        QCOMPARE(places(), start);
+        window.Discard();
+        window.close();
     }
 
     // Lining a whole layout up: Ctrl+A and the rubber band leave the background out,

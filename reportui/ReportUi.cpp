@@ -13,6 +13,11 @@ QString NoPrinterMessage()
     return QString::fromUtf8("提示：系统中没有安装打印机，无法打印！请先安装打印机并设为默认打印机。");
 }
 
+QString NothingToPrintMessage()
+{
+    return QString::fromUtf8("提示：报表没有可打印的内容！");
+}
+
 QString PrinterNameFor(const QString &layoutPrinter)
 {
     const QString name = layoutPrinter.trimmed();
@@ -25,7 +30,7 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
                                  const PlacementForPrinter &placement)
 {
     if (pages.IsEmpty())
-        return {PrintOutcome::Status::NothingToPrint, QString::fromUtf8("提示：报表没有可打印的内容！")};
+        return {PrintOutcome::Status::NothingToPrint, NothingToPrintMessage()};
     if (QPrinterInfo::availablePrinters().isEmpty())
         return {PrintOutcome::Status::Failed, NoPrinterMessage()};
     QPrinter printer(QPrinter::HighResolution);
@@ -44,9 +49,9 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
         if (dialog.exec() != QDialog::Accepted)
             return {PrintOutcome::Status::Cancelled, QString()};
     }
-    QString error;
-    if (!PrintPages(pages, printer, &error, placement ? placement(printer.printerName()) : QTransform()))
-        return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！") + error};
+    printer.setFullPage(true);
+    if (!RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform()))
+        return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！无法开始打印，请检查打印机。")};
     return {};
 }
 

@@ -114,8 +114,8 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
     printable_ = new QCheckBox(Tr("打印"), this);
     form->addRow(QString(), printable_);
 
-    connect(name_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改名")); });
-    connect(text_, &QPlainTextEdit::textChanged, this, [this] { Apply(Tr("改变文本"), QStringLiteral("text")); });
+    connect(name_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变%1的名称")); });
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] { Apply(Tr("改变%1的文本"), QStringLiteral("text")); });
     // Remembered while the text box has the focus, so that a field or function chosen in
     // the list afterwards goes in where the user was writing.
     connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -125,17 +125,17 @@ PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(par
         }
     });
     for (QDoubleSpinBox *box : {left_, top_, width_, height_})
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变位置和大小")); });
-    connect(font_, &QComboBox::activated, this, [this] { Apply(Tr("改变字体")); });
-    connect(font_->lineEdit(), &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变字体")); });
-    connect(fontSize_, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变字号")); });
-    connect(bold_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变粗体")); });
-    connect(hAlign_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变对齐")); });
-    connect(vAlign_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变对齐")); });
-    connect(wordWrap_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变换行")); });
-    connect(formatKind_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变显示格式")); });
-    connect(format_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变显示格式")); });
-    connect(printable_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变打印")); });
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变%1的位置和大小")); });
+    connect(font_, &QComboBox::activated, this, [this] { Apply(Tr("改变%1的字体")); });
+    connect(font_->lineEdit(), &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变%1的字体")); });
+    connect(fontSize_, &QDoubleSpinBox::valueChanged, this, [this] { Apply(Tr("改变%1的字号")); });
+    connect(bold_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变%1的粗体")); });
+    connect(hAlign_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变%1的对齐")); });
+    connect(vAlign_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变%1的对齐")); });
+    connect(wordWrap_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变%1的换行")); });
+    connect(formatKind_, &QComboBox::currentIndexChanged, this, [this] { Apply(Tr("改变%1的显示格式")); });
+    connect(format_, &QLineEdit::editingFinished, this, [this] { Apply(Tr("改变%1的显示格式")); });
+    connect(printable_, &QCheckBox::toggled, this, [this] { Apply(Tr("改变%1的打印")); });
     connect(&doc_, &DesignDocument::SelectionChanged, this, &PropertyPanel::Refresh);
     connect(&doc_, &DesignDocument::Changed, this, &PropertyPanel::Refresh);
     Refresh();
@@ -234,7 +234,7 @@ void PropertyPanel::Apply(const QString &what, const QString &mergeKey)
     const ReportObject *o = doc_.Object(doc_.Selection().first());
     if (!o)
         return;
-    doc_.ChangeObject(o->name, Edited(*o), what, mergeKey);
+    doc_.ChangeObject(o->name, Edited(*o), what.arg(DesignDocument::Label(*o)), mergeKey);
     Refresh(); // shows the object as it is, also when the edit was refused (a taken name)
 }
 
@@ -258,12 +258,20 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     QAction *saveAs = bar->addAction(Tr("另存为"));
     connect(saveAs, &QAction::triggered, this, &DesignerWindow::SaveAs);
     bar->addSeparator();
-    QAction *undo = doc_.UndoStack()->createUndoAction(this, Tr("撤销"));
+    // Fixed texts keep every button where it is; what would be undone shows in the tooltip.
+    QUndoStack *stack = doc_.UndoStack();
+    QAction *undo = bar->addAction(Tr("撤销"), stack, &QUndoStack::undo);
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = doc_.UndoStack()->createRedoAction(this, Tr("重做"));
+    QAction *redo = bar->addAction(Tr("重做"), stack, &QUndoStack::redo);
     redo->setShortcut(QKeySequence::Redo);
-    bar->addAction(undo);
-    bar->addAction(redo);
+    const auto follow = [stack, undo, redo] {
+        undo->setEnabled(stack->canUndo());
+        undo->setToolTip(Tr("撤销 %1").arg(stack->undoText()).trimmed());
+        redo->setEnabled(stack->canRedo());
+        redo->setToolTip(Tr("重做 %1").arg(stack->redoText()).trimmed());
+    };
+    connect(stack, &QUndoStack::indexChanged, this, follow);
+    follow();
     bar->addSeparator();
     QAction *add = bar->addAction(Tr("新建文本"));
     connect(add, &QAction::triggered, this, [this] {

@@ -27,6 +27,7 @@ public:
 
 private:
     void Refresh();
+    // what: the undo text, with %1 where the object is named.
     void Apply(const QString &what, const QString &mergeKey = QString());
     ReportObject Edited(const ReportObject &current) const;
 

@@ -3,6 +3,8 @@
 #include "DesignCommands.h"
 #include "ReportFile.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -18,7 +20,7 @@ MoveObjectsCommand::MoveObjectsCommand(DesignDocument &doc, const QStringList &n
         const ReportObject *o = doc_.Object(name);
         before_ << (o ? o->rect : QRectF());
     }
-    setText(Tr("移动"));
+    setText(Tr("移动%1").arg(doc_.Describe(names_)));
 }
 
 void MoveObjectsCommand::redo()
@@ -62,7 +64,7 @@ bool ChangeObjectCommand::mergeWith(const QUndoCommand *other)
 AddObjectCommand::AddObjectCommand(DesignDocument &doc, const DesignDocument::Place &place, const ReportObject &object)
     : doc_(doc), place_(place), object_(object)
 {
-    setText(Tr("添加 %1").arg(object.name));
+    setText(Tr("添加%1").arg(DesignDocument::Label(object)));
 }
 
 void AddObjectCommand::undo()
@@ -76,7 +78,7 @@ RemoveObjectCommand::RemoveObjectCommand(DesignDocument &doc, const QString &nam
 {
     if (const ReportObject *o = doc.Object(name))
         object_ = *o;
-    setText(Tr("删除 %1").arg(name));
+    setText(Tr("删除%1").arg(DesignDocument::Label(object_)));
 }
 
 // ---- Document ----
@@ -206,6 +208,30 @@ QString DesignDocument::UniqueName(const QString &prefix) const
     }
 }
 
+QString DesignDocument::Label(const ReportObject &object)
+{
+    static const QRegularExpression field(QStringLiteral(R"re(\.\s*"([^"]+)")re")); // 票据数据."金额"
+    constexpr int Longest = 12;
+    QString label = object.dataField;
+    if (label.isEmpty())
+        label = field.match(object.text).captured(1);
+    if (label.isEmpty()) {
+        label = object.text.simplified();
+        if (label.size() > Longest)
+            label = label.left(Longest - 1) + u'…';
+    }
+    if (label.isEmpty())
+        label = object.name;
+    return u'“' + label + u'”';
+}
+
+QString DesignDocument::Describe(const QStringList &names) const
+{
+    const ReportObject *first = names.isEmpty() ? nullptr : Find(names.first());
+    const QString label = first ? Label(*first) : QString();
+    return names.size() > 1 ? Tr("%1等 %2 个对象").arg(label, QString::number(names.size())) : label;
+}
+
 void DesignDocument::SetSelection(const QStringList &names)
 {
     QStringList valid;
@@ -245,7 +271,7 @@ void DesignDocument::SetGeometry(const QString &name, const QRectF &rectPx)
     changed.rect = Tidy(rectPx);
     if (changed.rect == o->rect)
         return;
-    undo_.push(new ChangeObjectCommand(*this, *o, changed, Tr("改变 %1 的位置和大小").arg(name)));
+    undo_.push(new ChangeObjectCommand(*this, *o, changed, Tr("改变%1的位置和大小").arg(Label(*o))));
 }
 
 void DesignDocument::ChangeObject(const QString &name, const ReportObject &changed, const QString &what,
@@ -290,7 +316,7 @@ void DesignDocument::DeleteSelection()
     if (selection_.isEmpty())
         return;
     const QStringList names = selection_;
-    auto *macro = new QUndoCommand(Tr("删除"));
+    auto *macro = new QUndoCommand(Tr("删除%1").arg(Describe(names)));
     for (const QString &name : names)
         new RemoveObjectCommand(*this, name, macro);
     SetSelection({});
@@ -307,7 +333,7 @@ void DesignDocument::InsertExpression(const QString &expression, int position)
             if (position < 0 || position > changed.text.size())
                 position = int(changed.text.size());
             changed.text.insert(position, piece);
-            ChangeObject(o->name, changed, Tr("插入 %1").arg(piece));
+            ChangeObject(o->name, changed, Tr("在%1中插入 %2").arg(Label(*o), piece));
             return;
         }
     }

@@ -22,6 +22,8 @@ struct PrintOutcome {
 
 // The message when no printer is installed.
 QString NoPrinterMessage();
+// The message when a report has no prepared pages.
+QString NothingToPrintMessage();
 
 class ReportUi {
 public:

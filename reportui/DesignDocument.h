@@ -31,6 +31,10 @@ public:
     QStringList ForegroundObjectNames() const;
     // The objects other than the background whose rectangles meet pagePx (page pixels).
     QStringList ObjectsMeeting(const QRectF &pagePx) const;
+    // How undo texts name objects: “金额” by the data field an object shows, else by its
+    // text (shortened), else by its name; several as “金额”等 3 个对象.
+    static QString Label(const ReportObject &object);
+    QString Describe(const QStringList &names) const;
 
     // ---- Selection ----
     QStringList Selection() const { return selection_; }
@@ -69,7 +73,6 @@ public:
     static QRectF Tidy(const QRectF &rectPx);
     struct Place { int band = -1; int index = 0; }; // band -1: the page's own objects
     Place Take(const QString &name, ReportObject *object);
-    Place PlaceOf(const QString &name) const { Place place; Find(name, &place); return place; }
     void Insert(const Place &place, const ReportObject &object);
 
 Q_SIGNALS:

@@ -1,12 +1,12 @@
-// The engine with the program's own report functions: a cheque layout's capital date,
-// capital amount and digit grid, as ReportUserFunction registers and answers them.
-#include "Report.h"
+// The engine with the program's own report functions, as a printing form sets up its
+// report: a cheque layout's capital date, capital amount and digit grid, registered and
+// answered by ReportUserFunction.
+#include "ChequeReport.h"
 #include "ReportFixture.h"
-#include "UFun.h"
 
 #include <QTest>
 
-class TestCheque : public QObject {
+class TestChequeReport : public QObject {
     Q_OBJECT
 private:
     // The layout's date, amount and digit cells (places 9 .. 1, -2, -1).
@@ -45,22 +45,11 @@ private:
         return cells;
     }
 
-    // Registers the wording functions on report and hands their calls back to them.
-    static void WireWording(Report &report)
-    {
-        QVariant ignored;
-        ReportUserFunction(QStringLiteral("name"), &report, QString(), {}, ignored);
-        report.SetUserFunctionHandler([&report](const QString &name, const QVariantList &args, QVariant &result) {
-            ReportUserFunction(QStringLiteral("dfine"), &report, name, args, result);
-        });
-    }
-
 private Q_SLOTS:
     void registrationIsKeptAcrossLoads()
     {
         Report report;
-        QVariant result;
-        ReportUserFunction(QStringLiteral("name"), &report, QString(), {}, result);
+        ChequeReport::SetUpFormReport(report);
         QCOMPARE(report.Functions().size(), 4);
         QCOMPARE(report.Functions()[0].name, QStringLiteral("getNumToCHS"));
         QCOMPARE(report.Functions()[0].argumentCount, 2);
@@ -95,7 +84,7 @@ private Q_SLOTS:
         data.model.setData(data.model.index(0, 1), amount, Qt::EditRole);
         data.dataset.Refresh();
         Report report;
-        WireWording(report);
+        ChequeReport::SetUpFormReport(report);
         report.AddDataset(&data.dataset);
         report.SetLayout(Layout());
         QVERIFY2(report.PrepareReport(), qPrintable(report.ErrorString()));
@@ -114,7 +103,7 @@ private Q_SLOTS:
         data.model.setData(data.model.index(0, 1), QVariant(), Qt::EditRole);
         data.dataset.Refresh();
         Report report;
-        WireWording(report);
+        ChequeReport::SetUpFormReport(report);
         report.AddDataset(&data.dataset);
         report.SetLayout(Layout());
         QVERIFY(!report.PrepareReport());
@@ -123,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCheque)
-#include "tst_report_cheque.moc"
+QTEST_MAIN(TestChequeReport)
+#include "tst_chequereport.moc"

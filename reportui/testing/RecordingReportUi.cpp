@@ -8,7 +8,7 @@ void RecordingReportUi::ShowPreview(Report &report, QWidget *)
 PrintOutcome RecordingReportUi::Print(Report &report, QWidget *)
 {
     if (report.Prepared().IsEmpty())
-        return {PrintOutcome::Status::NothingToPrint, QString::fromUtf8("提示：报表没有可打印的内容！")};
+        return {PrintOutcome::Status::NothingToPrint, NothingToPrintMessage()};
     if (!printerInstalled)
         return {PrintOutcome::Status::Failed, NoPrinterMessage()};
     const bool dialog = report.Prepared().showPrintDialog;

@@ -1,0 +1,86 @@
+#pragma once
+// Every statement on the cheque table BCheckList: storing, reading back, deleting and
+// clearing away cheques, the query form's list and the row a cheque prints from. Values
+// are always bound, and the SQL runs on SQLite and PostgreSQL alike.
+#include <QDate>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+class TDataConnect;
+
+// One cheque as stored.
+struct ChequeRecord {
+    qint64 id = 0;     // ID; 0 before it is stored
+    QDate date;        // CPRQ, issue date
+    QString number;    // ZPHM
+    QString type;      // ZPLX, a type text of the registry in ChequeTypes.h
+    QString bankName;  // KHYH, paying bank
+    QString account;   // YHZH, drawer's account
+    QString drawer;    // CPR, the operator who wrote it
+    QString amount;    // JE, figures ("1234.5"); "0" while it has none
+    QString payee;     // SKR
+    QString remark;    // BZ
+    QString purpose;   // YT
+    QString password;  // MM
+    QString lineCode;  // HH, written only for types with the bank line code
+    QString stubPayee; // CGSKR, the payee as the stub shows it
+};
+
+// Which cheques the query form lists.
+struct ChequeFilter {
+    QDate begin;              // first issue date, inclusive
+    QDate end;                // last issue date, inclusive
+    bool textFilters = false; // whether the three text filters below apply
+    QString number;           // cheque number, as typed
+    QString payee;            // payee, as typed
+    QString purpose;          // purpose, as typed
+};
+
+struct SqlStatement {
+    QString sql;
+    QVariantList values;
+};
+
+class ChequeStore {
+public:
+    explicit ChequeStore(TDataConnect &data) : data_(data) {}
+
+    // Stores a new cheque (its id is ignored) and returns the key the insert gave it;
+    // 0 when the database refused it.
+    qint64 Insert(const ChequeRecord &cheque);
+    // Writes the cheque over the row of cheque.id; false when the database refused it
+    // (true when no row has that key).
+    bool Update(const ChequeRecord &cheque);
+    // Whether a row has the key. Throws DatabaseError.
+    bool Exists(qint64 id);
+    // The cheque with the key, or nothing. Throws DatabaseError.
+    std::optional<ChequeRecord> Load(qint64 id);
+    // The type text stored with the cheque, empty when there is no such cheque.
+    // Throws DatabaseError.
+    QString TypeOf(qint64 id);
+    // false when the database refused it (true when no row has that key).
+    bool Delete(qint64 id);
+    // Deletes the cheques that never got an amount: of one type, or of every type.
+    // false when the database refused it.
+    bool RemoveUnfinished(const QString &type);
+    bool RemoveUnfinished();
+
+    // The query form's list: the cheques with an amount above zero, issued between the
+    // two dates, newest first, under the column names the grid shows. A text filter that
+    // is not empty (blanks count as text) keeps the rows whose column contains its
+    // trimmed text; '%' and '_' in the text are matched literally. Throws DatabaseError.
+    std::unique_ptr<QSqlQuery> List(const ChequeFilter &filter);
+    // The statement behind List, which the benchmark times as it stands.
+    static SqlStatement ListStatement(const ChequeFilter &filter);
+
+    // The row of one cheque under the column names of the report dataset "票据数据", as
+    // a cheque of the type prints: with the bank line code 行号 as its last column for a
+    // type that has one (or one the registry does not know). Throws DatabaseError.
+    std::unique_ptr<QSqlQuery> PrintRow(qint64 id, const QString &type);
+
+private:
+    TDataConnect &data_;
+};
