@@ -23,6 +23,7 @@ namespace {
 const QString QueryCaption = QStringLiteral("支票查询");
 const QString BaseCaption = QStringLiteral("基础数据");
 const QString DBCaption = QStringLiteral("数据库管理");
+const QString CalibrationCaption = QStringLiteral("打印校准");
 
 // The tab strip under the work area: slanted tabs hanging from a line, the selected one
 // in the colour of the form above it and joined to it.
@@ -187,6 +188,7 @@ void TfrmMain::buildNavBar()
         {checkQuery, "dxCheckQuery", QueryCaption, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
         {baseData, "dxBase", BaseCaption, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
         {baseData, "dxDB", DBCaption, NavIcons::Database(), &TfrmMain::dxDBClick},
+        {baseData, "dxCalibration", CalibrationCaption, NavIcons::Calibration(), &TfrmMain::dxCalibrationClick},
         {ext, "dxExit", QStringLiteral("退出"), NavIcons::Exit(), &TfrmMain::dxExitClick},
     };
     for (const auto &item : items) {
@@ -376,6 +378,11 @@ void TfrmMain::dxBaseClick()
 void TfrmMain::dxDBClick()
 {
     OpenNavForm(DBCaption);
+}
+
+void TfrmMain::dxCalibrationClick()
+{
+    OpenNavForm(CalibrationCaption);
 }
 
 void TfrmMain::dxExitClick()

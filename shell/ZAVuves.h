@@ -46,6 +46,7 @@ public Q_SLOTS:
     void dxCheckQueryClick();
     void dxBaseClick();
     void dxDBClick();
+    void dxCalibrationClick();
     void dxExitClick();
 
 protected:
