@@ -2,6 +2,7 @@
 
 #include "FileSystemControls.h"
 #include "Fonts.h"
+#include "WorkForms.h"
 
 #include <QDir>
 #include <QFrame>
@@ -25,7 +26,7 @@ void link(DriveComboBox *drive, DirectoryListBox *dirs)
 
 QString TfrmDB::Caption()
 {
-    return QStringLiteral("数据库管理");
+    return WorkForms::Database;
 }
 
 TfrmDB::TfrmDB(Services &services, QWidget *parent)

@@ -3,6 +3,7 @@
 // lines a printer up with the cheque form (offset and scale, typed, nudged, or computed
 // from two readings of the test page), prints the test page and saves.
 #include "PrinterCalibration.h"
+#include "WorkForms.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ class PrinterCalibrationForm : public QWidget {
     Q_OBJECT
 public:
     explicit PrinterCalibrationForm(QWidget *parent = nullptr);
-    static QString Caption() { return QStringLiteral("打印校准"); }
+    static QString Caption() { return WorkForms::Calibration; }
 
     // The printer being calibrated, and the calibration as the form shows it.
     QString Printer() const;

@@ -2,6 +2,7 @@
 
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
+#include "WorkForms.h"
 #include "NavBar.h"
 #include "NavIcons.h"
 #include "Placeholder.h"
@@ -20,10 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString QueryCaption = QStringLiteral("支票查询");
-const QString BaseCaption = QStringLiteral("基础数据");
-const QString DBCaption = QStringLiteral("数据库管理");
-const QString CalibrationCaption = QStringLiteral("打印校准");
 
 // The tab strip under the work area: slanted tabs hanging from a line, the selected one
 // in the colour of the form above it and joined to it.
@@ -185,10 +182,10 @@ void TfrmMain::buildNavBar()
         QIcon icon;
         void (TfrmMain::*handler)();
     } items[] = {
-        {checkQuery, "dxCheckQuery", QueryCaption, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
-        {baseData, "dxBase", BaseCaption, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
-        {baseData, "dxDB", DBCaption, NavIcons::Database(), &TfrmMain::dxDBClick},
-        {baseData, "dxCalibration", CalibrationCaption, NavIcons::Calibration(), &TfrmMain::dxCalibrationClick},
+        {checkQuery, "dxCheckQuery", WorkForms::Query, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
+        {baseData, "dxBase", WorkForms::BaseData, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
+        {baseData, "dxDB", WorkForms::Database, NavIcons::Database(), &TfrmMain::dxDBClick},
+        {baseData, "dxCalibration", WorkForms::Calibration, NavIcons::Calibration(), &TfrmMain::dxCalibrationClick},
         {ext, "dxExit", QStringLiteral("退出"), NavIcons::Exit(), &TfrmMain::dxExitClick},
     };
     for (const auto &item : items) {
@@ -367,22 +364,22 @@ QWidget *TfrmMain::OpenNavForm(const QString &caption)
 
 void TfrmMain::dxCheckQueryClick()
 {
-    OpenNavForm(QueryCaption);
+    OpenNavForm(WorkForms::Query);
 }
 
 void TfrmMain::dxBaseClick()
 {
-    OpenNavForm(BaseCaption);
+    OpenNavForm(WorkForms::BaseData);
 }
 
 void TfrmMain::dxDBClick()
 {
-    OpenNavForm(DBCaption);
+    OpenNavForm(WorkForms::Database);
 }
 
 void TfrmMain::dxCalibrationClick()
 {
-    OpenNavForm(CalibrationCaption);
+    OpenNavForm(WorkForms::Calibration);
 }
 
 void TfrmMain::dxExitClick()
