@@ -7,8 +7,9 @@
 namespace {
 // Printer names may hold any character, '/' too, which QSettings takes for a group: the
 // calibrations are kept as a list of records rather than under keys named by printer.
+// Cheque types are the registry's texts, fit to be keys.
 const QString CalibrationArray = QStringLiteral("calibrations");
-const QString ChequeTypeArray = QStringLiteral("chequePrinters");
+const QString ChequePrinterGroup = QStringLiteral("chequePrinters/");
 
 QSettings userSettings()
 {
@@ -50,17 +51,6 @@ void writeCalibrations(QSettings &settings, const std::map<QString, PrinterCalib
     settings.endArray();
 }
 
-std::map<QString, QString> readChequePrinters(QSettings &settings)
-{
-    std::map<QString, QString> all;
-    const int count = settings.beginReadArray(ChequeTypeArray);
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(i);
-        all[settings.value(QStringLiteral("chequeType")).toString()] = settings.value(QStringLiteral("printer")).toString();
-    }
-    settings.endArray();
-    return all;
-}
 }
 
 namespace PrinterSettings {
@@ -109,29 +99,16 @@ QTransform PlacementFor(const QString &printerName)
 
 QString PrinterForChequeType(const QString &chequeType)
 {
-    QSettings settings = userSettings();
-    const auto all = readChequePrinters(settings);
-    const auto found = all.find(chequeType);
-    return found == all.end() ? QString() : found->second;
+    return userSettings().value(ChequePrinterGroup + chequeType).toString();
 }
 
 void SetPrinterForChequeType(const QString &chequeType, const QString &printer)
 {
     QSettings settings = userSettings();
-    auto all = readChequePrinters(settings);
     if (printer.isEmpty())
-        all.erase(chequeType);
+        settings.remove(ChequePrinterGroup + chequeType);
     else
-        all[chequeType] = printer;
-    settings.remove(ChequeTypeArray);
-    settings.beginWriteArray(ChequeTypeArray, int(all.size()));
-    int i = 0;
-    for (const auto &[type, name] : all) {
-        settings.setArrayIndex(i++);
-        settings.setValue(QStringLiteral("chequeType"), type);
-        settings.setValue(QStringLiteral("printer"), name);
-    }
-    settings.endArray();
+        settings.setValue(ChequePrinterGroup + chequeType, printer);
 }
 
 QStringList InstalledPrinters()
