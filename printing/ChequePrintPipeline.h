@@ -21,17 +21,18 @@ public:
     ~ChequePrintPipeline() override;
 
     // The cheque with chequeId has just been stored by the form (nothing happens for an id
-    // of 0 or less). Binds it to "票据数据", loads the template of chequeType from the
-    // program's print/ folder, then prints it without a dialog to the printer of its type
-    // (PrinterSettings; the default printer unless the user chose one), placed by that
-    // printer's calibration,
-    // shows it in the preview, or opens the designer with the cheque bound.
+    // of 0 or less). Binds it to "票据数据", loads the template of chequeType (LayoutFile),
+    // then prints it without a dialog to the printer of its type (PrinterSettings; the
+    // default printer unless the user chose one), placed by that printer's calibration,
+    // shows it in the preview, or opens the designer with the cheque bound, which saves to
+    // EditedLayoutFile.
     void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override;
 
     Report &report() { return report_; }
 
 private:
     void warn(QWidget *owner, const QString &text);
+    void design(const QString &chequeType, QWidget *owner);
 
     TDataConnect &data_;
     Dialogs &dialogs_;

@@ -1,16 +1,22 @@
 #include "ZAVuves.h"
 
+#include "AppEnvironment.h"
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
-#include "WorkForms.h"
+#include "Help.h"
 #include "NavBar.h"
 #include "NavIcons.h"
 #include "Placeholder.h"
 #include "Session.h"
+#include "WorkForms.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -149,6 +155,7 @@ TfrmMain::TfrmMain(TDataConnect &data, Dialogs &dialogs, const FormRegistry &reg
 
     buildNavBar();
     buildStatusBar();
+    buildHelpMenu();
 
     resize(1059, 601);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -210,6 +217,36 @@ void TfrmMain::buildStatusBar()
         bar->addWidget(panel);
         statusPanels_[i] = panel;
     }
+}
+
+void TfrmMain::buildHelpMenu()
+{
+    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction *guide = help->addAction(QStringLiteral("用户指南(&G)"), this, &TfrmMain::ShowHelp);
+    guide->setObjectName(QStringLiteral("actHelp"));
+    guide->setShortcut(QKeySequence::HelpContents);
+    guide->setShortcutContext(Qt::ApplicationShortcut);
+    help->addAction(QStringLiteral("关于(&A)…"), this, &TfrmMain::ShowAbout)->setObjectName(QStringLiteral("actAbout"));
+}
+
+void TfrmMain::ShowHelp()
+{
+    const QString guide = UserGuideFile();
+    if (!QFileInfo(guide).isFile()) {
+        dialogs_.Warning(this, QStringLiteral("找不到用户指南：%1").arg(QDir::toNativeSeparators(guide)),
+                         QStringLiteral("系统提示"));
+        return;
+    }
+    if (!help_)
+        help_ = new HelpWindow(guide, this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void TfrmMain::ShowAbout()
+{
+    dialogs_.Information(this, AboutText(data_.IsConnected() ? data_.ConnectedFile() : data_.DatabasePath()), QStringLiteral("关于"));
 }
 
 // ---- the work area ----
