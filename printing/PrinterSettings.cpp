@@ -1,5 +1,8 @@
 #include "PrinterSettings.h"
 
+#include "AppEnvironment.h"
+
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QSettings>
 #include <map>
@@ -11,9 +14,10 @@ namespace {
 const QString CalibrationArray = QStringLiteral("calibrations");
 const QString ChequePrinterGroup = QStringLiteral("chequePrinters/");
 
+// Beside the user's configuration: ~/.config/zavuve/ when installed, ini/ when portable.
 QSettings userSettings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZAVuve"), QStringLiteral("printers"));
+    return QSettings(QFileInfo(UserConfigFile()).path() + QStringLiteral("/printers.ini"), QSettings::IniFormat);
 }
 
 std::map<QString, PrinterCalibration> readCalibrations(QSettings &settings)

@@ -1,7 +1,7 @@
 #pragma once
-// The user's printer choices, kept in the user's configuration (QSettings, file
-// "ZAVuve/printers.ini" in the user's config folder): the calibration of each printer by
-// name, and the printer that each cheque type prints on. A calibration stays when its
+// The user's printer choices, kept beside the user's configuration (QSettings, file
+// "printers.ini" in ~/.config/zavuve/, or in ini/ of a portable copy): the calibration of
+// each printer by name, and the printer that each cheque type prints on. A calibration stays when its
 // printer is removed from the system, so that it is there again when the printer returns.
 #include "PrinterCalibration.h"
 

@@ -15,7 +15,6 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
 #include <unistd.h>
@@ -104,7 +103,7 @@ private Q_SLOTS:
             || !QFile::exists(CupsPdfBackend) || !QFile::exists(CupsPdfPpd)
             || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             QSKIP("cupsd, cups-pdf or pdftoppm is not installed");
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
+        qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
         QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         for (const char *sub : {"spool", "tmp", "cache", "state", "log", "ppd", "out", "cups-pdf-spool"})

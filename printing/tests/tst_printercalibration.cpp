@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QSettings>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PrinterCalibration)
@@ -47,13 +46,15 @@ class TestPrinterCalibration : public QObject {
     QTemporaryDir config_;
 
 private Q_SLOTS:
+    // The user's configuration in a temporary folder (the program folder of a test that
+    // has no database is not a portable copy).
     void initTestCase()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config_.path());
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     }
     void init()
     {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZAVuve"), QStringLiteral("printers")).clear();
+        QFile::remove(config_.filePath(QStringLiteral("zavuve/printers.ini")));
     }
 
     // The crosshairs are printed at A (30, 30) and B (210, 75) mm with the current
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(PrinterSettings::Calibration(QStringLiteral("Office")), (PrinterCalibration{0, 0, 100.5, 99}));
         QCOMPARE(PrinterSettings::Calibration(QStringLiteral("Other")), PrinterCalibration());
         QCOMPARE(PrinterSettings::CalibratedPrinters(), (QStringList{QStringLiteral("Office"), ChequePrinter}));
-        QVERIFY(QFileInfo::exists(config_.filePath(QStringLiteral("ZAVuve/printers.ini"))));
+        QVERIFY(QFileInfo::exists(config_.filePath(QStringLiteral("zavuve/printers.ini"))));
 
         PrinterSettings::ResetCalibration(QStringLiteral("Office"));
         QCOMPARE(PrinterSettings::CalibratedPrinters(), QStringList{ChequePrinter});
