@@ -231,7 +231,7 @@ void PrinterCalibrationForm::setStatus(const QString &text, bool refused)
 void PrinterCalibrationForm::loadPrinter()
 {
     Show(PrinterSettings::Calibration(Printer()));
-    setStatus(Printer().isEmpty() ? QStringLiteral("系统中没有安装打印机；仍可输入校准，并把测试页导出查看。")
+    setStatus(Printer().isEmpty() ? QStringLiteral("系统中没有安装打印机：装好打印机后再来校准。")
                                   : QStringLiteral("“%1”的校准：%2").arg(Printer(), Shown().Describe()),
               false);
 }
