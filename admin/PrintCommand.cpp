@@ -8,48 +8,32 @@
 #include "Render.h"
 #include "ReportUi.h"
 
-
 namespace {
-// Takes "OPTION VALUE" out of args; false when the value is missing.
-bool takeValue(QStringList &args, const QString &option, QString *value, CommandIo &io)
-{
-    const qsizetype at = args.indexOf(option);
-    if (at < 0)
-        return true;
-    if (at + 1 >= args.size()) {
-        io.err << option << " needs a file name\n";
-        return false;
-    }
-    *value = args.at(at + 1);
-    args.remove(at, 2);
-    return true;
-}
-
 constexpr double PngDpi = 200;
 }
 
-int PrintCommand(const QStringList &arguments, CommandIo &io)
+int PrintCommand(const QStringList &args, CommandIo &io)
 {
-    QStringList args = arguments;
-    QString dbPath, pdfFile, pngFile;
-    if (!takeValue(args, QStringLiteral("--db"), &dbPath, io) || !takeValue(args, QStringLiteral("--pdf"), &pdfFile, io)
-        || !takeValue(args, QStringLiteral("--png"), &pngFile, io))
-        return 2;
-    const bool background = args.removeAll(QStringLiteral("--background")) > 0;
+    Subcommand command(QStringLiteral("print"));
+    command.AddDatabaseOption();
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("输出为 PDF 文件，不打印"), QStringLiteral("FILE"));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件，不打印"), QStringLiteral("FILE"));
+    const QCommandLineOption background(QStringLiteral("background"), QStringLiteral("连同支票底图一起输出"));
+    command.parser.addOptions({pdf, png, background});
+    command.parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("支票查询中的支票编号"));
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
     bool idOk = false;
-    const qint64 id = args.size() == 1 ? args.first().toLongLong(&idOk) : 0;
-    if (!idOk || id <= 0) {
-        io.err << "print needs the id of one stored cheque\n";
-        return 2;
-    }
+    const qint64 id = command.Operands().size() == 1 ? command.Operands().first().toLongLong(&idOk) : 0;
+    if (!idOk || id <= 0)
+        return command.UsageError(QStringLiteral("需要一张已保存支票的编号"), io);
+    const QString pdfFile = command.parser.value(pdf);
+    const QString pngFile = command.parser.value(png);
+    const QString dbPath = command.Database();
 
     TDataConnect data;
-    if (dbPath.isEmpty())
-        dbPath = data.DatabasePath();
-    if (!data.ConnectFile(dbPath)) {
-        io.err << "print: " << dbPath << " is not a database of this program\n";
-        return 1;
-    }
+    if (!data.ConnectFile(dbPath))
+        return command.Failure(dbPath + u" 不是本系统的数据库", io);
     Report report;
     ChequeReport::SetUpFormReport(report);
     ChequePrintJob job(data, report);
@@ -57,48 +41,35 @@ int PrintCommand(const QStringList &arguments, CommandIo &io)
     try {
         type = ChequeStore(data).TypeOf(id);
     } catch (const DatabaseError &e) {
-        io.err << "print: " << e.message() << "\n";
-        return 1;
+        return command.Failure(e.message(), io);
     }
-    if (type.isEmpty()) {
-        io.err << "print: there is no cheque " << id << "\n";
-        return 1;
-    }
-    if (job.Prepare(id, type) != ChequePrintJob::Outcome::Ready) {
-        io.err << "print: " << job.Error() << "\n";
-        return 1;
-    }
-    if (background) {
+    if (type.isEmpty())
+        return command.Failure(QStringLiteral("没有编号为 %1 的支票").arg(id), io);
+    if (job.Prepare(id, type) != ChequePrintJob::Outcome::Ready)
+        return command.Failure(job.Error(), io);
+    if (command.parser.isSet(background)) {
         for (ReportPage &page : report.Layout().pages)
             for (ReportObject &object : page.objects)
                 if (object.kind == ReportObject::Kind::Picture)
                     object.printable = true;
     }
     report.Layout().options.showPrintDialog = false;
-    if (!report.PrepareReport()) {
-        io.err << "print: " << report.ErrorString() << "\n";
-        return 1;
-    }
+    if (!report.PrepareReport())
+        return command.Failure(report.ErrorString(), io);
 
     QString error;
-    if (!pdfFile.isEmpty() && !ExportPdf(report.Prepared(), pdfFile, RenderTarget::Paper, &error)) {
-        io.err << "print: " << error << "\n";
-        return 1;
-    }
-    if (!pngFile.isEmpty() && !ExportPng(report.Prepared(), 0, pngFile, PngDpi, RenderTarget::Paper, &error)) {
-        io.err << "print: " << error << "\n";
-        return 1;
-    }
+    if (!pdfFile.isEmpty() && !ExportPdf(report.Prepared(), pdfFile, RenderTarget::Paper, &error))
+        return command.Failure(error, io);
+    if (!pngFile.isEmpty() && !ExportPng(report.Prepared(), 0, pngFile, PngDpi, RenderTarget::Paper, &error))
+        return command.Failure(error, io);
     if (!pdfFile.isEmpty() || !pngFile.isEmpty()) {
         io.out << type << " " << id << " rendered\n";
-        return 0;
+        return ExitDone;
     }
 
     const PrintOutcome printed = PrintPreparedReport(report.Prepared(), false, nullptr);
-    if (!printed.Printed()) {
-        io.err << "print: " << printed.message << "\n";
-        return 1;
-    }
+    if (!printed.Printed())
+        return command.Failure(printed.message, io);
     io.out << type << " " << id << " sent to the default printer\n";
-    return 0;
+    return ExitDone;
 }

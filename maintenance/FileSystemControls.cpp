@@ -116,6 +116,13 @@ DirectoryListBox::DirectoryListBox(QWidget *parent)
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::open);
+    connect(this, &QListWidget::currentItemChanged, this, [this] { Q_EMIT selectedDirectoryChanged(SelectedDirectory()); });
+}
+
+QString DirectoryListBox::SelectedDirectory() const
+{
+    const QListWidgetItem *item = currentItem();
+    return item ? item->data(PathRole).toString() : directory_;
 }
 
 void DirectoryListBox::SetDirectory(const QString &path)

@@ -16,6 +16,9 @@
 
 class QLocalServer;
 
+// The name the program's lock goes by: zavuve-admin takes it too while it replaces the database.
+inline const QString ProgramInstanceName = QStringLiteral("KQZ56SYSTEM");
+
 class SingleInstance {
 public:
     // name identifies the program; the lock file lives in folder, or in PrivateFolder()

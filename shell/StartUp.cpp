@@ -1,5 +1,6 @@
 #include "StartUp.h"
 
+#include "DBMaintenance.h"
 #include "DConnect.h"
 #include "Dialogs.h"
 #include "FirstStart.h"
@@ -10,6 +11,7 @@
 #include "ZAVuves.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMainWindow>
 #include <QTranslator>
@@ -43,7 +45,7 @@ void bringToFront()
 // to show itself (or, when it cannot be reached, the user is told that it runs).
 std::unique_ptr<SingleInstance> lockDatabase(const QString &databasePath, Dialogs &dialogs)
 {
-    auto instance = std::make_unique<SingleInstance>(QStringLiteral("KQZ56SYSTEM"), databasePath);
+    auto instance = std::make_unique<SingleInstance>(ProgramInstanceName, databasePath);
     if (!instance->TryLock()) {
         if (!instance->AskToShow())
             dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
@@ -86,6 +88,8 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     }
     if (CurrentUserID.isEmpty())
         return 0;
+    // What an interrupted restore left beside the database.
+    DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
 
     TfrmMain main(data, dialogs, registry);
     main.show();

@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
+#include "ExitBackup.h"
 #include "Help.h"
 #include "NavBar.h"
 #include "NavIcons.h"
@@ -454,6 +455,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 bool TfrmMain::FormCloseQuery()
 {
     if (!dialogs_.Question(this, QStringLiteral("确定要退出系统吗，请注意备份数据！"), QStringLiteral("提示")))
+        return false;
+    if (!BackUpAtExit(data_, dialogs_, this))
         return false;
     // Unfinished cheques of both kinds go; a failure here must not keep the program open.
     ChequeStore(data_).RemoveUnfinished();
