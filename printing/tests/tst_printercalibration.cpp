@@ -194,6 +194,29 @@ private Q_SLOTS:
         verifyPlaced(PdfWords(plain), PdfWords(placed), calibration);
     }
 
+    // On screen the drawn cheque stays put and the values move: the preview shows where
+    // they land on the form.
+    void previewShowsValuesPlaced()
+    {
+        ChequeFixture fixture;
+        RecordingDialogs dialogs;
+        RecordingReportUi ui;
+        ChequePrintPipeline pipeline(fixture.db.data, dialogs, &ui);
+        pipeline.Run(ChequeAction::Preview, fixture.Store(StoredCheque()), Transfer, nullptr);
+        QVERIFY(ui.Last(RecordingReportUi::Call::Kind::Preview));
+        const PreparedPage page = ui.Last(RecordingReportUi::Call::Kind::Preview)->pages.pages.first();
+        const double dpi = 100, perMm = dpi / 25.4;
+        const QImage plain = RenderPageImage(page, dpi, RenderTarget::Screen);
+        const QImage placed = RenderPageImage(page, dpi, RenderTarget::Screen, PrinterCalibration{3, 2}.Placement());
+        const auto part = [perMm](const QImage &image, QRectF mm) {
+            return image.copy(QRectF(mm.topLeft() * perMm, mm.size() * perMm).toRect());
+        };
+        const QRectF stubTitle(10, 2, 40, 8); // the drawn cheque only
+        QCOMPARE(part(placed, stubTitle), part(plain, stubTitle));
+        const QRectF amount = page.Find(QStringLiteral("Memo13"))->rectMm;
+        QVERIFY(part(placed, amount) != part(plain, amount));
+    }
+
     // A cheque type's printer that is gone: nothing is printed, and the message says which.
     void missingPrinter()
     {
