@@ -66,9 +66,10 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
         return;
     }
 
-    // The cheque type's own printer, when the user chose one, over the template's.
+    // The cheque type's own printer, when the user chose one, over the template's (not in
+    // the designer, which would save it into the shared layout).
     const QString printer = PrinterSettings::PrinterForChequeType(chequeType);
-    if (!printer.isEmpty())
+    if (!printer.isEmpty() && action != ChequeAction::Design)
         report_.Layout().options.printer = printer;
 
     switch (action) {

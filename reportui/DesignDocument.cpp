@@ -258,7 +258,7 @@ void DesignDocument::ShiftObjects(const QPointF &deltaMm)
     if (names.isEmpty() || deltaPx.isNull())
         return;
     auto *command = new MoveObjectsCommand(*this, names, deltaPx, false);
-    command->setText(Tr("整体偏移"));
+    command->setText(Tr("整体偏移%1").arg(Describe(names)));
     undo_.push(command);
 }
 
