@@ -17,9 +17,8 @@ bool numberOption(const Subcommand &command, const QCommandLineOption &option, d
     bool ok = false;
     *value = command.parser.value(option).toDouble(&ok);
     if (!ok)
-        command.UsageError(QStringLiteral("--%1 需要一个数，不是“%2”")
-                               .arg(option.names().first(), command.parser.value(option)),
-                           io);
+        command.UsageError(
+            QStringLiteral("--%1 需要一个数，不是“%2”").arg(option.names().first(), command.parser.value(option)), io);
     return ok;
 }
 
@@ -49,8 +48,10 @@ int CalibrateCommand(const QStringList &args, CommandIo &io)
     Subcommand command(QStringLiteral("calibrate"));
     const QCommandLineOption x(QStringLiteral("x"), QStringLiteral("横向偏移，毫米，向右为正"), QStringLiteral("MM"));
     const QCommandLineOption y(QStringLiteral("y"), QStringLiteral("纵向偏移，毫米，向下为正"), QStringLiteral("MM"));
-    const QCommandLineOption scaleX(QStringLiteral("scale-x"), QStringLiteral("横向缩放，百分比"), QStringLiteral("PCT"));
-    const QCommandLineOption scaleY(QStringLiteral("scale-y"), QStringLiteral("纵向缩放，百分比"), QStringLiteral("PCT"));
+    const QCommandLineOption scaleX(QStringLiteral("scale-x"), QStringLiteral("横向缩放，百分比"),
+                                    QStringLiteral("PCT"));
+    const QCommandLineOption scaleY(QStringLiteral("scale-y"), QStringLiteral("纵向缩放，百分比"),
+                                    QStringLiteral("PCT"));
     const QCommandLineOption reset(QStringLiteral("reset"), QStringLiteral("清除这台打印机的校准"));
     for (const QCommandLineOption &number : {x, y, scaleX, scaleY})
         command.AddNumberOption(number);
@@ -78,7 +79,8 @@ int CalibrateCommand(const QStringList &args, CommandIo &io)
     PrinterCalibration calibration; // --reset: none
     if (changes) {
         calibration = PrinterSettings::Calibration(printer); // what is not given stays
-        if (!numberOption(command, x, &calibration.offsetXMm, io) || !numberOption(command, y, &calibration.offsetYMm, io)
+        if (!numberOption(command, x, &calibration.offsetXMm, io)
+            || !numberOption(command, y, &calibration.offsetYMm, io)
             || !numberOption(command, scaleX, &calibration.scaleXPercent, io)
             || !numberOption(command, scaleY, &calibration.scaleYPercent, io))
             return ExitWrongUsage;
@@ -96,8 +98,10 @@ int TestPageCommand(const QStringList &args, CommandIo &io)
     Subcommand command(QStringLiteral("test-page"));
     const QCommandLineOption printerOption(QStringLiteral("printer"), QStringLiteral("打印机（默认为系统默认打印机）"),
                                            QStringLiteral("PRINTER"));
-    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("输出为 PDF 文件，不打印"), QStringLiteral("FILE"));
-    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件，不打印"), QStringLiteral("FILE"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("输出为 PDF 文件，不打印"),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件，不打印"),
+                                 QStringLiteral("FILE"));
     command.parser.addOptions({printerOption, pdf, png});
     if (const int status = command.Parse(args, io); status >= 0)
         return status;

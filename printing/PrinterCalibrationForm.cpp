@@ -39,7 +39,8 @@ void fillPrinters(QComboBox *box)
 }
 }
 
-PrinterCalibrationForm::PrinterCalibrationForm(QWidget *parent) : QWidget(parent)
+PrinterCalibrationForm::PrinterCalibrationForm(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("PrinterCalibrationForm"));
     setWindowTitle(Caption());
@@ -250,9 +251,9 @@ void PrinterCalibrationForm::Nudge(double dxMm, double dyMm)
 
 void PrinterCalibrationForm::Compute()
 {
-    const CalibrationFromReadings result = ComputeCalibration(
-        Shown(), {TestPage::CrosshairA, TestPage::CrosshairB, QPointF(readAX_->value(), readAY_->value()),
-                  QPointF(readBX_->value(), readBY_->value())});
+    const CalibrationFromReadings result = ComputeCalibration(Shown(), {TestPage::CrosshairA, TestPage::CrosshairB,
+                                                                        QPointF(readAX_->value(), readAY_->value()),
+                                                                        QPointF(readBX_->value(), readBY_->value())});
     if (!result.refusal.isEmpty()) {
         setStatus(result.refusal, true);
         return;

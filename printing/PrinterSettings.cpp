@@ -127,7 +127,8 @@ QString DefaultPrinter()
 
 QString MissingPrinterMessage(const QString &printer)
 {
-    return QStringLiteral("提示：打印机“%1”没有安装，无法打印！请安装该打印机，或在“打印校准”中另选打印机。").arg(printer);
+    return QStringLiteral("提示：打印机“%1”没有安装，无法打印！请安装该打印机，或在“打印校准”中另选打印机。")
+        .arg(printer);
 }
 
 }

@@ -21,8 +21,8 @@ QSizeF pageMm()
 {
     return {chequePage().widthMm, chequePage().heightMm};
 }
-constexpr double RulerMm = 8;          // depth of each ruler from its edge
-constexpr double CrosshairArmMm = 6;   // half the length of a crosshair's lines
+constexpr double RulerMm = 8;        // depth of each ruler from its edge
+constexpr double CrosshairArmMm = 6; // half the length of a crosshair's lines
 
 QPageLayout pageLayout()
 {
@@ -34,7 +34,11 @@ QPageLayout pageLayout()
 // are converted here, so that text is set at the device's own resolution.
 class MmPainter {
 public:
-    MmPainter(QPainter &painter, double ppm) : p_(painter), ppm_(ppm) {}
+    MmPainter(QPainter &painter, double ppm)
+        : p_(painter)
+        , ppm_(ppm)
+    {
+    }
 
     void pen(double widthMm, const QColor &colour = Qt::black)
     {
@@ -42,7 +46,10 @@ public:
         p_.setBrush(Qt::NoBrush);
     }
     void line(double x1, double y1, double x2, double y2) { p_.drawLine(pt(x1, y1), pt(x2, y2)); }
-    void circle(QPointF centre, double radiusMm) { p_.drawEllipse(pt(centre.x(), centre.y()), radiusMm * ppm_, radiusMm * ppm_); }
+    void circle(QPointF centre, double radiusMm)
+    {
+        p_.drawEllipse(pt(centre.x(), centre.y()), radiusMm * ppm_, radiusMm * ppm_);
+    }
     void text(const QRectF &mm, const QString &s, double heightMm, int flags, bool bold = false)
     {
         QFont font(MapFontFamily(QStringLiteral("宋体")));

@@ -62,7 +62,9 @@ private Q_SLOTS:
         QVERIFY2(r.code == 0, qPrintable(r.err));
         r = run({"calibrate"});
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, Printer + QStringLiteral("（未安装）\t横向 +1.5 毫米，纵向 -0.3 毫米，横向缩放 100.0 %，纵向缩放 99.0 %\n"));
+        QCOMPARE(r.out, Printer
+                            + QStringLiteral(
+                                "（未安装）\t横向 +1.5 毫米，纵向 -0.3 毫米，横向缩放 100.0 %，纵向缩放 99.0 %\n"));
         QVERIFY(QFileInfo::exists(app_.filePath(QStringLiteral("ini/printers.ini"))));
         r = run({"calibrate", Printer, "--reset"});
         QCOMPARE(r.code, 0);

@@ -126,8 +126,8 @@ private Q_SLOTS:
                                                        "Log %1/log\nUserUMask 0000\nGrp root\n")
                                             .arg(dir_.path())));
         cupsd_.start(QStringLiteral("/usr/sbin/cupsd"),
-                     {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
-                      path(QStringLiteral("cups-files.conf"))});
+                     {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")),
+                      QStringLiteral("-s"), path(QStringLiteral("cups-files.conf"))});
         QVERIFY(cupsd_.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
         qputenv("CUPS_SERVER", socket.toLocal8Bit());
@@ -160,7 +160,8 @@ private Q_SLOTS:
         const QString plain = takePrinted(QStringLiteral("printed.pdf"));
         QVERIFY2(!plain.isEmpty(), "cups-pdf wrote nothing");
         QString error;
-        QVERIFY2(ExportPdf(pipeline.report().Prepared(), path(QStringLiteral("export.pdf")), RenderTarget::Paper, &error),
+        QVERIFY2(ExportPdf(pipeline.report().Prepared(), path(QStringLiteral("export.pdf")), RenderTarget::Paper,
+                           &error),
                  qPrintable(error));
 
         const PrinterCalibration calibration{2.0, -1.5};

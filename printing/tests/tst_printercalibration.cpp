@@ -48,14 +48,8 @@ class TestPrinterCalibration : public QObject {
 private Q_SLOTS:
     // The user's configuration in a temporary folder (the program folder of a test that
     // has no database is not a portable copy).
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    }
-    void init()
-    {
-        QFile::remove(config_.filePath(QStringLiteral("zavuve/printers.ini")));
-    }
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit()); }
+    void init() { QFile::remove(config_.filePath(QStringLiteral("zavuve/printers.ini"))); }
 
     // The crosshairs are printed at A (30, 30) and B (210, 75) mm with the current
     // calibration applied; the readings are where they landed on the paper.
@@ -71,27 +65,28 @@ private Q_SLOTS:
         QTest::newRow("on place") << none << QPointF(30, 30) << QPointF(210, 75) << none << false << false;
         QTest::newRow("right and low") << none << QPointF(32, 31.5) << QPointF(212, 76.5)
                                        << PrinterCalibration{-2, -1.5} << false << false;
-        QTest::newRow("reading noise is averaged") << none << QPointF(32.2, 31.5) << QPointF(211.8, 76.5)
-                                                   << PrinterCalibration{-2, -1.5} << false << false;
-        QTest::newRow("adds to the current offset") << PrinterCalibration{-1, 0.5} << QPointF(31, 30)
-                                                    << QPointF(211, 75) << PrinterCalibration{-2, 0.5} << false << false;
+        QTest::newRow("reading noise is averaged")
+            << none << QPointF(32.2, 31.5) << QPointF(211.8, 76.5) << PrinterCalibration{-2, -1.5} << false << false;
+        QTest::newRow("adds to the current offset")
+            << PrinterCalibration{-1, 0.5} << QPointF(31, 30) << QPointF(211, 75) << PrinterCalibration{-2, 0.5}
+            << false << false;
         // The feed stretches the page by 2 % down: 30 -> 30.6, 75 -> 76.5.
         QTest::newRow("stretched feed") << none << QPointF(30, 30.6) << QPointF(210, 76.5)
                                         << PrinterCalibration{0, 0, 100, 98} << true << false;
         // Across the printer puts p at 1 + 1.01 p.
-        QTest::newRow("stretched and moved") << none << QPointF(31.3, 30) << QPointF(213.1, 75)
-                                             << PrinterCalibration{-1, 0, 99, 100} << true << false;
+        QTest::newRow("stretched and moved")
+            << none << QPointF(31.3, 30) << QPointF(213.1, 75) << PrinterCalibration{-1, 0, 99, 100} << true << false;
         // The same printer once calibrated: the confirming print is on place, nothing changes.
-        QTest::newRow("calibrated printer confirmed") << PrinterCalibration{-1, 0, 99, 100} << QPointF(30, 30)
-                                                      << QPointF(210, 75) << PrinterCalibration{-1, 0, 99, 100}
-                                                      << false << false;
+        QTest::newRow("calibrated printer confirmed")
+            << PrinterCalibration{-1, 0, 99, 100} << QPointF(30, 30) << QPointF(210, 75)
+            << PrinterCalibration{-1, 0, 99, 100} << false << false;
         QTest::newRow("scale under the current one")
             << PrinterCalibration{0, 0, 100, 98} << QPointF(30, 30.6) << QPointF(210, 76.5)
             << PrinterCalibration{0, 0, 100, 96.1} << true << false;
-        QTest::newRow("offset beyond 30 mm") << none << QPointF(70, 30) << QPointF(250, 75) << PrinterCalibration()
-                                             << false << true;
-        QTest::newRow("readings of A and B swapped") << none << QPointF(210, 75) << QPointF(30, 30)
-                                                     << PrinterCalibration() << true << true;
+        QTest::newRow("offset beyond 30 mm")
+            << none << QPointF(70, 30) << QPointF(250, 75) << PrinterCalibration() << false << true;
+        QTest::newRow("readings of A and B swapped")
+            << none << QPointF(210, 75) << QPointF(30, 30) << PrinterCalibration() << true << true;
     }
     void readings()
     {
