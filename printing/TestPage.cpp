@@ -94,8 +94,8 @@ void drawCrosshair(MmPainter &mm, const QString &name, QPointF centre, bool labe
     mm.circle(centre, 2);
     const QString label = QStringLiteral("%1  横 %2 毫米  竖 %3 毫米")
                               .arg(name, QString::number(centre.x(), 'f', 1), QString::number(centre.y(), 'f', 1));
-    const QRectF box = labelLeft ? QRectF(centre.x() - CrosshairArmMm - 61, centre.y() - 5, 60, 4)
-                                 : QRectF(centre.x() + CrosshairArmMm + 1, centre.y() - 5, 60, 4);
+    const QRectF box = labelLeft ? QRectF(centre.x() - CrosshairArmMm - 64, centre.y() - 5, 60, 4)
+                                 : QRectF(centre.x() + CrosshairArmMm + 4, centre.y() - 5, 60, 4);
     mm.text(box, label, 3, (labelLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, true);
 }
 }

@@ -11,6 +11,7 @@
 #include "PrinterSettings.h"
 #include "RecordingDialogs.h"
 #include "Render.h"
+#include "TestPage.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -31,8 +32,9 @@ bool writeFile(const QString &path, const QString &text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
-// The box of everything drawn on the first page of a PDF, in millimetres from its top left corner.
-QRectF inkOf(const QString &pdf)
+// The box of everything drawn dark on the first page of a PDF (within regionMm, when given),
+// in millimetres from its top left corner.
+QRectF inkOf(const QString &pdf, const QRectF &regionMm = QRectF())
 {
     const QString base = pdf + QStringLiteral("-ink");
     QProcess pdftoppm; // its warnings about the printed fonts are no concern here
@@ -42,10 +44,14 @@ QRectF inkOf(const QString &pdf)
     const QImage image = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
     if (image.isNull())
         return {};
+    const double perMm = Dpi / 25.4;
+    const QRect region = regionMm.isNull()
+        ? image.rect()
+        : QRectF(regionMm.topLeft() * perMm, regionMm.size() * perMm).toRect() & image.rect();
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = region.top(); y <= region.bottom(); ++y) {
         const uchar *line = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = region.left(); x <= region.right(); ++x)
             if (line[x] < 128) {
                 left = qMin(left, x);
                 right = qMax(right, x);
@@ -179,6 +185,30 @@ private Q_SLOTS:
                           << describe(moved);
         QVERIFY2(near(printed, exported, 0.25),
                  qPrintable(QStringLiteral("printed %1, exported %2").arg(describe(printed), describe(exported))));
+        const QRectF expected = printed.translated(calibration.offsetXMm, calibration.offsetYMm);
+        QVERIFY2(near(moved, expected, 0.25),
+                 qPrintable(QStringLiteral("calibrated %1, expected %2").arg(describe(moved), describe(expected))));
+    }
+
+    // The test page as 打印校准 prints it: where its export puts it, moved by the calibration.
+    void testPagePrinted()
+    {
+        const PrinterCalibration calibration{-1, 2.5};
+        QVERIFY(TestPage::Print(queue_, QTransform()).isEmpty());
+        const QString plain = takePrinted(QStringLiteral("testpage.pdf"));
+        QVERIFY(TestPage::Print(queue_, calibration.Placement()).isEmpty());
+        const QString placed = takePrinted(QStringLiteral("testpage-calibrated.pdf"));
+        QVERIFY(!plain.isEmpty() && !placed.isEmpty());
+        QVERIFY(TestPage::ExportPdf(path(QStringLiteral("testpage-export.pdf")), QTransform()).isEmpty());
+        // The rulers run to the paper's edges, so compare crosshair A: the ink in a box around it
+        // (the cheque's outline is drawn too light to count).
+        const QRectF aroundA(TestPage::CrosshairA - QPointF(8, 9), QSizeF(16, 18));
+        const QRectF exported = inkOf(path(QStringLiteral("testpage-export.pdf")), aroundA);
+        const QRectF printed = inkOf(plain, aroundA);
+        QVERIFY(!exported.isEmpty());
+        QVERIFY2(near(printed, exported, 0.25),
+                 qPrintable(QStringLiteral("printed %1, exported %2").arg(describe(printed), describe(exported))));
+        const QRectF moved = inkOf(placed, aroundA);
         const QRectF expected = printed.translated(calibration.offsetXMm, calibration.offsetYMm);
         QVERIFY2(near(moved, expected, 0.25),
                  qPrintable(QStringLiteral("calibrated %1, expected %2").arg(describe(moved), describe(expected))));
