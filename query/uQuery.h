@@ -70,6 +70,8 @@ protected:
 
 private:
     void buildControls();
+    // The purposes and payees the filters offer, read anew.
+    void fillNameLists();
     void fillComboBox(QComboBox *box, BaseDataTable names);
     void ReprintCheque(const QString &id, const QString &chequeType);
     void PrepareListPrint();
