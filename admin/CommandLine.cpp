@@ -15,6 +15,8 @@ const QList<Command> &Commands()
         {QStringLiteral("date-words"), QStringLiteral("年（类型 y）、月（m）或日（d）的大写"), DateWordsCommand},
         {QStringLiteral("digits"), QStringLiteral("支票金额格：先数字，后大写"), DigitsCommand},
         {QStringLiteral("print"), QStringLiteral("打印一张已保存的支票，或输出为 PDF、PNG 文件"), PrintCommand},
+        {QStringLiteral("calibrate"), QStringLiteral("列出打印机和它们的校准，或校准一台打印机"), CalibrateCommand},
+        {QStringLiteral("test-page"), QStringLiteral("打印校准测试页，或输出为 PDF、PNG 文件"), TestPageCommand},
         {QStringLiteral("backup"), QStringLiteral("备份数据库（程序开着也可以）"), BackupCommand},
         {QStringLiteral("restore"), QStringLiteral("用备份文件还原数据库，原数据库另存一份"), RestoreCommand},
         {QStringLiteral("check"), QStringLiteral("检查数据库文件是否完好、是否为本系统的数据库"), CheckCommand},
@@ -37,6 +39,10 @@ int Subcommand::Parse(const QStringList &args, CommandIo &io)
     QStringList words{name_};
     bool operandsOnly = false;
     for (const QString &arg : args) {
+        if (!operandsOnly && negativeNumber.match(arg).hasMatch() && numberOptions_.contains(words.last())) {
+            words.last() += u'=' + arg; // the option's value
+            continue;
+        }
         if (!operandsOnly && (arg == u"--" || negativeNumber.match(arg).hasMatch())) {
             operandsOnly = true;
             if (arg != u"--")
@@ -51,6 +57,13 @@ int Subcommand::Parse(const QStringList &args, CommandIo &io)
         return ExitDone;
     }
     return -1;
+}
+
+void Subcommand::AddNumberOption(const QCommandLineOption &option)
+{
+    parser.addOption(option);
+    for (const QString &name : option.names())
+        numberOptions_ << u"-" + name << u"--" + name;
 }
 
 QStringList Subcommand::Operands() const

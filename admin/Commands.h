@@ -34,8 +34,11 @@ public:
 
     // -1 when the command goes on; otherwise the status to end with: ExitDone after printing
     // the help that --help asks for, ExitWrongUsage after saying what is wrong. An argument
-    // that reads as a negative number is an operand, never an option.
+    // that reads as a negative number is an operand, never an option, unless it follows an
+    // option added with AddNumberOption, whose value it is.
     int Parse(const QStringList &args, CommandIo &io);
+    // An option whose value is a number, which may be negative ("--y -0.3").
+    void AddNumberOption(const QCommandLineOption &option);
     // The operands, in order.
     QStringList Operands() const;
     // Says on one line of standard error what is wrong and returns ExitWrongUsage.
@@ -50,6 +53,7 @@ public:
 private:
     QString name_;
     QCommandLineOption help_;
+    QStringList numberOptions_; // their names as they may be written: "--y", "-y"
 };
 
 int InitCommand(const QStringList &args, CommandIo &io);
@@ -58,6 +62,8 @@ int WordsCommand(const QStringList &args, CommandIo &io);
 int DateWordsCommand(const QStringList &args, CommandIo &io);
 int DigitsCommand(const QStringList &args, CommandIo &io);
 int PrintCommand(const QStringList &args, CommandIo &io);
+int CalibrateCommand(const QStringList &args, CommandIo &io);
+int TestPageCommand(const QStringList &args, CommandIo &io);
 int BackupCommand(const QStringList &args, CommandIo &io);
 int RestoreCommand(const QStringList &args, CommandIo &io);
 int CheckCommand(const QStringList &args, CommandIo &io);

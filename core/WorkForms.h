@@ -8,4 +8,5 @@ namespace WorkForms {
 inline const QString Query = QStringLiteral("支票查询");
 inline const QString BaseData = QStringLiteral("基础数据");
 inline const QString Database = QStringLiteral("数据库管理");
+inline const QString Calibration = QStringLiteral("打印校准");
 }

@@ -5,6 +5,7 @@
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
 #include "Dialogs.h"
+#include "PrinterSettings.h"
 #include "ReportUi.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ ChequePrintPipeline::ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, R
     : QObject(parent),
       data_(data),
       dialogs_(dialogs),
-      ownUi_(ui ? nullptr : std::make_unique<QtReportUi>()),
+      ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor)),
       ui_(ui ? *ui : *ownUi_)
 {
     ChequeReport::SetUpFormReport(report_);
@@ -65,8 +66,18 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
         return;
     }
 
+    // The cheque type's own printer, when the user chose one, over the template's (not in
+    // the designer, which would save it into the shared layout).
+    const QString printer = PrinterSettings::PrinterForChequeType(chequeType);
+    if (!printer.isEmpty() && action != ChequeAction::Design)
+        report_.Layout().options.printer = printer;
+
     switch (action) {
     case ChequeAction::Print: {
+        if (!printer.isEmpty() && !ui_.HasPrinter(printer)) {
+            warn(owner, PrinterSettings::MissingPrinterMessage(printer) + QStringLiteral("（支票已保存。）"));
+            return;
+        }
         report_.Layout().options.showPrintDialog = false;
         if (!report_.PrepareReport()) {
             warn(owner, report_.ErrorString());

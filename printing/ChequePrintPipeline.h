@@ -22,8 +22,10 @@ public:
 
     // The cheque with chequeId has just been stored by the form (nothing happens for an id
     // of 0 or less). Binds it to "票据数据", loads the template of chequeType (LayoutFile),
-    // then prints it to the default printer without a dialog, shows it in the preview, or
-    // opens the designer with the cheque bound, which saves to EditedLayoutFile.
+    // then prints it without a dialog to the printer of its type (PrinterSettings; the
+    // default printer unless the user chose one), placed by that printer's calibration,
+    // shows it in the preview, or opens the designer with the cheque bound, which saves to
+    // EditedLayoutFile.
     void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override;
 
     Report &report() { return report_; }

@@ -5,6 +5,7 @@
 #include "ChequeReport.h"
 #include "Dialogs.h"
 #include "ListLayout.h"
+#include "PrinterSettings.h"
 #include "ReportUi.h"
 
 namespace {
@@ -15,7 +16,7 @@ ListPrintPipeline::ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, Repor
     : QObject(parent)
     , data_(data)
     , dialogs_(dialogs)
-    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>())
+    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor))
     , ui_(ui ? *ui : *ownUi_)
     , totals_(ListLayout::TotalsDatasetName)
 {

@@ -141,14 +141,27 @@ void DrawObject(QPainter &painter, const ReportObject &o, const QString &text, c
     painter.restore();
 }
 
-void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm, RenderTarget target)
+void ApplyPlacement(QPainter &painter, double pixelsPerMm, const QTransform &placement)
+{
+    if (placement.isIdentity())
+        return;
+    const QTransform toDevice = QTransform::fromScale(pixelsPerMm, pixelsPerMm);
+    painter.setTransform(toDevice.inverted() * placement * toDevice, true);
+}
+
+void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm, RenderTarget target,
+                const QTransform &placement)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    const QTransform unplaced = painter.transform();
     for (const PreparedItem &item : page.items) {
         if (target == RenderTarget::Paper && !item.printable)
             continue;
+        painter.setTransform(unplaced);
+        if (item.printable)
+            ApplyPlacement(painter, pixelsPerMm, placement);
         const QRectF r(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm,
                        item.rectMm.width() * pixelsPerMm, item.rectMm.height() * pixelsPerMm);
         DrawObject(painter, item.style, item.text, item.picture, r, pixelsPerMm, TextFit::Shrink);
@@ -156,7 +169,7 @@ void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm,
     painter.restore();
 }
 
-QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target)
+QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target, const QTransform &placement)
 {
     const double ppm = dpi / units::MmPerInch;
     QImage image(qMax(1, qRound(page.sizeMm.width() * ppm)), qMax(1, qRound(page.sizeMm.height() * ppm)),
@@ -165,11 +178,12 @@ QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target
     image.setDotsPerMeterY(qRound(ppm * 1000));
     image.fill(Qt::white);
     QPainter painter(&image);
-    RenderPage(painter, page, ppm, target);
+    RenderPage(painter, page, ppm, target, placement);
     return image;
 }
 
-bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target)
+bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target,
+                 const QTransform &placement)
 {
     if (report.pages.isEmpty())
         return false;
@@ -183,13 +197,14 @@ bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, Render
             device.setPageLayout(PageLayoutOf(report.pages[i]));
             device.newPage();
         }
-        RenderPage(painter, report.pages[i], ppm, target);
+        RenderPage(painter, report.pages[i], ppm, target, placement);
     }
     painter.end();
     return true;
 }
 
-bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error)
+bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error,
+               const QTransform &placement)
 {
     if (report.pages.isEmpty()) {
         if (error)
@@ -200,7 +215,7 @@ bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarg
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Tavrel"));
     writer.setTitle(QFileInfo(fileName).completeBaseName());
-    if (!RenderPages(writer, report, target)) {
+    if (!RenderPages(writer, report, target, placement)) {
         if (error)
             *error = Tr("无法写入文件 “%1”。").arg(fileName);
         return false;
@@ -209,14 +224,14 @@ bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarg
 }
 
 bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi, RenderTarget target,
-               QString *error)
+               QString *error, const QTransform &placement)
 {
     if (pageIndex < 0 || pageIndex >= report.pages.size()) {
         if (error)
             *error = Tr("没有第 %1 页。").arg(pageIndex + 1);
         return false;
     }
-    if (!RenderPageImage(report.pages[pageIndex], dpi, target).save(fileName, "PNG")) {
+    if (!RenderPageImage(report.pages[pageIndex], dpi, target, placement).save(fileName, "PNG")) {
         if (error)
             *error = Tr("无法写入文件 “%1”。").arg(fileName);
         return false;

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QTransform>
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -29,16 +30,26 @@ void DrawObject(QPainter &painter, const ReportObject &object, const QString &te
 // The point size at which a prepared word-wrapped text fits inside its box when drawn on
 // device: the object's own size when it fits, smaller down to MinimumShrink of it.
 double FittingFontSize(const PreparedItem &item, QPaintDevice *device);
-// Draws a page with its top left corner at the painter's origin.
-void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm, RenderTarget target);
+// Draws a page with its top left corner at the painter's origin. placement maps page
+// millimetres to page millimetres: a printer's calibration, which moves (and stretches)
+// the printable objects on the paper; objects that do not print stay where the layout puts
+// them, so on screen the cheque background shows where the values land.
+void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm, RenderTarget target,
+                const QTransform &placement = QTransform());
+// Sets up painter so that page millimetres under placement land on a device of pixelsPerMm.
+void ApplyPlacement(QPainter &painter, double pixelsPerMm, const QTransform &placement);
 
 // The page as an image at dpi dots per inch, white paper.
-QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target);
+QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target,
+                       const QTransform &placement = QTransform());
 // Draws every page onto a paged device (a PDF writer, a printer that is set up), each on
-// paper of its own size without margins; false when the device cannot be painted on.
-bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target);
+// paper of its own size without margins, placed by placement; false when the device
+// cannot be painted on.
+bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target,
+                 const QTransform &placement = QTransform());
 // Writes every page into one PDF file; false with error set on failure.
-bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error);
+bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error,
+               const QTransform &placement = QTransform());
 // Writes one page as PNG at dpi; false with error set on failure.
 bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi,
-               RenderTarget target, QString *error);
+               RenderTarget target, QString *error, const QTransform &placement = QTransform());

@@ -140,6 +140,11 @@ void DesignCanvas::paintEvent(QPaintEvent *)
                 painter.drawRect(h);
         }
     }
+    if (mode_ == Mode::Selecting) {
+        painter.setPen(QPen(QColor(0x20, 0x60, 0xe0), 1, Qt::DashLine));
+        painter.setBrush(QColor(0x20, 0x60, 0xe0, 0x20));
+        painter.drawRect(QRectF(ToWidget(band_.topLeft()), band_.size() * zoom_));
+    }
 }
 
 QImage DesignCanvas::Picture(const ReportObject &object) const
@@ -167,18 +172,21 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
         return;
     }
     const QString hit = doc_.ObjectAt(page);
-    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+    const bool adds = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!doc_.ForegroundObjectNames().contains(hit)) {
+        mode_ = Mode::Selecting;
+        band_ = QRectF(page, page);
+        bandStart_ = hit;
+        bandAdds_ = adds;
+        return;
+    }
+    if (adds) {
         QStringList selection = doc_.Selection();
         if (selection.contains(hit))
             selection.removeAll(hit);
         else if (!hit.isEmpty())
             selection << hit;
         doc_.SetSelection(selection);
-        mode_ = Mode::None;
-        return;
-    }
-    if (hit.isEmpty()) {
-        doc_.SetSelection({});
         mode_ = Mode::None;
         return;
     }
@@ -194,6 +202,9 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         // Whole pixels, as the arrow keys move.
         const QPointF d = page - pressPage_;
         dragDelta_ = QPointF(qRound(d.x()), qRound(d.y()));
+        update();
+    } else if (mode_ == Mode::Selecting) {
+        band_ = QRectF(pressPage_, page).normalized();
         update();
     } else if (mode_ == Mode::Resizing) {
         // The object can go while the button is held (Delete, or undo by its shortcut).
@@ -233,8 +244,26 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         doc_.MoveSelection(dragDelta_);
     else if (mode == Mode::Resizing && doc_.Selection().size() == 1)
         doc_.SetGeometry(doc_.Selection().first(), resizeRect_.normalized());
+    else if (mode == Mode::Selecting)
+        SelectWithBand();
     dragDelta_ = {};
     update();
+}
+
+void DesignCanvas::SelectWithBand()
+{
+    // A click without a drag selects what it hit: the background, or nothing.
+    const bool click = band_.width() * zoom_ < 3 && band_.height() * zoom_ < 3;
+    QStringList selection = bandAdds_ ? doc_.Selection() : QStringList();
+    if (click) {
+        if (!bandAdds_)
+            doc_.Select(bandStart_);
+        return;
+    }
+    for (const QString &name : doc_.ObjectsMeeting(band_))
+        if (!selection.contains(name))
+            selection << name;
+    doc_.SetSelection(selection);
 }
 
 void DesignCanvas::mouseDoubleClickEvent(QMouseEvent *event)
@@ -245,6 +274,10 @@ void DesignCanvas::mouseDoubleClickEvent(QMouseEvent *event)
 
 void DesignCanvas::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::SelectAll)) {
+        doc_.SelectAll();
+        return;
+    }
     QPointF delta;
     switch (event->key()) {
     case Qt::Key_Left: delta = {-1, 0}; break;
@@ -258,8 +291,10 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (event->modifiers() & Qt::ShiftModifier) {
-        // Shift with an arrow: resize the single selected object by one pixel.
+    const bool coarse = event->modifiers() & Qt::ShiftModifier;
+    delta *= units::MmToPx(coarse ? 1.0 : 0.1);
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl with an arrow: resize the single selected object.
         if (doc_.Selection().size() == 1) {
             QRectF r = doc_.Object(doc_.Selection().first())->rect;
             r.setWidth(qMax(1.0, r.width() + delta.x()));

@@ -176,6 +176,28 @@ QString DesignDocument::ObjectAt(const QPointF &pagePx) const
     return {};
 }
 
+QStringList DesignDocument::ForegroundObjectNames() const
+{
+    QStringList names = ObjectNames();
+    names.removeIf([this](const QString &name) {
+        const ReportObject *o = Find(name);
+        return o->kind == ReportObject::Kind::Picture && !o->printable;
+    });
+    return names;
+}
+
+QStringList DesignDocument::ObjectsMeeting(const QRectF &pagePx) const
+{
+    QStringList names = ForegroundObjectNames();
+    names.removeIf([&](const QString &name) { return !Find(name)->rect.translated(OriginOf(name)).intersects(pagePx); });
+    return names;
+}
+
+void DesignDocument::SelectAll()
+{
+    SetSelection(ForegroundObjectNames());
+}
+
 QString DesignDocument::UniqueName(const QString &prefix) const
 {
     const QStringList names = ObjectNames();
@@ -227,6 +249,17 @@ void DesignDocument::MoveSelection(const QPointF &deltaPx, bool nudge)
     if (selection_.isEmpty() || deltaPx.isNull())
         return;
     undo_.push(new MoveObjectsCommand(*this, selection_, deltaPx, nudge));
+}
+
+void DesignDocument::ShiftObjects(const QPointF &deltaMm)
+{
+    const QStringList names = selection_.isEmpty() ? ForegroundObjectNames() : selection_;
+    const QPointF deltaPx(units::MmToPx(deltaMm.x()), units::MmToPx(deltaMm.y()));
+    if (names.isEmpty() || deltaPx.isNull())
+        return;
+    auto *command = new MoveObjectsCommand(*this, names, deltaPx, false);
+    command->setText(Tr("整体偏移%1").arg(Describe(names)));
+    undo_.push(command);
 }
 
 void DesignDocument::SetGeometry(const QString &name, const QRectF &rectPx)

@@ -26,6 +26,11 @@ public:
     // The topmost object whose rectangle holds the point (page pixels), or "".
     QString ObjectAt(const QPointF &pagePx) const;
     QString UniqueName(const QString &prefix) const;
+    // Every object but the page's background, a picture that does not print (the drawn
+    // cheque): what select-all, the rubber band and the whole-layout shift take.
+    QStringList ForegroundObjectNames() const;
+    // The objects other than the background whose rectangles meet pagePx (page pixels).
+    QStringList ObjectsMeeting(const QRectF &pagePx) const;
     // How undo texts name objects: “金额” by the data field an object shows, else by its
     // text (shortened), else by its name; several as “金额”等 3 个对象.
     static QString Label(const ReportObject &object);
@@ -35,12 +40,17 @@ public:
     QStringList Selection() const { return selection_; }
     void SetSelection(const QStringList &names);
     void Select(const QString &name) { SetSelection(name.isEmpty() ? QStringList() : QStringList{name}); }
+    // Selects every object but the background.
+    void SelectAll();
 
     // ---- Edits (each one undo step) ----
     // Moves the selected objects; nudges (arrow keys) merge into one step while the same
     // objects are nudged one after another.
     void MoveSelection(const QPointF &deltaPx, bool nudge = false);
     void SetGeometry(const QString &name, const QRectF &rectPx);
+    // Moves the selection, or every object but the background when nothing is selected,
+    // by deltaMm as one undo step ("整体偏移").
+    void ShiftObjects(const QPointF &deltaMm);
     // Replaces an object by a changed copy (any property, also the name). Changes with
     // the same non-empty mergeKey one after another are one undo step (typing a text).
     void ChangeObject(const QString &name, const ReportObject &changed, const QString &what,

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -279,6 +280,11 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     });
     QAction *remove = bar->addAction(Tr("删除"));
     connect(remove, &QAction::triggered, &doc_, &DesignDocument::DeleteSelection);
+    QAction *selectAll = bar->addAction(Tr("全选"));
+    selectAll->setToolTip(Tr("选中背景以外的全部对象（Ctrl+A）"));
+    connect(selectAll, &QAction::triggered, &doc_, &DesignDocument::SelectAll);
+    QAction *shift = bar->addAction(Tr("整体偏移…"));
+    connect(shift, &QAction::triggered, this, &DesignerWindow::AskShift);
     bar->addSeparator();
     auto *zoom = new QComboBox(bar);
     for (int percent : {50, 75, 100, 150, 200})
@@ -335,6 +341,28 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     FillTree();
     UpdateTitle();
     canvas_->setFocus();
+}
+
+void DesignerWindow::AskShift()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(Tr("整体偏移"));
+    auto *form = new QFormLayout(&dialog);
+    const int count = doc_.Selection().size();
+    form->addRow(new QLabel(count > 0 ? Tr("移动选中的 %1 个对象。").arg(count) : Tr("移动背景以外的全部对象。")));
+    QDoubleSpinBox *dx = MmBox(&dialog), *dy = MmBox(&dialog);
+    for (QDoubleSpinBox *box : {dx, dy}) {
+        box->setDecimals(1);
+        box->setSingleStep(0.1);
+    }
+    form->addRow(Tr("向右（负数向左）："), dx);
+    form->addRow(Tr("向下（负数向上）："), dy);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() == QDialog::Accepted)
+        doc_.ShiftObjects({dx->value(), dy->value()});
 }
 
 void DesignerWindow::FillTree()

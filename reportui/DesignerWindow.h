@@ -60,6 +60,9 @@ public:
     void Preview();
     // Forgets the edits made since the last save.
     void Discard();
+    // "整体偏移…": asks for a shift in millimetres and moves the selection (or everything
+    // but the background) by it.
+    void AskShift();
 
 protected:
     void reject() override;

@@ -37,6 +37,12 @@ void PreviewPage::SetPage(const PreparedPage *page, double zoom)
     update();
 }
 
+void PreviewPage::SetPlacement(const QTransform &placement)
+{
+    placement_ = placement;
+    update();
+}
+
 double PreviewPage::PixelsPerMm() const
 {
     return zoom_ * logicalDpiX() / units::MmPerInch;
@@ -62,10 +68,11 @@ void PreviewPage::paintEvent(QPaintEvent *)
     painter.fillRect(paper, Qt::white);
     painter.translate(paper.topLeft());
     painter.setClipRect(QRectF(QPointF(0, 0), paper.size()));
-    RenderPage(painter, *page_, ppm, RenderTarget::Screen);
+    RenderPage(painter, *page_, ppm, RenderTarget::Screen, placement_);
 }
 
-PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent) : QDialog(parent), pages_(pages)
+PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent, PlacementForPrinter placement)
+    : QDialog(parent), pages_(pages), placement_(std::move(placement))
 {
     setWindowTitle(Tr("预览"));
     setModal(true);
@@ -145,6 +152,8 @@ PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent) : QDi
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PreviewPage;
+    if (placement_)
+        view_->SetPlacement(placement_(PrinterNameFor(pages_.printer)));
     scroll_->setWidget(view_);
     layout->addWidget(scroll_, 1);
     scroll_->setFocus();
@@ -228,7 +237,7 @@ bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
 
 void PreviewWindow::PrintClicked()
 {
-    const PrintOutcome outcome = PrintPreparedReport(pages_, true, this);
+    const PrintOutcome outcome = PrintPreparedReport(pages_, true, this, placement_);
     if (!outcome.message.isEmpty())
         QMessageBox::information(this, Tr("提示"), outcome.message);
 }

@@ -2,6 +2,7 @@
 // The modal preview: prepared pages at 100 % by default, zoom, page navigation, print
 // (through the print dialog), export to PDF and PNG.
 #include "PreparedReport.h"
+#include "ReportUi.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -17,6 +18,8 @@ class PreviewPage : public QWidget {
 public:
     explicit PreviewPage(QWidget *parent = nullptr);
     void SetPage(const PreparedPage *page, double zoom);
+    // Where the printable objects land on the paper (see RenderPage).
+    void SetPlacement(const QTransform &placement);
     double PixelsPerMm() const;
     QSize sizeHint() const override;
 
@@ -26,12 +29,15 @@ protected:
 private:
     const PreparedPage *page_ = nullptr;
     double zoom_ = 1.0;
+    QTransform placement_;
 };
 
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit PreviewWindow(const PreparedReport &pages, QWidget *parent = nullptr);
+    // placement: the calibration of a printer; the page shows the values placed for the
+    // report's printer, and printing places them for the printer chosen in the dialog.
+    explicit PreviewWindow(const PreparedReport &pages, QWidget *parent = nullptr, PlacementForPrinter placement = {});
 
     int PageCount() const { return int(pages_.pages.size()); }
     int CurrentPage() const { return current_; }
@@ -54,6 +60,7 @@ private:
     void ExportPngClicked();
 
     PreparedReport pages_;
+    PlacementForPrinter placement_;
     int current_ = 0;
     double zoom_ = 1.0;
     PreviewPage *view_;

@@ -18,20 +18,30 @@ QString NothingToPrintMessage()
     return QString::fromUtf8("提示：报表没有可打印的内容！");
 }
 
-PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner)
+QString PrinterNameFor(const QString &layoutPrinter)
+{
+    const QString name = layoutPrinter.trimmed();
+    if (name.isEmpty() || name == QLatin1String("预设"))
+        return QPrinterInfo::defaultPrinterName();
+    return name;
+}
+
+PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
+                                 const PlacementForPrinter &placement)
 {
     if (pages.IsEmpty())
         return {PrintOutcome::Status::NothingToPrint, NothingToPrintMessage()};
-    if (QPrinterInfo::availablePrinters().isEmpty() || QPrinterInfo::defaultPrinter().isNull())
+    if (QPrinterInfo::availablePrinters().isEmpty())
         return {PrintOutcome::Status::Failed, NoPrinterMessage()};
     QPrinter printer(QPrinter::HighResolution);
     const QString name = pages.printer.trimmed();
     // An empty name or "预设" means the default printer; so does a printer that is gone.
-    if (!name.isEmpty() && name != QLatin1String("预设")) {
-        const QPrinterInfo named = QPrinterInfo::printerInfo(name);
-        if (!named.isNull())
-            printer.setPrinterName(named.printerName());
-    }
+    const QPrinterInfo named =
+        name.isEmpty() || name == QLatin1String("预设") ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+    if (!named.isNull())
+        printer.setPrinterName(named.printerName());
+    else if (QPrinterInfo::defaultPrinter().isNull())
+        return {PrintOutcome::Status::Failed, NoPrinterMessage()};
     printer.setCopyCount(qMax(1, pages.copies));
     if (withDialog) {
         QPrintDialog dialog(&printer, owner);
@@ -40,21 +50,26 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
             return {PrintOutcome::Status::Cancelled, QString()};
     }
     printer.setFullPage(true);
-    if (!RenderPages(printer, pages, RenderTarget::Paper))
+    if (!RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform()))
         return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！无法开始打印，请检查打印机。")};
     return {};
 }
 
+bool ReportUi::HasPrinter(const QString &name) const
+{
+    return !QPrinterInfo::printerInfo(name).isNull();
+}
+
 void QtReportUi::ShowPreview(Report &report, QWidget *owner)
 {
-    PreviewWindow window(report.Prepared(), owner);
+    PreviewWindow window(report.Prepared(), owner, placement_);
     window.SetZoomPercent(report.Layout().options.previewZoom);
     window.exec();
 }
 
 PrintOutcome QtReportUi::Print(Report &report, QWidget *owner)
 {
-    return PrintPreparedReport(report.Prepared(), report.Prepared().showPrintDialog, owner);
+    return PrintPreparedReport(report.Prepared(), report.Prepared().showPrintDialog, owner, placement_);
 }
 
 void QtReportUi::Design(Report &report, QWidget *owner)

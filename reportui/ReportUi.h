@@ -4,8 +4,14 @@
 #include "Report.h"
 
 #include <QString>
+#include <QTransform>
+#include <functional>
 
 class QWidget;
+
+// The placement of the printable objects for a printer (its calibration, in page
+// millimetres, see RenderPage); an empty function places nothing.
+using PlacementForPrinter = std::function<QTransform(const QString &printerName)>;
 
 struct PrintOutcome {
     enum class Status { Printed, Cancelled, NothingToPrint, Failed };
@@ -29,15 +35,26 @@ public:
     virtual PrintOutcome Print(Report &report, QWidget *owner) = 0;
     // Opens the modal designer on the report's layout; returns when it is closed.
     virtual void Design(Report &report, QWidget *owner) = 0;
+    // Whether a printer of that name is installed.
+    virtual bool HasPrinter(const QString &name) const;
 };
 
 class QtReportUi : public ReportUi {
 public:
+    explicit QtReportUi(PlacementForPrinter placement = {}) : placement_(std::move(placement)) {}
     void ShowPreview(Report &report, QWidget *owner) override;
     PrintOutcome Print(Report &report, QWidget *owner) override;
     void Design(Report &report, QWidget *owner) override;
+
+private:
+    PlacementForPrinter placement_;
 };
 
-// Prints prepared pages on a real printer, with or without the print dialog. Used by
-// QtReportUi and by the preview window's print button.
-PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner);
+// The name of the printer that a layout's printer name means: the system's default
+// printer for an empty name or "预设"; empty when there is none.
+QString PrinterNameFor(const QString &layoutPrinter);
+
+// Prints prepared pages on a real printer, with or without the print dialog, placed for
+// the printer that they go to. Used by QtReportUi and by the preview window's print button.
+PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
+                                 const PlacementForPrinter &placement = {});

@@ -76,6 +76,16 @@ QIcon Database()
 </svg>)");
 }
 
+QIcon Calibration()
+{
+    return small(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
+  <rect x="1.5" y="6.5" width="13" height="6" rx="1" fill="#cfd8dc" stroke="#455a64"/>
+  <rect x="4" y="1.5" width="8" height="5" fill="#ffffff" stroke="#455a64" stroke-width="0.8"/>
+  <rect x="4" y="10.5" width="8" height="5" fill="#ffffff" stroke="#455a64" stroke-width="0.8"/>
+  <path d="M8 11 V15 M6 13 H10" stroke="#c62828" stroke-width="0.9"/>
+</svg>)");
+}
+
 QIcon Exit()
 {
     return small(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">

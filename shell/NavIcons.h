@@ -10,6 +10,7 @@ QIcon Cheque(const QString &name);
 QIcon ChequeQuery();    // a magnifier over a cheque
 QIcon BaseData();       // a small table
 QIcon Database();       // a database cylinder
+QIcon Calibration();    // a printer with a crosshair on its sheet
 QIcon Exit();           // a door with an arrow leaving it
 QIcon Program();        // the window icon: a cheque and a pen
 }

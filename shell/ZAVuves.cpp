@@ -193,6 +193,7 @@ void TfrmMain::buildNavBar()
         {checkQuery, "dxCheckQuery", WorkForms::Query, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
         {baseData, "dxBase", WorkForms::BaseData, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
         {baseData, "dxDB", WorkForms::Database, NavIcons::Database(), &TfrmMain::dxDBClick},
+        {baseData, "dxCalibration", WorkForms::Calibration, NavIcons::Calibration(), &TfrmMain::dxCalibrationClick},
         {ext, "dxExit", QStringLiteral("退出"), NavIcons::Exit(), &TfrmMain::dxExitClick},
     };
     for (const auto &item : items) {
@@ -412,6 +413,11 @@ void TfrmMain::dxBaseClick()
 void TfrmMain::dxDBClick()
 {
     OpenNavForm(WorkForms::Database);
+}
+
+void TfrmMain::dxCalibrationClick()
+{
+    OpenNavForm(WorkForms::Calibration);
 }
 
 void TfrmMain::dxExitClick()

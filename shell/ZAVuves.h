@@ -47,6 +47,7 @@ public Q_SLOTS:
     void dxCheckQueryClick();
     void dxBaseClick();
     void dxDBClick();
+    void dxCalibrationClick();
     void dxExitClick();
     // The user guide (F1) and the About box, under the 帮助 menu.
     void ShowHelp();

@@ -3,6 +3,7 @@
 #include "ChequePrintPipeline.h"
 #include "Dialogs.h"
 #include "EntryForms.h"
+#include "PrinterCalibrationForm.h"
 #include "Services.h"
 #include "StartUp.h"
 #include "uBaseData.h"
@@ -57,5 +58,7 @@ int main(int argc, char *argv[])
     registry.Register(TfrmQuery::Caption(), &CreateFormWithChequePrinting<TfrmQuery>);
     registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
     registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
+    registry.Register(PrinterCalibrationForm::Caption(),
+                      [](Services &, QWidget *parent) { return new PrinterCalibrationForm(parent); });
     return RunProgram(app, dialogs, registry);
 }

@@ -9,10 +9,12 @@ struct Run {
     QString out, err;
 };
 
-inline Run admin(const QStringList &args, const QByteArray &input = {})
+// program: a copy of zavuve-admin elsewhere, which works in the folder it lies in.
+inline Run admin(const QStringList &args, const QByteArray &input = {},
+                 const QString &program = QStringLiteral(ZAVUVE_ADMIN))
 {
     QProcess process;
-    process.start(QStringLiteral(ZAVUVE_ADMIN), args);
+    process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
     Run run;

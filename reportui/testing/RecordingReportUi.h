@@ -5,6 +5,7 @@
 #include "Render.h"
 
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 class RecordingReportUi : public ReportUi {
@@ -20,6 +21,7 @@ public:
 
     QList<Call> calls;
     bool printerInstalled = true;  // false: Print fails with NoPrinterMessage()
+    QStringList printers;          // the printers HasPrinter finds
     bool printDialogAccepts = true; // false: the print dialog is cancelled
     // What the user does in the designer, e.g. move a field and save the template.
     std::function<void(Report &)> designerAction;
@@ -27,6 +29,7 @@ public:
     void ShowPreview(Report &report, QWidget *owner) override;
     PrintOutcome Print(Report &report, QWidget *owner) override;
     void Design(Report &report, QWidget *owner) override;
+    bool HasPrinter(const QString &name) const override { return printers.contains(name); }
 
     int Count(Call::Kind kind) const;
     const Call *Last(Call::Kind kind) const;

@@ -325,6 +325,64 @@ private Q_SLOTS:
         window.close();
     }
 
+    // Lining a whole layout up: Ctrl+A and the rubber band leave the background out,
+    // Shift+arrow moves by 1 mm, and a typed shift is one undo step.
+    void designerMovesManyObjects()
+    {
+        auto cheque = LoadCheque(QStringLiteral("many.fr3"));
+        DesignerWindow window(cheque->report);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DesignDocument &doc = window.Document();
+        DesignCanvas *canvas = window.Canvas();
+        QStringList foreground = doc.ObjectNames();
+        foreground.removeAll(QStringLiteral("Picture1"));
+        QVERIFY(foreground.size() >= 5);
+        QList<QRectF> start;
+        for (const QString &name : doc.ObjectNames())
+            start << doc.Object(name)->rect;
+        const auto movedBy = [&](QPointF deltaPx) {
+            const QStringList names = doc.ObjectNames();
+            for (int i = 0; i < names.size(); ++i) {
+                const QPointF expected = names[i] == QStringLiteral("Picture1") ? QPointF() : deltaPx;
+                if ((doc.Object(names[i])->rect.topLeft() - expected - start[i].topLeft()).manhattanLength() > 1e-6)
+                    return false;
+            }
+            return true;
+        };
+
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(doc.Selection(), foreground);
+        QTest::keyClick(canvas, Qt::Key_Left, Qt::ShiftModifier);
+        QVERIFY(movedBy(QPointF(-units::MmToPx(1), 0)));
+        doc.UndoStack()->undo();
+        QVERIFY(movedBy({}));
+
+        // "整体偏移" with nothing selected moves all but the background; one undo puts it back.
+        doc.SetSelection({});
+        const int steps = doc.UndoStack()->index();
+        doc.ShiftObjects(QPointF(-1.5, 2.3));
+        QCOMPARE(doc.UndoStack()->index(), steps + 1);
+        QVERIFY(movedBy(QPointF(units::MmToPx(-1.5), units::MmToPx(2.3))));
+        doc.UndoStack()->undo();
+        QVERIFY(movedBy({}));
+        for (int i = 0; i < doc.ObjectNames().size(); ++i)
+            QCOMPARE(doc.Object(doc.ObjectNames()[i])->rect, start[i]); // bit for bit
+
+        // A drag over the background selects what the band meets, not the background.
+        const QRectF memo13 = doc.Object(QStringLiteral("Memo13"))->rect;
+        const QPointF from = canvas->ToWidget(memo13.topLeft() - QPointF(4, 4));
+        const QPointF to = canvas->ToWidget(memo13.topLeft() + QPointF(4, 4));
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from.toPoint());
+        QMouseEvent move(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to.toPoint());
+        QCOMPARE(doc.Selection(), doc.ObjectsMeeting(QRectF(memo13.topLeft() - QPointF(4, 4), QSizeF(8, 8))));
+        QVERIFY(doc.Selection().contains(QStringLiteral("Memo13")));
+        QVERIFY(!doc.Selection().contains(QStringLiteral("Picture1")));
+    }
+
     void designerWindowKeysMouseAndPanel()
     {
         auto cheque = LoadCheque(QStringLiteral("window.fr3"));
@@ -335,14 +393,15 @@ private Q_SLOTS:
         DesignCanvas *canvas = window.Canvas();
         const QRectF start = doc.Object(QStringLiteral("Memo13"))->rect;
 
-        // Click on the field selects it (not the picture under it); arrows nudge by a pixel.
+        // Click on the field selects it (not the picture under it); arrows nudge by 0.1 mm.
         const QPoint inMemo13 = canvas->ToWidget(start.center()).toPoint();
         QTest::mouseClick(canvas, Qt::LeftButton, {}, inMemo13);
         QCOMPARE(doc.Selection(), QStringList{QStringLiteral("Memo13")});
         QTest::keyClick(canvas, Qt::Key_Right);
         QTest::keyClick(canvas, Qt::Key_Right);
         QTest::keyClick(canvas, Qt::Key_Down);
-        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(2, 1));
+        const QPointF nudged(units::MmToPx(0.2), units::MmToPx(0.1));
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(nudged));
         QCOMPARE(doc.UndoStack()->count(), 1);
 
         // A drag of 10 pixels moves it by 10 pixels in one step.
@@ -354,9 +413,9 @@ private Q_SLOTS:
         send(QEvent::MouseButtonPress, from, Qt::LeftButton);
         send(QEvent::MouseMove, from + QPointF(5, 0), Qt::LeftButton);
         send(QEvent::MouseMove, from + QPointF(10, 0), Qt::LeftButton);
-        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(2, 1)); // not until release
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(nudged)); // not until release
         send(QEvent::MouseButtonRelease, from + QPointF(10, 0), Qt::NoButton);
-        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(12, 1));
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(nudged + QPointF(10, 0)));
         QCOMPARE(doc.UndoStack()->count(), 2);
 
 
@@ -365,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(boxes.size() >= 4);
         boxes[0]->setValue(100); // left
         QVERIFY(qAbs(doc.Object(QStringLiteral("Memo13"))->rectMm().left() - 100) < 1e-9);
-        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect.top(), start.top() + 1); // untouched
+        QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect.top(), start.top() + nudged.y()); // untouched
 
         // Typing a text is one undo step.
         const int steps = doc.UndoStack()->count();

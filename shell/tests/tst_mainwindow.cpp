@@ -167,7 +167,7 @@ private Q_SLOTS:
         }
         QCOMPARE(seen, (QStringList{"CheckList=支票打印[dxAddPrice=现金支票,dxAddAccPrice=转账支票]",
                                     "CheckQuery=支票查询[dxCheckQuery=支票查询]",
-                                    "BaseData=系统管理[dxBase=基础数据,dxDB=数据库管理]",
+                                    "BaseData=系统管理[dxBase=基础数据,dxDB=数据库管理,dxCalibration=打印校准]",
                                     "EXT=退出系统[dxExit=退出]"}));
         QCOMPARE(window->dxNavBar1->ActiveGroup()->objectName(), QStringLiteral("CheckList"));
         for (TNavBarGroup *group : window->dxNavBar1->Groups())
@@ -207,6 +207,7 @@ private Q_SLOTS:
         QTest::newRow("cheque query, registered") << "dxCheckQuery" << Query << true;
         QTest::newRow("base data") << "dxBase" << Base << false;
         QTest::newRow("database") << "dxDB" << DB << false;
+        QTest::newRow("printer calibration") << "dxCalibration" << QStringLiteral("打印校准") << false;
     }
     void navigationItems()
     {
