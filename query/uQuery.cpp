@@ -11,12 +11,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -64,6 +67,8 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     connect(Button2, &QPushButton::clicked, this, &TfrmQuery::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TfrmQuery::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TfrmQuery::Button4Click);
+    connect(btnExportExcel, &QPushButton::clicked, this, &TfrmQuery::btnExportExcelClick);
+    connect(btnExportCsv, &QPushButton::clicked, this, &TfrmQuery::btnExportCsvClick);
     connect(DBAdvGrid1, &QTableView::doubleClicked, this, &TfrmQuery::DBAdvGrid1DblClick);
     // Enter in a filter runs the query, as "查询" does.
     for (QLineEdit *filter : {edtZPHM, cbbSKR->lineEdit(), cbbUse->lineEdit()})
@@ -90,6 +95,8 @@ void TfrmQuery::buildControls()
     Button3 = button(Panel1, "Button3", QStringLiteral("打印列表"), 176, 8);
     Button7 = button(Panel1, "Button7", QStringLiteral("删除"), 256, 8);
     Button4 = button(Panel1, "Button4", QStringLiteral("关闭"), 336, 8);
+    btnExportExcel = button(Panel1, "btnExportExcel", QStringLiteral("导出Excel"), 416, 8);
+    btnExportCsv = button(Panel1, "btnExportCsv", QStringLiteral("导出CSV"), 496, 8);
 
     GroupBox1 = new QGroupBox(QStringLiteral("查询条件"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -317,6 +324,40 @@ void TfrmQuery::PrepareListPrint()
         listPrinting_ = ownListPrinting_.get();
     }
     listPrinting_->Run(*model_, lastFilter_.begin, lastFilter_.end, this);
+}
+
+void TfrmQuery::btnExportExcelClick()
+{
+    ExportList(ExportFormat::Xlsx);
+}
+
+void TfrmQuery::btnExportCsvClick()
+{
+    ExportList(ExportFormat::Csv);
+}
+
+void TfrmQuery::ExportList(ExportFormat format)
+{
+    const bool csv = format == ExportFormat::Csv;
+    const QString suffix = csv ? QStringLiteral("csv") : QStringLiteral("xlsx");
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(DefaultExportName(lastFilter_.begin, lastFilter_.end, format));
+    QString fileName = services_.dialogs.SaveFileName(
+        this, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"), suggested,
+        csv ? QStringLiteral("CSV 文件 (*.csv)") : QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += u'.' + suffix;
+    // The list on show, read again with its filter: the grid may not have fetched every row.
+    const ExportResult result = ExportChequeList(services_.data, lastFilter_, format, fileName);
+    if (!result.Ok()) {
+        reportError(result.error);
+        return;
+    }
+    services_.dialogs.Information(
+        this, QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName)),
+        QStringLiteral("提示"));
 }
 
 void TfrmQuery::Button4Click()

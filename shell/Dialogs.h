@@ -20,6 +20,10 @@ public:
     virtual void Warning(QWidget *owner, const QString &text, const QString &caption) = 0;
     // The system's message beep.
     virtual void Beep() = 0;
+    // The save dialog, starting at suggestedName, showing the files of filter ("CSV 文件
+    // (*.csv)"); the chosen file's full name, empty when cancelled.
+    virtual QString SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,
+                                 const QString &filter) = 0;
 };
 
 // The application title: the caption of the simple notice box and of the main window.
@@ -34,4 +38,6 @@ public:
     bool Question(QWidget *owner, const QString &text, const QString &caption) override;
     void Warning(QWidget *owner, const QString &text, const QString &caption) override;
     void Beep() override;
+    QString SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,
+                         const QString &filter) override;
 };
