@@ -16,3 +16,4 @@ int WordsCommand(const QStringList &args, CommandIo &io);
 int DateWordsCommand(const QStringList &args, CommandIo &io);
 int DigitsCommand(const QStringList &args, CommandIo &io);
 int PrintCommand(const QStringList &args, CommandIo &io);
+int ListCommand(const QStringList &args, CommandIo &io);

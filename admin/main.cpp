@@ -24,6 +24,9 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("digits"), {DigitsCommand, "digits AMOUNTTEXT                    the digit grid: figures, then capitals"}},
         {QStringLiteral("print"), {PrintCommand, "print ID [--db PATH] [--pdf FILE] [--png FILE] [--background]\n"
                                                  "                                       print a stored cheque (or render it to a file)"}},
+        {QStringLiteral("list"), {ListCommand, "list [--db PATH] --from DATE --to DATE [--number TEXT] [--payee TEXT]\n"
+                                               "     [--purpose TEXT] (--csv FILE | --xlsx FILE)\n"
+                                               "                                       write the query form's list to a file"}},
     };
     return table;
 }
