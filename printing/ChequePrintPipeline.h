@@ -25,6 +25,7 @@ public:
     // program's print/ folder, then prints it to the default printer without a dialog,
     // shows it in the preview, or opens the designer with the cheque bound.
     void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override;
+    QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override;
 
     Report &report() { return report_; }
 

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -142,7 +143,7 @@ void TfrmQuery::buildControls()
     DBAdvGrid1->setObjectName(QStringLiteral("DBAdvGrid1"));
     DBAdvGrid1->setModel(model_);
     DBAdvGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBAdvGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBAdvGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBAdvGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBAdvGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBAdvGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -297,6 +298,10 @@ void TfrmQuery::Button7Click()
 
 void TfrmQuery::Button2Click()
 {
+    if (const QList<int> rows = SelectedRows(); rows.size() > 1) {
+        PrintSelected(rows);
+        return;
+    }
     const QString id = CurrentId();
     if (id.isEmpty()) {
         services_.dialogs.Notice(QStringLiteral("提示：请选择有效的数据行！"));
@@ -310,6 +315,38 @@ void TfrmQuery::ReprintCheque(const QString &id, const QString &chequeType)
     // Each cheque is previewed with the layout of its own type.
     if (printing_)
         printing_->Run(ChequeAction::Preview, id.toLongLong(), chequeType, this);
+}
+
+QList<int> TfrmQuery::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : DBAdvGrid1->selectionModel()->selectedIndexes())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TfrmQuery::PrintSelected(const QList<int> &rows)
+{
+    if (!printing_
+        || !services_.dialogs.Question(this, QStringLiteral("确定打印选中的 %1 张支票吗？").arg(rows.size()),
+                                       QStringLiteral("提示")))
+        return;
+    for (int done = 0; done < rows.size(); ++done) {
+        const int row = rows.at(done);
+        const QString error = printing_->PrintQuietly(model_->text(row, ChequeListModel::Id).toLongLong(),
+                                                      model_->text(row, ChequeListModel::Type).trimmed(), this);
+        if (!error.isEmpty()) {
+            reportError(QStringLiteral("第 %1 张支票（号码 %4）没有打印：%5\n已打印 %2 张，其余 %3 张没有打印。")
+                            .arg(done + 1)
+                            .arg(done)
+                            .arg(rows.size() - done)
+                            .arg(model_->text(row, ChequeListModel::Number), error));
+            return;
+        }
+    }
+    services_.dialogs.Information(this, QStringLiteral("已打印 %1 张支票。").arg(rows.size()), QStringLiteral("提示"));
 }
 
 void TfrmQuery::Button3Click()

@@ -77,6 +77,10 @@ private:
     void buildControls();
     void fillComboBox(QComboBox *box, BaseDataTable names);
     void ReprintCheque(const QString &id, const QString &chequeType);
+    // The selected rows of the grid, top to bottom.
+    QList<int> SelectedRows() const;
+    // Prints the cheques of rows in order after one question; stops at the first failure.
+    void PrintSelected(const QList<int> &rows);
     void PrepareListPrint();
     // Writes the list on show to a file the cashier chooses.
     void ExportList(ExportFormat format);

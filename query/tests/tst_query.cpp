@@ -66,6 +66,11 @@ public:
     {
         calls << QStringLiteral("%1 %2 %3").arg(int(action)).arg(chequeId).arg(chequeType);
     }
+    QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override
+    {
+        Run(ChequeAction::Print, chequeId, chequeType, owner);
+        return {};
+    }
 };
 
 class RecordingListPrinting : public ListPrinting {
