@@ -25,7 +25,7 @@ const std::map<QString, Command> &commands()
         {QStringLiteral("print"), {PrintCommand, "print ID [--db PATH] [--pdf FILE] [--png FILE] [--background]\n"
                                                  "                                       print a stored cheque (or render it to a file)"}},
         {QStringLiteral("list"), {ListCommand, "list [--db PATH] --from DATE --to DATE [--number TEXT] [--payee TEXT]\n"
-                                               "     [--purpose TEXT] (--csv FILE | --xlsx FILE)\n"
+                                               "     [--purpose TEXT] (--csv FILE | --xlsx FILE | --pdf FILE)\n"
                                                "                                       write the query form's list to a file"}},
     };
     return table;
@@ -43,7 +43,7 @@ int usage(QTextStream &err)
 int main(int argc, char *argv[])
 {
     // Printing draws text and pictures, which needs the GUI side of Qt (without a screen).
-    const bool needsGui = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    const bool needsGui = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "list") == 0);
     if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(needsGui ? new QGuiApplication(argc, argv)

@@ -13,17 +13,22 @@ namespace {
 const QString Caption = QStringLiteral("系统提示");
 }
 
-ListPrintPipeline::ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
-    : QObject(parent)
-    , data_(data)
-    , dialogs_(dialogs)
-    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>())
-    , ui_(ui ? *ui : *ownUi_)
+ListReport::ListReport(TDataConnect &data)
+    : data_(data)
     , totals_(ListLayout::TotalsDatasetName)
 {
     ChequeReport::SetUpFormReport(report_);
     totalsRow_.setHorizontalHeaderLabels(
         {ListLayout::FromField, ListLayout::ToField, ListLayout::CountField, ListLayout::SumField});
+}
+
+ListPrintPipeline::ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
+    : QObject(parent)
+    , dialogs_(dialogs)
+    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>())
+    , ui_(ui ? *ui : *ownUi_)
+    , list_(data)
+{
 }
 
 ListPrintPipeline::~ListPrintPipeline() = default;
@@ -39,7 +44,7 @@ QString ListTotal(const QAbstractItemModel &list, int column)
     return sign + QString::number(fen / 100) + u'.' + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0'));
 }
 
-void ListPrintPipeline::Run(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
+QString ListReport::Prepare(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo)
 {
     // The grid fetches rows as it scrolls; the printed list holds every one of them.
     while (list.canFetchMore())
@@ -58,17 +63,20 @@ void ListPrintPipeline::Run(QSqlQueryModel &list, const QDate &dateFrom, const Q
             report_.AddDataset(dataset);
 
     const QString path = ProgramFolder() + ListLayout::TemplateFile;
-    if (!report_.LoadFromFile(path)) {
-        dialogs_.Warning(owner, QStringLiteral("提示：打印模板文件不存在：%1").arg(path), Caption);
+    if (!report_.LoadFromFile(path))
+        return QStringLiteral("提示：打印模板文件不存在：%1").arg(path);
+    if (!report_.ErrorString().isEmpty())
+        return QStringLiteral("提示：打印模板文件无法读取：%1").arg(report_.ErrorString());
+    if (!report_.PrepareReport())
+        return report_.ErrorString();
+    return {};
+}
+
+void ListPrintPipeline::Run(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
+{
+    if (const QString error = list_.Prepare(list, dateFrom, dateTo); !error.isEmpty()) {
+        dialogs_.Warning(owner, error, Caption);
         return;
     }
-    if (!report_.ErrorString().isEmpty()) {
-        dialogs_.Warning(owner, QStringLiteral("提示：打印模板文件无法读取：%1").arg(report_.ErrorString()), Caption);
-        return;
-    }
-    if (!report_.PrepareReport()) {
-        dialogs_.Warning(owner, report_.ErrorString(), Caption);
-        return;
-    }
-    ui_.ShowPreview(report_, owner);
+    ui_.ShowPreview(list_.report(), owner);
 }

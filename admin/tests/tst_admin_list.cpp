@@ -72,6 +72,23 @@ private Q_SLOTS:
         }
     }
 
+    void printedListAsPdf()
+    {
+        const QString target = file(QStringLiteral("list.pdf"));
+        const Run run = admin({"list", "--db", db_->path(), "--from", "2026-12-01", "--to", "2026-12-31", "--payee", "甲",
+                               "--pdf", target});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        // The list of the filters, newest first, with its date range and total.
+        QVERIFY2(text.indexOf(QStringLiteral("004")) >= 0 && text.indexOf(QStringLiteral("004")) < text.indexOf(QStringLiteral("002")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("003")) && !text.contains(QStringLiteral("005")));
+        QVERIFY(text.contains(QStringLiteral("2026-12-01")) && text.contains(QStringLiteral("201.00")));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");
