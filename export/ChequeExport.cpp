@@ -27,30 +27,6 @@ struct Column {
     Kind kind;
 };
 
-// An amount as the database gives it, in whole fen: a decimal text (a server's numeric)
-// is read digit by digit, a number is rounded to the nearest fen.
-qint64 amountInFen(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
-        const QString text = value.toString().trimmed();
-        const qsizetype point = text.indexOf(u'.');
-        const QString decimals = point < 0 ? QString() : text.mid(point + 1);
-        bool whole = false, fraction = decimals.isEmpty();
-        const qint64 yuan = text.left(point < 0 ? text.size() : point).toLongLong(&whole);
-        const qint64 fen = decimals.isEmpty() ? 0 : decimals.leftJustified(2, u'0').toLongLong(&fraction);
-        if (whole && fraction && decimals.size() <= 2 && !text.startsWith(u'-'))
-            return yuan * 100 + fen;
-    }
-    return qRound64(value.toDouble() * 100);
-}
-
-QString fenText(qint64 fen)
-{
-    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
-    fen = qAbs(fen);
-    return sign + QString::number(fen / 100) + u'.' + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0'));
-}
-
 // The two file formats behind one row-by-row interface. Each returns an error message,
 // empty while all is well.
 class TableWriter {
@@ -83,7 +59,7 @@ public:
             const QVariant value = row.value(column.field);
             const QDate date = column.kind == Kind::Date ? value.toDate() : QDate();
             if (column.kind == Kind::Amount)
-                cells << fenText(amountInFen(value));
+                cells << FenText(AmountInFen(value));
             else if (date.isValid())
                 cells << date.toString(Qt::ISODate);
             else
@@ -163,7 +139,7 @@ public:
             if (column.kind == Kind::Amount) {
                 // Whole fen divided by 100 is the double nearest the amount, which the
                 // workbook stores in enough digits to read back exactly.
-                written = worksheet_write_number(sheet_, row_, col, double(amountInFen(value)) / 100, amount_);
+                written = worksheet_write_number(sheet_, row_, col, double(AmountInFen(value)) / 100, amount_);
             } else if (date.isValid()) {
                 lxw_datetime day{date.year(), uint8_t(date.month()), uint8_t(date.day()), 0, 0, 0};
                 written = worksheet_write_datetime(sheet_, row_, col, &day, date_);
@@ -256,6 +232,28 @@ QString DefaultExportName(const QDate &from, const QDate &to, ExportFormat forma
              format == ExportFormat::Csv ? QStringLiteral("csv") : QStringLiteral("xlsx"));
 }
 
+qint64 AmountInFen(const QVariant &amount)
+{
+    if (amount.typeId() == QMetaType::QString || amount.typeId() == QMetaType::QByteArray) {
+        const QString text = amount.toString().trimmed();
+        const qsizetype point = text.indexOf(u'.');
+        const QString decimals = point < 0 ? QString() : text.mid(point + 1);
+        bool whole = false, fraction = decimals.isEmpty();
+        const qint64 yuan = text.left(point < 0 ? text.size() : point).toLongLong(&whole);
+        const qint64 fen = decimals.isEmpty() ? 0 : decimals.leftJustified(2, u'0').toLongLong(&fraction);
+        if (whole && fraction && decimals.size() <= 2 && !text.startsWith(u'-'))
+            return yuan * 100 + fen;
+    }
+    return qRound64(amount.toDouble() * 100);
+}
+
+QString FenText(qint64 fen)
+{
+    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
+    fen = qAbs(fen);
+    return sign + QString::number(fen / 100) + u'.' + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0'));
+}
+
 QString CsvText(const QString &text)
 {
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
@@ -291,7 +289,7 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
             error = writer->Row(columns, query);
             for (const Column &column : columns)
                 if (column.kind == Kind::Amount)
-                    totalFen += amountInFen(query.value(column.field));
+                    totalFen += AmountInFen(query.value(column.field));
             ++result.rows;
         }
         if (error.isEmpty() && query.lastError().isValid())

@@ -25,6 +25,12 @@ QString DefaultExportName(const QDate &from, const QDate &to, ExportFormat forma
 ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, ExportFormat format,
                               const QString &fileName);
 
+// An amount as the database gives it (a number on SQLite, a number or a decimal text on a
+// server) in whole fen: a decimal text is read digit by digit, a number rounded to the fen.
+qint64 AmountInFen(const QVariant &amount);
+// Whole fen as decimal text with two decimals, "1234.50".
+QString FenText(qint64 fen);
+
 // How a text cell is written to CSV: a text that a spreadsheet would take for a formula
 // (starting with '=', '+', '-', '@', a tab or a carriage return) gets a leading "'", and a
 // text with a comma, quote or line break is quoted with its quotes doubled.

@@ -1,6 +1,7 @@
 #include "ListPrintPipeline.h"
 
 #include "AppEnvironment.h"
+#include "ChequeExport.h"
 #include "ChequeListModel.h"
 #include "ChequeReport.h"
 #include "Dialogs.h"
@@ -38,10 +39,8 @@ QString ListTotal(const QAbstractItemModel &list, int column)
     // Summed in fen: adding the amounts as doubles could be off by a fen on a long list.
     qint64 fen = 0;
     for (int row = 0; row < list.rowCount(); ++row)
-        fen += qRound64(list.data(list.index(row, column), Qt::EditRole).toDouble() * 100);
-    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
-    fen = qAbs(fen);
-    return sign + QString::number(fen / 100) + u'.' + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0'));
+        fen += AmountInFen(list.data(list.index(row, column), Qt::EditRole));
+    return FenText(fen);
 }
 
 QString ListReport::Prepare(QSqlQueryModel &list, const QDate &dateFrom, const QDate &dateTo)
