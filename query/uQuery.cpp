@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,7 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     connect(btnExportExcel, &QPushButton::clicked, this, &TfrmQuery::btnExportExcelClick);
     connect(btnExportCsv, &QPushButton::clicked, this, &TfrmQuery::btnExportCsvClick);
     connect(DBAdvGrid1, &QTableView::doubleClicked, this, &TfrmQuery::DBAdvGrid1DblClick);
+    DBAdvGrid1->installEventFilter(this);
     // Enter in a filter runs the query, as "查询" does.
     for (QLineEdit *filter : {edtZPHM, cbbSKR->lineEdit(), cbbUse->lineEdit()})
         connect(filter, &QLineEdit::returnPressed, this, &TfrmQuery::Button6Click);
@@ -407,6 +409,17 @@ void TfrmQuery::closeEvent(QCloseEvent *event)
 {
     model_->clear();
     QWidget::closeEvent(event);
+}
+
+bool TfrmQuery::eventFilter(QObject *watched, QEvent *event)
+{
+    // Select all means every cheque listed, not only the rows the grid has fetched so far.
+    if (watched == DBAdvGrid1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::SelectAll)) {
+        while (model_->canFetchMore())
+            model_->fetchMore();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmQuery::reportError(const QString &message)

@@ -186,6 +186,7 @@ private Q_SLOTS:
     void printOnAnEmptyList();
     void printList();
     void closeRemovesTheTab();
+    void selectAllTakesEveryListedCheque();
     void exportWritesTheListOnShow_data();
     void exportWritesTheListOnShow();
 };
@@ -537,6 +538,19 @@ void tst_Query::closeRemovesTheTab()
     QTRY_VERIFY(f.form.isNull());
 }
 
+
+void tst_Query::selectAllTakesEveryListedCheque()
+{
+    Fixture f;
+    for (int i = 0; i < 300; ++i)
+        f.cheque(today, 1);
+    f.show();
+    QVERIFY(f.form->ListModel()->canFetchMore()); // the grid has fetched only part of the list
+    QTest::keyClick(f.form->DBAdvGrid1, Qt::Key_A, Qt::ControlModifier);
+    f.form->Button2Click(); // answered No
+    QCOMPARE(f.dialogs.lastText(), QStringLiteral("确定打印选中的 300 张支票吗？"));
+    QVERIFY(f.printing.calls.isEmpty());
+}
 
 void tst_Query::exportWritesTheListOnShow_data()
 {
