@@ -5,24 +5,6 @@
 #include "Schema.h"
 
 namespace {
-// Takes "--db PATH" out of args; the default is the database the program would open.
-bool takeDatabasePath(QStringList &args, QString *path, CommandIo &io)
-{
-    const qsizetype at = args.indexOf(QStringLiteral("--db"));
-    if (at < 0) {
-        TDataConnect data;
-        *path = data.DatabasePath();
-        return true;
-    }
-    if (at + 1 >= args.size()) {
-        io.err << "--db needs a file name\n";
-        return false;
-    }
-    *path = args.at(at + 1);
-    args.remove(at, 2);
-    return true;
-}
-
 QString readPasswordLine(CommandIo &io)
 {
     QString line = io.in.readLine();
@@ -32,72 +14,62 @@ QString readPasswordLine(CommandIo &io)
 }
 }
 
-int InitCommand(const QStringList &arguments, CommandIo &io)
+int InitCommand(const QStringList &args, CommandIo &io)
 {
-    QStringList args = arguments;
-    QString path;
-    if (!takeDatabasePath(args, &path, io))
-        return 2;
-    const bool fromStdin = args.removeAll(QStringLiteral("--password-stdin")) > 0;
-    if (!args.isEmpty()) {
-        io.err << "unknown argument: " << args.first() << "\n";
-        return 2;
-    }
-    const QString password = fromStdin ? readPasswordLine(io) : Passwords::Generate();
-    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty()) {
-        io.err << "init: " << refusal << "\n";
-        return 1;
-    }
-    const QString error = Schema::CreateDatabaseFile(path, password);
-    if (!error.isEmpty()) {
-        io.err << "init: " << error << "\n";
-        return 1;
-    }
+    Subcommand command(QStringLiteral("init"));
+    command.AddDatabaseOption();
+    const QCommandLineOption fromStdin(QStringLiteral("password-stdin"),
+                                       QStringLiteral("从标准输入读入 admin 的密码，不随机生成"));
+    command.parser.addOption(fromStdin);
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    if (!command.Operands().isEmpty())
+        return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
+
+    const QString path = command.Database();
+    const bool given = command.parser.isSet(fromStdin);
+    const QString password = given ? readPasswordLine(io) : Passwords::Generate();
+    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
+        return command.Failure(refusal, io);
+    if (const QString error = Schema::CreateDatabaseFile(path, password); !error.isEmpty())
+        return command.Failure(u"不能新建数据库：" + error, io);
     io.out << "Created " << path << "\n";
-    if (!fromStdin)
+    if (!given)
         io.out << "Operator \"admin\", password: " << password << "\n"
                << "This password is shown only now; change it in 基础数据 after the first login.\n";
-    return 0;
+    return ExitDone;
 }
 
-int PasswdCommand(const QStringList &arguments, CommandIo &io)
+int PasswdCommand(const QStringList &args, CommandIo &io)
 {
-    QStringList args = arguments;
-    QString path;
-    if (!takeDatabasePath(args, &path, io))
-        return 2;
-    if (args.size() != 1) {
-        io.err << "passwd needs one operator name\n";
-        return 2;
-    }
+    Subcommand command(QStringLiteral("passwd"));
+    command.AddDatabaseOption();
+    command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("操作员名称"));
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    if (command.Operands().size() != 1)
+        return command.UsageError(QStringLiteral("需要一个操作员名称"), io);
+
+    const QString path = command.Database();
     TDataConnect data;
-    if (!data.ConnectFile(path)) {
-        io.err << "passwd: " << path << " is not a database of this program\n";
-        return 1;
-    }
-    const QString name = args.first().trimmed();
+    if (!data.ConnectFile(path))
+        return command.Failure(path + u" 不是本系统的数据库", io);
+    const QString name = command.Operands().first().trimmed();
     const QString password = readPasswordLine(io);
-    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty()) {
-        io.err << "passwd: " << refusal << "\n";
-        return 1;
-    }
+    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
+        return command.Failure(refusal, io);
     QVariant found;
     try {
         auto query = data.OpenQuery(QStringLiteral("select ID from QNUser where lower(UserName) = lower(?) order by ID"),
                                     {name});
         found = query->isValid() ? query->value(0) : QVariant();
     } catch (const DatabaseError &e) {
-        io.err << "passwd: " << e.message() << "\n";
-        return 1;
+        return command.Failure(e.message(), io);
     }
-    if (!found.isValid()) {
-        io.err << "passwd: no operator named " << name << "\n";
-        return 1;
-    }
-    if (!data.ExecCommand(QStringLiteral("update QNUser set Psw = ? where ID = ?"), {Passwords::Hash(password), found})) {
-        io.err << "passwd: the password could not be stored\n";
-        return 1;
-    }
+    if (!found.isValid())
+        return command.Failure(u"没有名为“" + name + u"”的操作员", io);
+    if (!data.ExecCommand(QStringLiteral("update QNUser set Psw = ? where ID = ?"), {Passwords::Hash(password), found}))
+        return command.Failure(QStringLiteral("密码未能保存"), io);
     io.out << "Password of " << name << " changed.\n";
-    return 0;
+    return ExitDone;
 }

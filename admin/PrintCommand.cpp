@@ -1,73 +1,39 @@
-// zavuve-admin print: a stored cheque through the print pipeline, with the layout of its type.
+// zavuve-admin print: stored cheques through the print pipeline, each with the layout of its type.
 #include "Commands.h"
 
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
 #include "ChequeStore.h"
 #include "DConnect.h"
+#include "ExportFile.h"
 #include "Render.h"
 #include "ReportUi.h"
 
-
 namespace {
-// Takes "OPTION VALUE" out of args; false when the value is missing.
-bool takeValue(QStringList &args, const QString &option, QString *value, CommandIo &io)
-{
-    const qsizetype at = args.indexOf(option);
-    if (at < 0)
-        return true;
-    if (at + 1 >= args.size()) {
-        io.err << option << " needs a file name\n";
-        return false;
-    }
-    *value = args.at(at + 1);
-    args.remove(at, 2);
-    return true;
-}
-
 constexpr double PngDpi = 200;
-}
 
-int PrintCommand(const QStringList &arguments, CommandIo &io)
+struct PreparedCheque {
+    qint64 id = 0;
+    QString type;
+    PreparedReport pages;
+};
+
+// Prepares the pages of one stored cheque with the layout of its type; returns why it
+// cannot, empty when cheque->pages are ready.
+QString prepareCheque(TDataConnect &data, bool background, PreparedCheque *cheque)
 {
-    QStringList args = arguments;
-    QString dbPath, pdfFile, pngFile;
-    if (!takeValue(args, QStringLiteral("--db"), &dbPath, io) || !takeValue(args, QStringLiteral("--pdf"), &pdfFile, io)
-        || !takeValue(args, QStringLiteral("--png"), &pngFile, io))
-        return 2;
-    const bool background = args.removeAll(QStringLiteral("--background")) > 0;
-    bool idOk = false;
-    const qint64 id = args.size() == 1 ? args.first().toLongLong(&idOk) : 0;
-    if (!idOk || id <= 0) {
-        io.err << "print needs the id of one stored cheque\n";
-        return 2;
+    try {
+        cheque->type = ChequeStore(data).TypeOf(cheque->id);
+    } catch (const DatabaseError &e) {
+        return e.message();
     }
-
-    TDataConnect data;
-    if (dbPath.isEmpty())
-        dbPath = data.DatabasePath();
-    if (!data.ConnectFile(dbPath)) {
-        io.err << "print: " << dbPath << " is not a database of this program\n";
-        return 1;
-    }
+    if (cheque->type.isEmpty())
+        return QStringLiteral("没有编号为 %1 的支票").arg(cheque->id);
     Report report;
     ChequeReport::SetUpFormReport(report);
     ChequePrintJob job(data, report);
-    QString type;
-    try {
-        type = ChequeStore(data).TypeOf(id);
-    } catch (const DatabaseError &e) {
-        io.err << "print: " << e.message() << "\n";
-        return 1;
-    }
-    if (type.isEmpty()) {
-        io.err << "print: there is no cheque " << id << "\n";
-        return 1;
-    }
-    if (job.Prepare(id, type) != ChequePrintJob::Outcome::Ready) {
-        io.err << "print: " << job.Error() << "\n";
-        return 1;
-    }
+    if (job.Prepare(cheque->id, cheque->type) != ChequePrintJob::Outcome::Ready)
+        return job.Error();
     if (background) {
         for (ReportPage &page : report.Layout().pages)
             for (ReportObject &object : page.objects)
@@ -75,30 +41,83 @@ int PrintCommand(const QStringList &arguments, CommandIo &io)
                     object.printable = true;
     }
     report.Layout().options.showPrintDialog = false;
-    if (!report.PrepareReport()) {
-        io.err << "print: " << report.ErrorString() << "\n";
-        return 1;
-    }
+    if (!report.PrepareReport())
+        return report.ErrorString();
+    cheque->pages = report.Prepared();
+    return {};
+}
+}
 
-    QString error;
-    if (!pdfFile.isEmpty() && !ExportPdf(report.Prepared(), pdfFile, RenderTarget::Paper, &error)) {
-        io.err << "print: " << error << "\n";
-        return 1;
+int PrintCommand(const QStringList &args, CommandIo &io)
+{
+    Subcommand command(QStringLiteral("print"));
+    command.AddDatabaseOption();
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("输出为 PDF 文件（每张支票一页），不打印"),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件（只限一张支票），不打印"),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption background(QStringLiteral("background"), QStringLiteral("连同支票底图一起输出"));
+    command.parser.addOptions({pdf, png, background});
+    command.parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("支票查询中的支票编号，可以给多个"),
+                                         QStringLiteral("ID [ID...]"));
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    QList<PreparedCheque> cheques;
+    for (const QString &operand : command.Operands()) {
+        bool idOk = false;
+        const qint64 id = operand.toLongLong(&idOk);
+        if (!idOk || id <= 0)
+            return command.UsageError(QStringLiteral("“%1”不是支票编号").arg(operand), io);
+        cheques.append({id, {}, {}});
     }
-    if (!pngFile.isEmpty() && !ExportPng(report.Prepared(), 0, pngFile, PngDpi, RenderTarget::Paper, &error)) {
-        io.err << "print: " << error << "\n";
-        return 1;
-    }
+    if (cheques.isEmpty())
+        return command.UsageError(QStringLiteral("需要已保存支票的编号"), io);
+    const QString pdfFile = command.parser.value(pdf);
+    const QString pngFile = command.parser.value(png);
+    if (!pngFile.isEmpty() && cheques.size() > 1)
+        return command.UsageError(QStringLiteral("--png 只能输出一张支票"), io);
+    const QString dbPath = command.Database();
+
+    TDataConnect data;
+    if (!data.ConnectFile(dbPath))
+        return command.Failure(dbPath + u" 不是本系统的数据库", io);
+    // Every cheque is prepared before anything prints or is written: an unknown id or a
+    // bad template stops the job with nothing done.
+    for (PreparedCheque &cheque : cheques)
+        if (const QString error = prepareCheque(data, command.parser.isSet(background), &cheque); !error.isEmpty())
+            return command.Failure(error, io);
+
     if (!pdfFile.isEmpty() || !pngFile.isEmpty()) {
-        io.out << type << " " << id << " rendered\n";
-        return 0;
+        PreparedReport all = cheques.first().pages;
+        for (const PreparedCheque &cheque : cheques.mid(1))
+            all.pages += cheque.pages.pages;
+        QString error;
+        if (!pdfFile.isEmpty())
+            error = WriteWholeFile(pdfFile, [&all](const QString &temporary) {
+                QString failed;
+                ExportPdf(all, temporary, RenderTarget::Paper, &failed);
+                return failed;
+            });
+        if (error.isEmpty() && !pngFile.isEmpty())
+            ExportPng(all, 0, pngFile, PngDpi, RenderTarget::Paper, &error);
+        if (!error.isEmpty())
+            return command.Failure(error, io);
+        for (const PreparedCheque &cheque : cheques)
+            io.out << cheque.type << " " << cheque.id << " rendered\n";
+        return ExitDone;
     }
 
-    const PrintOutcome printed = PrintPreparedReport(report.Prepared(), false, nullptr);
-    if (!printed.Printed()) {
-        io.err << "print: " << printed.message << "\n";
-        return 1;
+    for (int done = 0; done < cheques.size(); ++done) {
+        const PreparedCheque &cheque = cheques.at(done);
+        const PrintOutcome printed = PrintPreparedReport(cheque.pages, false, nullptr);
+        if (!printed.Printed())
+            return command.Failure(QStringLiteral("第 %1 张支票（编号 %2）没有打印：%4；已打印 %3 张")
+                                       .arg(done + 1)
+                                       .arg(cheque.id)
+                                       .arg(done)
+                                       .arg(printed.message),
+                                   io);
+        io.out << cheque.type << " " << cheque.id << " sent to the default printer\n";
     }
-    io.out << type << " " << id << " sent to the default printer\n";
-    return 0;
+    return ExitDone;
 }

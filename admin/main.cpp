@@ -3,40 +3,47 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <cstdio>
-#include <functional>
-#include <map>
 #include <memory>
 
 namespace {
-struct Command {
-    std::function<int(const QStringList &, CommandIo &)> run;
-    const char *usage;
-};
-
-const std::map<QString, Command> &commands()
+QString commandList()
 {
-    static const std::map<QString, Command> table = {
-        {QStringLiteral("init"), {InitCommand, "init [--db PATH] [--password-stdin]  create a new database"}},
-        {QStringLiteral("passwd"), {PasswdCommand, "passwd NAME [--db PATH]              set a password from standard input"}},
-        {QStringLiteral("words"), {WordsCommand, "words AMOUNT                         write an amount in capitals"}},
-        {QStringLiteral("date-words"), {DateWordsCommand, "date-words NUMBER TYPE               write a year (TYPE y), month or day in capitals"}},
-        {QStringLiteral("digits"), {DigitsCommand, "digits AMOUNTTEXT                    the digit grid: figures, then capitals"}},
-        {QStringLiteral("print"), {PrintCommand, "print ID [--db PATH] [--pdf FILE] [--png FILE] [--background]\n"
-                                                 "                                       print a stored cheque (or render it to a file)"}},
-        {QStringLiteral("list"), {ListCommand, "list [--db PATH] --from DATE --to DATE [--number TEXT] [--payee TEXT]\n"
-                                               "     [--purpose TEXT] (--csv FILE | --xlsx FILE | --pdf FILE)\n"
-                                               "                                       write the query form's list to a file"}},
-    };
-    return table;
+    QString list = QStringLiteral("命令（zavuve-admin COMMAND --help 显示该命令的用法）：\n");
+    for (const Command &command : Commands())
+        list += u"  " + command.name.leftJustified(12) + command.summary + u'\n';
+    return list;
 }
 
-int usage(QTextStream &err)
+int run(const QStringList &arguments, CommandIo &io)
 {
-    err << "usage: zavuve-admin COMMAND [ARGS]\n";
-    for (const auto &[name, command] : commands())
-        err << "  " << command.usage << "\n";
-    return 2;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("支票打印管理系统的命令行工具。\n\n") + commandList());
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("要做的事，见上"),
+                                 QStringLiteral("COMMAND [ARGS...]"));
+    // Everything from the command's name on belongs to the command.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(arguments)) {
+        io.err << parser.errorText() << "\n" << commandList();
+        return ExitWrongUsage;
+    }
+    if (parser.isSet(help)) {
+        io.out << HelpText(parser, QStringLiteral("zavuve-admin"));
+        return ExitDone;
+    }
+    if (parser.isSet(version)) {
+        io.out << "zavuve-admin " << QCoreApplication::applicationVersion() << "\n";
+        return ExitDone;
+    }
+    QStringList words = parser.positionalArguments();
+    const QString name = words.isEmpty() ? QString() : words.takeFirst();
+    for (const Command &command : Commands())
+        if (command.name == name)
+            return command.run(words, io);
+    io.err << (name.isEmpty() ? QStringLiteral("缺少命令。") : QString(u"没有命令“" + name + u"”。")) << "\n"
+           << commandList();
+    return ExitWrongUsage;
 }
 }
 
@@ -48,14 +55,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(needsGui ? new QGuiApplication(argc, argv)
                                                            : new QCoreApplication(argc, argv));
-    QCoreApplication &app = *application;
+    QCoreApplication::setApplicationName(QStringLiteral("zavuve-admin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZAVUVE_VERSION));
     QTextStream out(stdout), err(stderr), in(stdin);
     CommandIo io{out, err, in};
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage(err);
-    const auto found = commands().find(args.takeFirst());
-    if (found == commands().end())
-        return usage(err);
-    return found->second.run(args, io);
+    return run(QCoreApplication::arguments(), io);
 }

@@ -3,6 +3,7 @@
 #include "BaseDataTable.h"
 #include "DBGrid.h"
 #include "Passwords.h"
+#include "WorkForms.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -186,7 +187,7 @@ TfrmBase::~TfrmBase() = default;
 
 QString TfrmBase::Caption()
 {
-    return QStringLiteral("基础数据");
+    return WorkForms::BaseData;
 }
 
 void TfrmBase::buildOperatorPage()

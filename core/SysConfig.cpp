@@ -13,7 +13,7 @@ QString ReadSysConfig(const QString &key)
     // Only a regular file of a sane size: a FIFO would block the start-up, and /dev/zero
     // or a runaway file would be read into memory.
     const qint64 maxBytes = 1024 * 1024;
-    const QString path = ProgramFolder() + u"ini/sysconfig.ini";
+    const QString path = ConfigFile();
     if (!QFileInfo(path).isFile())
         return {};
     QFile file(path);

@@ -4,14 +4,17 @@
 #include "DConnect.h"
 #include "Schema.h"
 #include "SideConnection.h"
+#include "SysConfig.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -19,12 +22,26 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
 const QStringList OurTables = {QStringLiteral("BCheckList"), QStringLiteral("QNUser"),
                                QStringLiteral("YTList"), QStringLiteral("SKRList")};
+
+// The journal mode the data module works in: SQLite's default, as it sets none. Every copy
+// written is left in it, whatever the file it was copied from used.
+constexpr const char *ProgramJournalMode = "pragma journal_mode = delete";
+// A copy goes this many pages at a time, so that its progress can be shown.
+constexpr int PagesPerStep = 256;
+// How long a copy waits for a database that another process is writing.
+constexpr int BusyWaitMs = 50;
+constexpr int BusyWaits = 200;
+
+// What the part files of partFileFor() look like, with their journals.
+const QRegularExpression PartFileName(QStringLiteral("^\\..+\\.part-[0-9a-f]{12}(-journal|-wal|-shm)?$"));
 
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
@@ -37,7 +54,8 @@ sqlite3 *handleOf(const QSqlDatabase &db)
 }
 
 // A file beside target that a copy is written to before it takes target's place; hidden
-// and without the ".mdb" ending, so that no file list offers a half-written copy.
+// and without the ".mdb" ending, so that no file list offers a half-written copy. An
+// interrupted copy leaves it behind; RemoveLeftovers finds it by PartFileName.
 QString partFileFor(const QString &target)
 {
     const QFileInfo info(target);
@@ -75,32 +93,38 @@ QString sqliteError(sqlite3 *db, int code)
     return message.isEmpty() || message == text ? text : text + u": " + message;
 }
 
-// Writes a copy of the database open on source into a new file at path, page by page
-// through SQLite's online backup, so the copy is consistent while the source is in use.
-QString writeCopy(sqlite3 *source, const QString &path)
+// True when a process holds an SQLite lock on the database file at path: it is being written.
+bool lockedByAnotherProcess(const QString &path)
 {
-    if (!source)
-        return QStringLiteral("no open SQLite connection to copy from");
-    sqlite3 *out = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &out,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    QString error;
-    if (rc != SQLITE_OK) {
-        error = sqliteError(out, rc);
-    } else if (sqlite3_backup *backup = sqlite3_backup_init(out, "main", source, "main")) {
-        rc = sqlite3_backup_step(backup, -1);
-        const int finished = sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE)
-            error = sqliteError(out, rc);
-        else if (finished != SQLITE_OK)
-            error = sqliteError(out, finished);
-    } else {
-        error = sqliteError(out, sqlite3_errcode(out));
-    }
-    rc = sqlite3_close(out);
-    if (error.isEmpty() && rc != SQLITE_OK)
-        error = QString::fromUtf8(sqlite3_errstr(rc));
-    return error;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // SQLite's locks lie on the bytes from 1 GiB on: pending, reserved and the shared range.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512;
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// The columns each of our tables has, as the schema creates them.
+const QHash<QString, QStringList> &ourColumns()
+{
+    static const QHash<QString, QStringList> columns = [] {
+        QHash<QString, QStringList> found;
+        SideConnection memory(QStringLiteral(":memory:"));
+        if (Schema::Create(memory.db()).isEmpty())
+            for (const QString &table : OurTables) {
+                const QSqlRecord record = memory.db().record(table);
+                for (int i = 0; i < record.count(); ++i)
+                    found[table] << record.fieldName(i);
+            }
+        return found;
+    }();
+    return columns;
 }
 
 // Read-only connections on a file that is not the working database.
@@ -116,19 +140,26 @@ public:
     {
         QSqlDatabase db = this->db();
         if (!db.isOpen())
-            return QStringLiteral("cannot open the file");
+            return QStringLiteral("文件打不开");
         if (!Schema::IsOurs(db))
-            return QStringLiteral("not a database of this program");
+            return QStringLiteral("不是本系统的数据库");
+        if (ourColumns().isEmpty())
+            return QStringLiteral("不知道各表应有哪些列");
         const QStringList tables = db.tables();
-        for (const QString &table : OurTables)
+        for (const QString &table : OurTables) {
             if (!tables.contains(table, Qt::CaseInsensitive))
-                return u"table " + table + u" is missing";
+                return u"缺少表 " + table;
+            const QSqlRecord record = db.record(table);
+            for (const QString &column : ourColumns().value(table))
+                if (!record.contains(column))
+                    return u"表 " + table + u" 缺少列 " + column;
+        }
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("pragma integrity_check")) || !query.next())
-            return QStringLiteral("the integrity check cannot run");
+            return QStringLiteral("完整性检查无法进行");
         const QString verdict = query.value(0).toString();
         if (verdict != u"ok" || query.next())
-            return u"the integrity check failed: " + verdict;
+            return u"完整性检查未通过：" + verdict;
         return {};
     }
 };
@@ -214,7 +245,7 @@ QString DBMaintenance::BackupTarget(const QString &folder, const QString &typedN
 QString DBMaintenance::CheckDatabaseFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        return QStringLiteral("no such file");
+        return QStringLiteral("文件不存在");
     return OtherFile(path).check();
 }
 
@@ -244,12 +275,60 @@ bool DBMaintenance::ensureOpen()
     return data_.IsConnected() || reopen() || data_.ConnectDB();
 }
 
-QString DBMaintenance::copyDatabase(sqlite3 *source, const QString &target)
+// Writes a copy of the database open on source into a new file at path, page by page
+// through SQLite's online backup, so the copy is consistent while the source is in use.
+QString DBMaintenance::writeCopy(sqlite3 *source, const QString &path) const
+{
+    if (!source)
+        return QStringLiteral("没有可供复制的数据库连接");
+    // Made owner-only before SQLite opens it; SQLite gives its journals the same mode.
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    sqlite3 *out = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &out, SQLITE_OPEN_READWRITE, nullptr);
+    QString error;
+    if (rc != SQLITE_OK) {
+        error = sqliteError(out, rc);
+    } else if (sqlite3_backup *backup = sqlite3_backup_init(out, "main", source, "main")) {
+        int waits = 0;
+        do {
+            rc = sqlite3_backup_step(backup, PagesPerStep);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                sqlite3_sleep(BusyWaitMs);
+            } else if (progress) {
+                const int total = sqlite3_backup_pagecount(backup);
+                progress(total - sqlite3_backup_remaining(backup), total);
+            }
+        } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < BusyWaits));
+        const int finished = sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            error = sqliteError(out, rc);
+        else if (finished != SQLITE_OK)
+            error = sqliteError(out, finished);
+        else if (rc = sqlite3_exec(out, ProgramJournalMode, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            error = sqliteError(out, rc);
+    } else {
+        error = sqliteError(out, sqlite3_errcode(out));
+    }
+    rc = sqlite3_close(out);
+    if (error.isEmpty() && rc != SQLITE_OK)
+        error = QString::fromUtf8(sqlite3_errstr(rc));
+    return error;
+}
+
+QString DBMaintenance::copyDatabase(const QString &source, const QString &target)
 {
     const QString part = partFileFor(target);
-    QString error = writeCopy(source, part);
+    QString error;
+    {
+        const OtherFile from(source);
+        error = from.db().isOpen() ? writeCopy(handleOf(from.db()), part) : from.db().lastError().text();
+    }
     if (error.isEmpty() && !replaceFile(part, target, &error) && error.isEmpty())
-        error = QStringLiteral("cannot rename the copy");
+        error = QStringLiteral("副本不能改名");
     if (!error.isEmpty())
         removeWithJournals(part);
     return error;
@@ -261,22 +340,33 @@ DBMaintenance::Result DBMaintenance::backupResult(Outcome outcome, const QString
     result.outcome = outcome;
     result.file = file;
     result.detail = detail;
-    result.message = outcome == Outcome::Done            ? BackupDone
-        : outcome == Outcome::SameAsWorking               ? BackupOntoWorking
-                                                          : BackupFailed;
+    switch (outcome) {
+    case Outcome::Done: result.message = BackupDone + u'\n' + BackupFileIs + QDir::toNativeSeparators(file); break;
+    case Outcome::SameAsWorking: result.message = BackupOntoWorking; break;
+    case Outcome::NotDue: break;
+    default: result.message = BackupFailed; break;
+    }
     return result;
 }
 
 DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString &typedName)
 {
     const QString target = BackupTarget(folder, typedName, Now());
-    if (!ensureOpen())
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("the database is not connected"));
     if (folder.trimmed().isEmpty() || !validName(typedName.trimmed()))
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("no folder or an unusable name"));
+        return backupResult(Outcome::CopyFailed, target, QStringLiteral("没有文件夹，或文件名不能用"));
+    return BackupTo(target);
+}
+
+DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
+{
+    if (!ensureOpen())
+        return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
     if (sameFile(target, WorkingFile()))
         return backupResult(Outcome::SameAsWorking, target);
-    const QString error = copyDatabase(handleOf(data_.database()), target);
+    RemoveLeftovers(QFileInfo(target).absolutePath());
+    const QString working = WorkingFile();
+    QString error;
+    runWork([&] { error = copyDatabase(working, target); });
     return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
 }
 
@@ -295,6 +385,7 @@ DBMaintenance::Result DBMaintenance::restoreResult(Outcome outcome, const QStrin
         result.plain = true;
         break;
     case Outcome::ReopenFailed: result.message = RestoreFailed; break;
+    case Outcome::NotDue: break;
     }
     return result;
 }
@@ -317,45 +408,52 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
         return restoreResult(Outcome::NoFileChosen);
     const QString working = WorkingFile();
     if (!open || working.isEmpty())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("the database is not connected"));
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("数据库未连接"));
     if (!QFileInfo(source).isFile())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("the chosen file does not exist"));
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
     if (sameFile(source, working))
         return restoreResult(Outcome::SameAsWorking);
+    RemoveLeftovers(QFileInfo(working).absolutePath());
 
-    // Check the chosen file and copy it beside the working file on the same connection,
-    // so what is checked is what is copied.
+    // The file work, away from the data module: check the chosen file and copy it beside the
+    // working file on the same connection, so what is checked is what is copied; then keep a
+    // safety copy of the working file.
     const QString staged = partFileFor(working);
-    QString error;
-    {
-        OtherFile chosen(source);
-        if (const QString reason = chosen.check(); !reason.isEmpty())
-            return restoreResult(Outcome::NotADatabase, reason);
-        error = writeCopy(handleOf(chosen.db()), staged);
-    }
-    if (error.isEmpty())
-        error = carryKeyCounters(staged, keyCounters(data_.database()));
-    if (error.isEmpty())
-        error = CheckDatabaseFile(staged);
-    if (!error.isEmpty()) {
-        removeWithJournals(staged);
+    const QString safety = safetyCopyName(working);
+    const QHash<QString, qint64> counters = keyCounters(data_.database());
+    QString refusal, error;
+    runWork([&] {
+        {
+            OtherFile chosen(source);
+            refusal = chosen.check();
+            if (!refusal.isEmpty())
+                return;
+            error = writeCopy(handleOf(chosen.db()), staged);
+        }
+        if (error.isEmpty())
+            error = carryKeyCounters(staged, counters);
+        if (error.isEmpty())
+            error = CheckDatabaseFile(staged);
+        if (error.isEmpty()) {
+            if (const QString failed = copyDatabase(working, safety); !failed.isEmpty())
+                error = u"未能另存原数据库：" + failed;
+        }
+        if (!error.isEmpty())
+            removeWithJournals(staged);
+    });
+    if (!refusal.isEmpty())
+        return restoreResult(Outcome::NotADatabase, refusal);
+    if (!error.isEmpty())
         return restoreResult(Outcome::CopyFailed, error);
-    }
 
     Result result;
-    const QString safety = safetyCopyName(working);
-    error = copyDatabase(handleOf(data_.database()), safety);
-    if (!error.isEmpty()) {
-        removeWithJournals(staged);
-        return restoreResult(Outcome::CopyFailed, u"no safety copy: " + error);
-    }
 
     data_.CloseDB();
     // A journal left beside the working file would be played into the restored file.
     if (hasJournal(working)) {
-        error = QStringLiteral("the working database is in use elsewhere");
+        error = QStringLiteral("正在使用的数据库另有程序在用");
     } else if (!replaceFile(staged, working, &error) && error.isEmpty()) {
-        error = QStringLiteral("cannot replace the working database");
+        error = QStringLiteral("不能替换正在使用的数据库");
     }
     if (!error.isEmpty()) {
         removeWithJournals(staged);
@@ -368,6 +466,7 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
 
     if (reopen()) {
         result = restoreResult(Outcome::Done);
+        result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
         result.file = source;
         result.safetyCopy = safety;
         return result;
@@ -380,10 +479,82 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     if (!rolledBack)
         removeWithJournals(back);
     const bool reopened = reopen();
-    result = restoreResult(Outcome::ReopenFailed, QStringLiteral("the restored file cannot be opened"));
+    result = restoreResult(Outcome::ReopenFailed, QStringLiteral("还原的文件打不开"));
     result.file = source;
     result.safetyCopy = safety;
     if (!rolledBack || !reopened)
         result.message += u"\n原数据库已保存为：" + QDir::toNativeSeparators(safety);
     return result;
+}
+
+QString DBMaintenance::RestoreQuestion(const QString &source)
+{
+    const QFileInfo file(source);
+    return u"确定要用备份文件\n" + QDir::toNativeSeparators(file.absoluteFilePath()) + u"\n（备份于 "
+        + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u"）\n还原数据库吗？当前的数据库将被替换。";
+}
+
+void DBMaintenance::RemoveLeftovers(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!PartFileName.match(name).hasMatch())
+            continue;
+        // A journal goes with its part file; a part file still locked is being written.
+        const QString part = dir.filePath(QString(name).remove(QRegularExpression(QStringLiteral("-(journal|wal|shm)$"))));
+        if (!lockedByAnotherProcess(part))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+DBMaintenance::AutoBackupSettings DBMaintenance::AutoBackupConfig() const
+{
+    AutoBackupSettings settings;
+    const QDir beside = QFileInfo(data_.IsConnected() ? WorkingFile() : data_.DatabasePath()).absoluteDir();
+    const QString folder = ReadSysConfig(QStringLiteral("AutoBackupPath")).trimmed();
+    settings.folder = QDir::cleanPath(beside.absoluteFilePath(folder.isEmpty() ? QStringLiteral("backup") : folder));
+    bool ok = false;
+    const int keep = ReadSysConfig(QStringLiteral("AutoBackupKeep")).trimmed().toInt(&ok);
+    if (ok)
+        settings.keep = qMax(0, keep);
+    return settings;
+}
+
+DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settings)
+{
+    if (settings.keep <= 0)
+        return backupResult(Outcome::NotDue);
+    // The backups named as the form names them, oldest first.
+    static const QRegularExpression automaticName(QStringLiteral("^DaruZuzor(\\d{10})\\.mdb$"));
+    const QDir folder(settings.folder);
+    const auto named = [&] {
+        QStringList names = folder.entryList({QStringLiteral("DaruZuzor*.mdb")}, QDir::Files, QDir::Name);
+        names.removeIf([](const QString &name) { return !automaticName.match(name).hasMatch(); });
+        return names;
+    };
+    const QStringList before = named();
+    if (!before.isEmpty()) {
+        const QString stamp = automaticName.match(before.last()).captured(1);
+        const QDateTime last = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHH"));
+        if (last.isValid() && last.addDays(1) > Now())
+            return backupResult(Outcome::NotDue, folder.filePath(before.last()));
+    }
+    if (!MakeOwnFolder(settings.folder))
+        return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("不能建立文件夹"));
+    const Result result = Backup(settings.folder, {});
+    if (result.outcome == Outcome::Done) {
+        const QStringList after = named();
+        for (qsizetype i = 0; i < after.size() - settings.keep; ++i)
+            QFile::remove(folder.filePath(after.at(i)));
+    }
+    return result;
+}
+
+bool DBMaintenance::MakeOwnFolder(const QString &folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    return QDir().mkpath(folder)
+        && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -5,9 +5,12 @@
 // connection, written beside the target and renamed over it only when complete. A restore
 // accepts only a sound database of this program, keeps a dated safety copy of the working
 // file, and puts that copy back when the connection cannot be opened on the restored file.
-// The connection is open again after every operation.
+// The connection is open again after every operation. Every file written is the owner's
+// alone (0600), and so is a folder made for automatic backups (0700).
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 class TDataConnect;
 struct sqlite3;
@@ -21,6 +24,7 @@ public:
         NotADatabase,   // restore from a file that is not a sound database of this program
         CopyFailed,     // nothing was replaced; the working file is as it was
         ReopenFailed,   // the restored file could not be opened; the safety copy was put back
+        NotDue,         // no automatic backup: switched off, or the last one is less than a day old
     };
 
     struct Result {
@@ -45,6 +49,14 @@ public:
         QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！");
     static inline const QString RestoreFromWorking =
         QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！");
+    static inline const QString BackupFileIs = QStringLiteral("备份文件：");
+    static inline const QString SafetyCopyIs = QStringLiteral("还原前的数据库已另存为：");
+
+    // Where automatic backups go and how many are kept (0: none are made).
+    struct AutoBackupSettings {
+        QString folder;
+        int keep = 30;
+    };
 
     explicit DBMaintenance(TDataConnect &data);
     virtual ~DBMaintenance() = default;
@@ -55,14 +67,40 @@ public:
     // is blank, followed by ".mdb".
     static QString BackupTarget(const QString &folder, const QString &typedName, const QDateTime &now);
 
+    // Called with the pages copied and the pages in all while a file is copied, on the thread
+    // that runs the work.
+    std::function<void(int done, int total)> progress;
+    // Runs work, the part of an operation that reads and writes files on connections of its
+    // own and never touches the data module, and returns when it is done. By default it runs
+    // at once; the form runs it on a thread of its own while the window shows its progress.
+    std::function<void(const std::function<void()> &work)> runWork = [](const std::function<void()> &work) { work(); };
+
     // Copies the working database to BackupTarget(folder, typedName, Now()).
     Result Backup(const QString &folder, const QString &typedName);
+    // Copies the working database to the file target.
+    Result BackupTo(const QString &target);
     // Replaces the working database by the database in file source.
     Result Restore(const QString &source);
+    // The question asked before source replaces the working database: it names the file and
+    // when the backup was taken.
+    static QString RestoreQuestion(const QString &source);
 
-    // Empty when path is an SQLite database of this program with its tables that passes
-    // the integrity check; otherwise the reason. Opens the file read-only.
+    // AutoBackupPath and AutoBackupKeep of the configuration: by default the folder "backup"
+    // beside the working database, 30 kept. A relative folder lies beside the working database.
+    AutoBackupSettings AutoBackupConfig() const;
+    // The automatic backup made when the program ends: unless the last one is less than a day
+    // old, a backup named by DefaultBackupName into the automatic-backup folder, after which
+    // only the newest settings.keep of the files so named are kept there.
+    Result AutoBackup(const AutoBackupSettings &settings);
+
+    // Empty when path is an SQLite database of this program with its tables and their
+    // columns that passes the integrity check; otherwise the reason. Opens the file read-only.
     static QString CheckDatabaseFile(const QString &path);
+    // Makes folder, owner-only, unless it exists; false when it cannot be made.
+    static bool MakeOwnFolder(const QString &folder);
+    // Removes from folder the part files (and their journals) that an interrupted backup or
+    // restore left, except those another process is still writing.
+    static void RemoveLeftovers(const QString &folder);
 
     // The working database file: the one the open connection uses.
     QString WorkingFile() const;
@@ -77,7 +115,9 @@ private:
     bool ensureOpen();
     Result backupResult(Outcome outcome, const QString &file = {}, const QString &detail = {}) const;
     Result restoreResult(Outcome outcome, const QString &detail = {}) const;
-    QString copyDatabase(sqlite3 *source, const QString &target);
+    QString writeCopy(sqlite3 *source, const QString &path) const;
+    // Copies the database file source to target, through a part file renamed when complete.
+    QString copyDatabase(const QString &source, const QString &target);
     QString safetyCopyName(const QString &working) const;
 
     TDataConnect &data_;

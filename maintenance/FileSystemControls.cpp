@@ -76,7 +76,7 @@ void DriveComboBox::Refill()
         setItemData(count() - 1, clean, Qt::ToolTipRole);
     };
     add(folder, QStringLiteral("主文件夹"), QDir::homePath());
-    add(folder, QStringLiteral("程序文件夹"), ProgramFolder());
+    add(folder, IsPortable() ? QStringLiteral("程序文件夹") : QStringLiteral("数据文件夹"), DataFolder());
     add(drive, QStringLiteral("/ 根目录"), QStringLiteral("/"));
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady() || !isMediaMount(volume.rootPath()))
@@ -116,6 +116,13 @@ DirectoryListBox::DirectoryListBox(QWidget *parent)
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::open);
+    connect(this, &QListWidget::currentItemChanged, this, [this] { Q_EMIT selectedDirectoryChanged(SelectedDirectory()); });
+}
+
+QString DirectoryListBox::SelectedDirectory() const
+{
+    const QListWidgetItem *item = currentItem();
+    return item ? item->data(PathRole).toString() : directory_;
 }
 
 void DirectoryListBox::SetDirectory(const QString &path)

@@ -2,6 +2,7 @@
 // Small folder and file choosers in the manner of a classic file-system panel: a box of
 // places to start from, a list of the open folder's ancestors and subfolders, and a list of
 // the files in that folder that match a mask.
+// Not QFileSystemModel: it lists a folder later, from a thread, and these lists show a new backup at once.
 #include <QComboBox>
 #include <QListWidget>
 
@@ -22,13 +23,15 @@ Q_SIGNALS:
 };
 
 // The open folder with its ancestors above it and its subfolders below it; a double click
-// (or Enter) opens the folder of an entry.
+// (or Enter) opens the folder of an entry, a single click selects it.
 class DirectoryListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit DirectoryListBox(QWidget *parent = nullptr);
 
     QString Directory() const { return directory_; }
+    // The folder of the selected entry: the open folder until another entry is clicked.
+    QString SelectedDirectory() const;
     // Opens path (an existing folder; otherwise its nearest existing ancestor).
     void SetDirectory(const QString &path);
     // Reads the open folder's subfolders again.
@@ -36,6 +39,7 @@ public:
 
 Q_SIGNALS:
     void directoryChanged(const QString &path);
+    void selectedDirectoryChanged(const QString &path);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,8 +2,11 @@
 
 #include "FileSystemControls.h"
 #include "Fonts.h"
+#include "WorkForms.h"
+#include "WorkProgress.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -25,7 +28,7 @@ void link(DriveComboBox *drive, DirectoryListBox *dirs)
 
 QString TfrmDB::Caption()
 {
-    return QStringLiteral("数据库管理");
+    return WorkForms::Database;
 }
 
 TfrmDB::TfrmDB(Services &services, QWidget *parent)
@@ -56,6 +59,10 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
     DirName = new DirectoryListBox(sjk);
     DirName->setObjectName(QStringLiteral("DirName"));
     DirName->setGeometry(47, 74, 300, 103);
+    backPath = new QLineEdit(sjk);
+    backPath->setObjectName(QStringLiteral("backPath"));
+    backPath->setGeometry(170, 44, 177, 22);
+    backPath->setReadOnly(true);
     addLabel(sjk, u"请输入备份文件的名称(不加后缀名)：" + Blanks, 16, 192)->resize(276, 16);
     backName = new QLineEdit(sjk);
     backName->setObjectName(QStringLiteral("backName"));
@@ -85,6 +92,10 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
     link(DriverName, DirName);
     link(DriveComboBox1, DirectoryListBox1);
     connect(DirectoryListBox1, &DirectoryListBox::directoryChanged, FileList, &FileListBox::SetDirectory);
+    connect(DirName, &DirectoryListBox::selectedDirectoryChanged, this, [this](const QString &folder) {
+        backPath->setText(QDir::toNativeSeparators(folder));
+        backPath->setToolTip(backPath->text());
+    });
 
     // Both lists open on the process's current folder.
     const QString start = QDir::currentPath();
@@ -127,8 +138,9 @@ void TfrmDB::report(const DBMaintenance::Result &result)
 
 void TfrmDB::btnBackDBClick()
 {
+    RunWithProgress(maintenance_, this, QStringLiteral("正在备份数据……"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const DBMaintenance::Result result = maintenance_.Backup(DirName->Directory(), backName->text());
+    const DBMaintenance::Result result = maintenance_.Backup(DirName->SelectedDirectory(), backName->text());
     QGuiApplication::restoreOverrideCursor();
     // A new backup in the folder the restore box shows is offered there at once.
     FileList->Update();
@@ -137,8 +149,13 @@ void TfrmDB::btnBackDBClick()
 
 void TfrmDB::btnReBackClick()
 {
+    const QString chosen = FileList->FileName();
+    if (QFileInfo(chosen).isFile()
+        && !services_.dialogs.Question(this, DBMaintenance::RestoreQuestion(chosen), MessageCaption))
+        return;
+    RunWithProgress(maintenance_, this, QStringLiteral("正在还原数据……"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const DBMaintenance::Result result = maintenance_.Restore(FileList->FileName());
+    const DBMaintenance::Result result = maintenance_.Restore(chosen);
     QGuiApplication::restoreOverrideCursor();
     FileList->Update();
     report(result);

@@ -26,6 +26,7 @@ public:
     QGroupBox *sjk;
     DriveComboBox *DriverName;
     DirectoryListBox *DirName;
+    QLineEdit *backPath; // the folder the backup goes to: the one selected in DirName
     QLineEdit *backName;
     QPushButton *btnBackDB;
     QGroupBox *GroupBox1;

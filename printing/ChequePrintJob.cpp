@@ -19,7 +19,7 @@ ChequePrintJob::~ChequePrintJob()
 ChequePrintJob::Outcome ChequePrintJob::Prepare(qint64 chequeId, const QString &chequeType)
 {
     error_.clear();
-    templatePath_ = ProgramFolder() + ChequeLayouts::TemplateFileFor(chequeType);
+    templatePath_ = LayoutFile(ChequeLayouts::TemplateFileFor(chequeType));
     report_.Clear();
 
     std::unique_ptr<QSqlQuery> row;

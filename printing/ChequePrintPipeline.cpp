@@ -1,5 +1,6 @@
 #include "ChequePrintPipeline.h"
 
+#include "AppEnvironment.h"
 #include "ChequeLayouts.h"
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
@@ -30,6 +31,16 @@ void ChequePrintPipeline::warn(QWidget *owner, const QString &text)
     dialogs_.Warning(owner, text, Caption);
 }
 
+void ChequePrintPipeline::design(const QString &chequeType, QWidget *owner)
+{
+    // The designer saves into the user's own copy, which the pipeline reads from then on;
+    // a shipped layout stays as installed.
+    const QString edited = EditedLayoutFile(ChequeLayouts::TemplateFileFor(chequeType));
+    QDir().mkpath(QFileInfo(edited).absolutePath());
+    report_.SetFileName(edited);
+    ui_.Design(report_, owner);
+}
+
 void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner)
 {
     if (chequeId <= 0)
@@ -40,12 +51,9 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
         break;
     case ChequePrintJob::Outcome::MissingTemplate:
         if (action == ChequeAction::Design) {
-            // Start a new layout of the cheque's size that the designer saves where the
-            // pipeline will look for it next time.
-            QDir().mkpath(QFileInfo(job.TemplatePath()).absolutePath());
+            // Start a new layout of the cheque's size.
             report_.SetLayout(ChequeLayouts::EmptyChequeLayout());
-            report_.SetFileName(job.TemplatePath());
-            ui_.Design(report_, owner);
+            design(chequeType, owner);
             return;
         }
         warn(owner, QStringLiteral("提示：找不到打印模板文件“%1”，支票已保存，但没有打印！").arg(job.TemplatePath()));
@@ -77,7 +85,7 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
         ui_.ShowPreview(report_, owner);
         return;
     case ChequeAction::Design:
-        ui_.Design(report_, owner);
+        design(chequeType, owner);
         return;
     }
 }

@@ -21,9 +21,9 @@ public:
     ~ChequePrintPipeline() override;
 
     // The cheque with chequeId has just been stored by the form (nothing happens for an id
-    // of 0 or less). Binds it to "票据数据", loads the template of chequeType from the
-    // program's print/ folder, then prints it to the default printer without a dialog,
-    // shows it in the preview, or opens the designer with the cheque bound.
+    // of 0 or less). Binds it to "票据数据", loads the template of chequeType (LayoutFile),
+    // then prints it to the default printer without a dialog, shows it in the preview, or
+    // opens the designer with the cheque bound, which saves to EditedLayoutFile.
     void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override;
     QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override;
 
@@ -31,6 +31,7 @@ public:
 
 private:
     void warn(QWidget *owner, const QString &text);
+    void design(const QString &chequeType, QWidget *owner);
 
     TDataConnect &data_;
     Dialogs &dialogs_;

@@ -61,7 +61,7 @@ QString ListReport::Prepare(QSqlQueryModel &list, const QDate &dateFrom, const Q
         if (!report_.FindDataset(dataset->UserName()))
             report_.AddDataset(dataset);
 
-    const QString path = ProgramFolder() + ListLayout::TemplateFile;
+    const QString path = LayoutFile(ListLayout::TemplateFile);
     if (!report_.LoadFromFile(path))
         return QStringLiteral("提示：打印模板文件不存在：%1").arg(path);
     if (!report_.ErrorString().isEmpty())

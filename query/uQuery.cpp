@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "ListPrintPipeline.h"
 #include "Services.h"
+#include "WorkForms.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -84,7 +85,7 @@ TfrmQuery::~TfrmQuery() = default;
 
 QString TfrmQuery::Caption()
 {
-    return QStringLiteral("支票查询");
+    return WorkForms::Query;
 }
 
 void TfrmQuery::buildControls()

@@ -34,7 +34,7 @@ QString TDataConnect::DatabasePath()
     if (check.trimmed() == u"-1")
         folder.clear();
     if (folder.trimmed().isEmpty())
-        return ProgramFolder() + DBName;
+        return DataFolder() + DBName;
     // The separator is always added, as the configured folder is written by hand.
     return folder + u'/' + DBName;
 }

@@ -8,6 +8,7 @@
 #include "Session.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,7 +117,9 @@ bool Tfrmlogin::FormShow()
 {
     data_.CloseDB();
     if (!data_.ConnectDB()) {
-        dialogs_.Information(this, QStringLiteral("连接数据库失败！"), SystemCaption);
+        // The path tells an unmounted drive or a moved file from a damaged one.
+        dialogs_.Information(this, QStringLiteral("连接数据库失败！\n%1").arg(QDir::toNativeSeparators(data_.DatabasePath())),
+                             SystemCaption);
         reject();
         return false;
     }

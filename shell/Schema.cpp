@@ -3,6 +3,7 @@
 #include "Passwords.h"
 #include "SideConnection.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QSqlError>
@@ -74,10 +75,16 @@ bool IsOurs(QSqlDatabase db)
     return ok && version >= 1 && version <= Version;
 }
 
-QString CreateDatabaseFile(const QString &path, const QString &adminPassword)
+QString CreateDatabaseFile(const QString &path, const QString &adminPassword, const QString &operatorName)
 {
     if (QFileInfo::exists(path))
         return QStringLiteral("%1 already exists; it is left as it is").arg(path);
+    // A new folder (the user's data folder at the first start) is the owner's only.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder)
+        && !(QDir().mkpath(QFileInfo(folder).absolutePath())
+             && QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
+        return QStringLiteral("%1: cannot create the folder").arg(folder);
     // Owner-only from the first byte: the file holds payment codes and password hashes.
     // SQLite fills the empty file and gives its journals the same mode.
     QFile empty(path);
@@ -95,7 +102,7 @@ QString CreateDatabaseFile(const QString &path, const QString &adminPassword)
             if (error.isEmpty()) {
                 QSqlQuery insert(db);
                 insert.prepare(QStringLiteral("insert into QNUser (UserName, Psw, Remark) values (?, ?, ?)"));
-                insert.addBindValue(QStringLiteral("admin"));
+                insert.addBindValue(operatorName);
                 insert.addBindValue(Passwords::Hash(adminPassword));
                 insert.addBindValue(QStringLiteral("系统管理员"));
                 if (!insert.exec())

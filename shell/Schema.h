@@ -14,7 +14,9 @@ QString Create(QSqlDatabase db);
 // True when db is an SQLite file of this program at a version it can work with.
 bool IsOurs(QSqlDatabase db);
 
-// Creates the database file at path with the tables and the operator "admin" with the
-// given password. Refuses to touch an existing file. Returns an error text, empty on success.
-QString CreateDatabaseFile(const QString &path, const QString &adminPassword);
+// Creates the database file at path with the tables and one operator (by default "admin")
+// with the given password; a missing folder is made owner-only. Refuses to touch an existing
+// file. Returns an error text, empty on success.
+QString CreateDatabaseFile(const QString &path, const QString &adminPassword,
+                           const QString &operatorName = QStringLiteral("admin"));
 }

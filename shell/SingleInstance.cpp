@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -21,18 +23,34 @@ bool IsPrivateFolder(const QString &folder)
 }
 
 SingleInstance::SingleInstance(const QString &name, const QString &databasePath, const QString &folder)
+    : name_(name)
+    , folder_(folder.isEmpty() ? PrivateFolder() : folder)
 {
-    const QString dir = folder.isEmpty() ? PrivateFolder() : folder;
-    if (dir.isEmpty())
+    const QString base = baseName(name_, databasePath, folder_);
+    if (base.isEmpty())
         return;
+    path_ = base + u".lock";
+    socket_ = base + u".socket";
+}
+
+QString SingleInstance::baseName(const QString &name, const QString &databasePath, const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
     const QFileInfo database(databasePath);
     const QString canonical = database.exists() ? database.canonicalFilePath() : database.absoluteFilePath();
     const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256).toHex();
-    path_ = QDir(dir).filePath(QStringLiteral("%1-%2.lock").arg(name, QString::fromLatin1(key.left(16))));
+    return QDir(folder).filePath(name + u'-' + QString::fromLatin1(key.left(16)));
+}
+
+bool SingleInstance::Guards(const QString &databasePath) const
+{
+    return !path_.isEmpty() && baseName(name_, databasePath, folder_) + u".lock" == path_;
 }
 
 SingleInstance::~SingleInstance()
 {
+    server_.reset(); // the socket goes while the lock is still held
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -55,6 +73,33 @@ bool SingleInstance::TryLock()
     }
     fd_ = fd;
     return true;
+}
+
+bool SingleInstance::Listen(std::function<void()> onKnock)
+{
+    if (fd_ < 0)
+        return false;
+    // Holding the lock, any socket left at its place is a crashed copy's.
+    QLocalServer::removeServer(socket_);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, onKnock] {
+        while (QLocalSocket *knock = server_->nextPendingConnection()) {
+            knock->disconnectFromServer();
+            knock->deleteLater();
+            onKnock();
+        }
+    });
+    return server_->listen(socket_);
+}
+
+bool SingleInstance::AskToShow() const
+{
+    if (socket_.isEmpty())
+        return false;
+    QLocalSocket knock;
+    knock.connectToServer(socket_);
+    return knock.waitForConnected(2000);
 }
 
 QString SingleInstance::PrivateFolder()

@@ -1,7 +1,9 @@
 #include "StartUp.h"
 
+#include "DBMaintenance.h"
 #include "DConnect.h"
 #include "Dialogs.h"
+#include "FirstStart.h"
 #include "Fonts.h"
 #include "Login.h"
 #include "Session.h"
@@ -9,7 +11,9 @@
 #include "ZAVuves.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QMainWindow>
 #include <QTranslator>
 
 bool InstallQtTranslations()
@@ -22,20 +26,58 @@ bool InstallQtTranslations()
     return false;
 }
 
+namespace {
+void bringToFront()
+{
+    // The dialog that waits for an answer (the login, a message), otherwise the main window.
+    QWidget *window = QApplication::activeModalWidget();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (!window && top->isVisible() && qobject_cast<QMainWindow *>(top))
+            window = top;
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
+// One copy per database: the lock, or nothing when another copy runs, which is then asked
+// to show itself (or, when it cannot be reached, the user is told that it runs).
+std::unique_ptr<SingleInstance> lockDatabase(const QString &databasePath, Dialogs &dialogs)
+{
+    auto instance = std::make_unique<SingleInstance>(ProgramInstanceName, databasePath);
+    if (!instance->TryLock()) {
+        if (!instance->AskToShow())
+            dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
+        return nullptr;
+    }
+    instance->Listen(&bringToFront);
+    return instance;
+}
+}
+
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {
     InstallQtTranslations(); // without them Qt's buttons read in English, nothing worse
-    TDataConnect data;
-    // One copy per database; held until the process ends, the operating system releases it then.
-    static SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), data.DatabasePath());
-    if (!instance.TryLock()) {
-        dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
-        return 0;
-    }
-
-    QApplication::setApplicationName(QStringLiteral("ZAVuve"));
     InstallFontSubstitutions();
     QApplication::setFont(ProgramFont());
+
+    TDataConnect data;
+    // Held while the program runs; should it crash, the operating system releases it.
+    std::unique_ptr<SingleInstance> instance = lockDatabase(data.DatabasePath(), dialogs);
+    if (!instance)
+        return 0;
+    if (NeedsFirstStart(data)) {
+        FirstStartDialog first(data, dialogs);
+        if (first.exec() != QDialog::Accepted)
+            return 0;
+        // An existing register picked elsewhere has a lock of its own.
+        if (!instance->Guards(data.DatabasePath())) {
+            instance = lockDatabase(data.DatabasePath(), dialogs);
+            if (!instance)
+                return 0;
+        }
+    }
 
     try {
         Tfrmlogin login(data, dialogs);
@@ -46,6 +88,8 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     }
     if (CurrentUserID.isEmpty())
         return 0;
+    // What an interrupted restore left beside the database.
+    DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
 
     TfrmMain main(data, dialogs, registry);
     main.show();

@@ -1,5 +1,6 @@
 #pragma once
-// The start-up sequence: one copy only, the data module, the login, then the main window.
+// The start-up sequence: one copy only, the data module, the first start of an installed
+// copy, the login, then the main window.
 class QApplication;
 class Dialogs;
 class FormRegistry;

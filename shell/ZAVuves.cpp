@@ -1,15 +1,23 @@
 #include "ZAVuves.h"
 
+#include "AppEnvironment.h"
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
+#include "ExitBackup.h"
+#include "Help.h"
 #include "NavBar.h"
 #include "NavIcons.h"
 #include "Placeholder.h"
 #include "Session.h"
+#include "WorkForms.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -20,9 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString QueryCaption = QStringLiteral("支票查询");
-const QString BaseCaption = QStringLiteral("基础数据");
-const QString DBCaption = QStringLiteral("数据库管理");
 
 // The tab strip under the work area: slanted tabs hanging from a line, the selected one
 // in the colour of the form above it and joined to it.
@@ -151,6 +156,7 @@ TfrmMain::TfrmMain(TDataConnect &data, Dialogs &dialogs, const FormRegistry &reg
 
     buildNavBar();
     buildStatusBar();
+    buildHelpMenu();
 
     resize(1059, 601);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -184,9 +190,9 @@ void TfrmMain::buildNavBar()
         QIcon icon;
         void (TfrmMain::*handler)();
     } items[] = {
-        {checkQuery, "dxCheckQuery", QueryCaption, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
-        {baseData, "dxBase", BaseCaption, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
-        {baseData, "dxDB", DBCaption, NavIcons::Database(), &TfrmMain::dxDBClick},
+        {checkQuery, "dxCheckQuery", WorkForms::Query, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
+        {baseData, "dxBase", WorkForms::BaseData, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
+        {baseData, "dxDB", WorkForms::Database, NavIcons::Database(), &TfrmMain::dxDBClick},
         {ext, "dxExit", QStringLiteral("退出"), NavIcons::Exit(), &TfrmMain::dxExitClick},
     };
     for (const auto &item : items) {
@@ -211,6 +217,36 @@ void TfrmMain::buildStatusBar()
         bar->addWidget(panel);
         statusPanels_[i] = panel;
     }
+}
+
+void TfrmMain::buildHelpMenu()
+{
+    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QAction *guide = help->addAction(QStringLiteral("用户指南(&G)"), this, &TfrmMain::ShowHelp);
+    guide->setObjectName(QStringLiteral("actHelp"));
+    guide->setShortcut(QKeySequence::HelpContents);
+    guide->setShortcutContext(Qt::ApplicationShortcut);
+    help->addAction(QStringLiteral("关于(&A)…"), this, &TfrmMain::ShowAbout)->setObjectName(QStringLiteral("actAbout"));
+}
+
+void TfrmMain::ShowHelp()
+{
+    const QString guide = UserGuideFile();
+    if (!QFileInfo(guide).isFile()) {
+        dialogs_.Warning(this, QStringLiteral("找不到用户指南：%1").arg(QDir::toNativeSeparators(guide)),
+                         QStringLiteral("系统提示"));
+        return;
+    }
+    if (!help_)
+        help_ = new HelpWindow(guide, this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void TfrmMain::ShowAbout()
+{
+    dialogs_.Information(this, AboutText(data_.IsConnected() ? data_.ConnectedFile() : data_.DatabasePath()), QStringLiteral("关于"));
 }
 
 // ---- the work area ----
@@ -365,17 +401,17 @@ QWidget *TfrmMain::OpenNavForm(const QString &caption)
 
 void TfrmMain::dxCheckQueryClick()
 {
-    OpenNavForm(QueryCaption);
+    OpenNavForm(WorkForms::Query);
 }
 
 void TfrmMain::dxBaseClick()
 {
-    OpenNavForm(BaseCaption);
+    OpenNavForm(WorkForms::BaseData);
 }
 
 void TfrmMain::dxDBClick()
 {
-    OpenNavForm(DBCaption);
+    OpenNavForm(WorkForms::Database);
 }
 
 void TfrmMain::dxExitClick()
@@ -413,6 +449,8 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 bool TfrmMain::FormCloseQuery()
 {
     if (!dialogs_.Question(this, QStringLiteral("确定要退出系统吗，请注意备份数据！"), QStringLiteral("提示")))
+        return false;
+    if (!BackUpAtExit(data_, dialogs_, this))
         return false;
     // Unfinished cheques of both kinds go; a failure here must not keep the program open.
     ChequeStore(data_).RemoveUnfinished();

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class HelpWindow;
 class QLabel;
 class QSplitter;
 class QStackedWidget;
@@ -47,6 +48,9 @@ public Q_SLOTS:
     void dxBaseClick();
     void dxDBClick();
     void dxExitClick();
+    // The user guide (F1) and the About box, under the 帮助 menu.
+    void ShowHelp();
+    void ShowAbout();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,6 +61,7 @@ private:
     bool FormCloseQuery();
     void buildNavBar();
     void buildStatusBar();
+    void buildHelpMenu();
     int tabIndex(const QString &caption) const;
     void formDestroyed(QObject *form);
     void focusInto(QWidget *form);
@@ -70,4 +75,5 @@ private:
     QHash<QString, QWidget *> forms_; // docked forms by caption; dropped when a form is freed
     QLabel *statusPanels_[3] = {};
     bool shown_ = false;
+    HelpWindow *help_ = nullptr;
 };

@@ -1,4 +1,5 @@
 // ZAVuve: the cheque writer.
+#include "AppEnvironment.h"
 #include "ChequePrintPipeline.h"
 #include "Dialogs.h"
 #include "EntryForms.h"
@@ -9,10 +10,44 @@
 #include "uQuery.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+namespace {
+// --help and --version are answered before any window, so they need no display.
+bool asksOnlyForText(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (qstrcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+// Prints the help or the version and ends the process, or ends it on an unknown option;
+// returns when the program is to start.
+void processCommandLine(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("%1：填写、保存、查询和打印建设银行转账支票与现金支票。\n"
+                                                    "按 F1 打开用户指南。").arg(AppTitle));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+}
+}
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("ZAVuve"));
+    QCoreApplication::setApplicationVersion(ProgramVersion());
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        processCommandLine(app);
+        return 0;
+    }
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zavuve.zavuve"));
+    processCommandLine(app);
     QtDialogs dialogs;
     FormRegistry registry;
     // Each printing form prints through a report object of its own.

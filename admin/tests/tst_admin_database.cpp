@@ -91,6 +91,28 @@ private Q_SLOTS:
         QCOMPARE(admin({QStringLiteral("frobnicate")}).code, 2);
         QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--db")}).code, 2);
         QCOMPARE(admin({QStringLiteral("passwd")}).code, 2);
+        QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--bogus")}).code, 2);
+    }
+
+    // --help and --version answer on standard output with status 0, for the tool and each command.
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("help") << QStringList{"--help"} << "date-words";
+        QTest::newRow("short help") << QStringList{"-h"} << "passwd";
+        QTest::newRow("version") << QStringList{"--version"} << "zavuve-admin 1.";
+        QTest::newRow("command help") << QStringList{"init", "--help"} << "--password-stdin";
+        QTest::newRow("help after operands") << QStringList{"words", "12", "--help"} << "AMOUNT";
+    }
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        const Run run = admin(args);
+        QCOMPARE(run.code, 0);
+        QVERIFY2(run.out.contains(expected), qPrintable(run.out));
+        QCOMPARE(run.err, QString());
     }
 };
 

@@ -5,6 +5,9 @@
 #include "MaintenanceFixture.h"
 #include "TestDatabase.h"
 
+#include "SideConnection.h"
+
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +104,14 @@ private Q_SLOTS:
     void restoreRollsBackWhenRestoredFileWillNotOpen();
     void restoreReportsSafetyCopyWhenNothingOpens();
 
+    void restoreLeavesProgramJournalMode();
+    void leftoversRemovedUnlessBeingWritten();
+
+    void autoBackupConfig_data();
+    void autoBackupConfig();
+    void autoBackupRotation();
+    void autoBackupOnceADay();
+
     void operationsActOnConnectedFile();
 };
 
@@ -149,9 +160,10 @@ void tst_DBMaintenance::backupWritesConsistentCopy()
     const DBMaintenance::Result result = maintenance.Backup(target.path(), typed);
 
     QCOMPARE(result.outcome, Outcome::Done);
-    QCOMPARE(result.message, QStringLiteral("数据备份成功！"));
+    QCOMPARE(result.message, QString(u"数据备份成功！\n备份文件：" + target.filePath(file)));
     QVERIFY(!result.plain);
     QCOMPARE(result.file, target.filePath(file));
+    QVERIFY(ownerOnly(result.file));
     QCOMPARE(filesIn(target.path()), QStringList{file});
     QVERIFY2(DBMaintenance::CheckDatabaseFile(result.file).isEmpty(), qPrintable(DBMaintenance::CheckDatabaseFile(result.file)));
     QCOMPARE(dumpOf(result.file), dumpOf(db.data.database()));
@@ -319,7 +331,7 @@ void tst_DBMaintenance::restoreBringsBackDeletedCheque()
     held.reset();
 
     QCOMPARE(result.outcome, Outcome::Done);
-    QCOMPARE(result.message, QStringLiteral("数据恢复成功！"));
+    QCOMPARE(result.message, QString(u"数据恢复成功！\n还原前的数据库已另存为：" + result.safetyCopy));
     QVERIFY(!result.plain);
     expectConnectedTo(db.data, db.path());
     QVERIFY(hasCheque(db.data, QStringLiteral("00112233")));
@@ -385,6 +397,7 @@ void tst_DBMaintenance::restoreRefusesFile_data()
     QTest::newRow("damaged page") << "damaged";
     QTest::newRow("foreign SQLite file") << "foreign";
     QTest::newRow("our mark without our tables") << "tables";
+    QTest::newRow("our mark and tables, other columns") << "columns";
 }
 
 void tst_DBMaintenance::restoreRefusesFile()
@@ -415,10 +428,14 @@ void tst_DBMaintenance::restoreRefusesFile()
                                            QStringLiteral("insert into BCheckList (JE) values (1)")}),
                  QString());
     } else {
-        QCOMPARE(createSqliteFile(chosen, {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
-                                           QStringLiteral("pragma application_id = %1").arg(Schema::ApplicationId),
-                                           QStringLiteral("pragma user_version = %1").arg(Schema::Version)}),
-                 QString());
+        QStringList statements = {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
+                                  QStringLiteral("pragma application_id = %1").arg(Schema::ApplicationId),
+                                  QStringLiteral("pragma user_version = %1").arg(Schema::Version)};
+        if (kind == u"columns")
+            statements << QStringLiteral("create table QNUser (ID integer primary key, UserName text, Psw text)")
+                       << QStringLiteral("create table YTList (ID integer primary key, YT text)")
+                       << QStringLiteral("create table SKRList (ID integer primary key, SKR text)");
+        QCOMPARE(createSqliteFile(chosen, statements), QString());
     }
     const QByteArray chosenBytes = digestOf(chosen);
     const QByteArray workingBytes = digestOf(db.path());
@@ -564,6 +581,142 @@ void tst_DBMaintenance::operationsActOnConnectedFile()
     expectConnectedTo(db.data, configured);
     QVERIFY(hasCheque(db.data, QStringLiteral("configured")));
     QCOMPARE(digestOf(db.path()), besideProgram);
+}
+
+void tst_DBMaintenance::restoreLeavesProgramJournalMode()
+{
+    TestDatabase db;
+    QTemporaryDir target;
+    QVERIFY(addCheque(db.data, QStringLiteral("from the backup"), 9));
+    const DBMaintenance::Result backup = DBMaintenance(db.data).Backup(target.path(), QStringLiteral("wal"));
+    QCOMPARE(backup.outcome, Outcome::Done);
+    {
+        SideConnection file(backup.file);
+        QSqlQuery query(file.db());
+        QVERIFY(query.exec(QStringLiteral("pragma journal_mode = wal")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+    }
+
+    DBMaintenance maintenance(db.data);
+    QCOMPARE(maintenance.Restore(backup.file).outcome, Outcome::Done);
+    auto mode = db.data.OpenQuery(QStringLiteral("pragma journal_mode"));
+    QCOMPARE(mode->value(0).toString(), QStringLiteral("delete"));
+    QVERIFY(hasCheque(db.data, QStringLiteral("from the backup")));
+    QVERIFY(ownerOnly(db.path()));
+    QCOMPARE(filesIn(db.folder()).size(), 2); // the working file and its safety copy
+}
+
+void tst_DBMaintenance::leftoversRemovedUnlessBeingWritten()
+{
+    TestDatabase db;
+    QTemporaryDir target;
+    const QStringList leftovers = {QStringLiteral(".x.mdb.part-0123456789ab"),
+                                   QStringLiteral(".x.mdb.part-0123456789ab-journal"),
+                                   QStringLiteral(".DaruZuzor.mdb.part-ba9876543210-wal")};
+    const QStringList kept = {QStringLiteral("notes.part-0123456789ab"), QStringLiteral(".hidden.mdb")};
+    for (const QString &name : leftovers + kept)
+        QVERIFY(writeFile(target.filePath(name), "x"));
+    // Another process writing a part file holds SQLite's lock on it.
+    const QString busy = target.filePath(QStringLiteral(".y.mdb.part-00000000000f"));
+    QProcess writer;
+    writer.start(QStringLiteral("sqlite3"), {busy});
+    QVERIFY(writer.waitForStarted());
+    writer.write("begin immediate; create table t (x); select 'locked';\n");
+    QVERIFY(writer.waitForReadyRead(10000));
+
+    const DBMaintenance::Result result = DBMaintenance(db.data).Backup(target.path(), QStringLiteral("b"));
+    QCOMPARE(result.outcome, Outcome::Done);
+    QStringList expected = kept + QStringList{QStringLiteral("b.mdb"), QFileInfo(busy).fileName()};
+    expected.sort();
+    QStringList found = filesIn(target.path());
+    found.removeAll(QFileInfo(busy).fileName() + u"-journal");
+    QCOMPARE(found, expected);
+
+    writer.closeWriteChannel();
+    QVERIFY(writer.waitForFinished(10000));
+    DBMaintenance::RemoveLeftovers(target.path());
+    expected.removeAll(QFileInfo(busy).fileName());
+    QCOMPARE(filesIn(target.path()), expected);
+}
+
+void tst_DBMaintenance::autoBackupConfig_data()
+{
+    QTest::addColumn<QString>("ini"); // lines of section SYSCONFIG
+    QTest::addColumn<QString>("folder"); // relative to the database's folder
+    QTest::addColumn<int>("keep");
+    QTest::newRow("defaults") << "" << "backup" << 30;
+    QTest::newRow("blank values") << "AutoBackupPath=\nAutoBackupKeep=\n" << "backup" << 30;
+    QTest::newRow("relative folder") << "AutoBackupPath=copies/daily\nAutoBackupKeep=7\n" << "copies/daily" << 7;
+    QTest::newRow("absolute folder") << "AutoBackupPath=/srv/zavuve\n" << "/srv/zavuve" << 30;
+    QTest::newRow("off") << "AutoBackupKeep=0\n" << "backup" << 0;
+    QTest::newRow("not a number") << "AutoBackupKeep=many\n" << "backup" << 30;
+}
+
+void tst_DBMaintenance::autoBackupConfig()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, folder);
+    QFETCH(int, keep);
+    TestDatabase db;
+    QVERIFY(QDir(db.folder()).mkdir(QStringLiteral("ini")));
+    QVERIFY(writeFile(db.folder() + u"ini/sysconfig.ini", (u"[SYSCONFIG]\n" + ini).toUtf8()));
+    const DBMaintenance::AutoBackupSettings settings = DBMaintenance(db.data).AutoBackupConfig();
+    QCOMPARE(settings.folder, folder.startsWith(u'/') ? folder : db.folder() + folder);
+    QCOMPARE(settings.keep, keep);
+}
+
+void tst_DBMaintenance::autoBackupRotation()
+{
+    TestDatabase db;
+    QTemporaryDir root;
+    const DBMaintenance::AutoBackupSettings settings{root.filePath(QStringLiteral("auto")), 3};
+    QVERIFY(QDir().mkpath(settings.folder));
+    // Files of other names are never rotated away.
+    QVERIFY(writeFile(settings.folder + u"/月末.mdb", "x"));
+    QVERIFY(writeFile(settings.folder + u"/DaruZuzor20261.mdb", "x"));
+    DBMaintenance maintenance(db.data);
+    QStringList written;
+    for (int day = 1; day <= 5; ++day) {
+        SetNow(QDateTime(QDate(2026, 12, day), QTime(18, 30)));
+        QVERIFY(addCheque(db.data, QString::number(day), day));
+        const DBMaintenance::Result result = maintenance.AutoBackup(settings);
+        QCOMPARE(result.outcome, Outcome::Done);
+        written << QFileInfo(result.file).fileName();
+    }
+    QCOMPARE(filesIn(settings.folder),
+             (QStringList{QStringLiteral("DaruZuzor20261.mdb"), QStringLiteral("DaruZuzor2026120318.mdb"),
+                          QStringLiteral("DaruZuzor2026120418.mdb"), QStringLiteral("DaruZuzor2026120518.mdb"),
+                          QStringLiteral("月末.mdb")}));
+    QCOMPARE(dumpOf(settings.folder + u"/DaruZuzor2026120518.mdb"), dumpOf(db.data.database()));
+}
+
+void tst_DBMaintenance::autoBackupOnceADay()
+{
+    TestDatabase db;
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("new/auto"));
+    DBMaintenance maintenance(db.data);
+
+    QCOMPARE(maintenance.AutoBackup({folder, 0}).outcome, Outcome::NotDue); // switched off
+    QVERIFY(!QFileInfo::exists(folder));
+
+    SetNow(QDateTime(QDate(2026, 12, 1), QTime(9, 15)));
+    QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::Done);
+    QCOMPARE(QFile::permissions(folder) & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(ownerOnly(folder));
+
+    SetNow(QDateTime(QDate(2026, 12, 2), QTime(8, 59)));
+    QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::NotDue);
+    SetNow(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+    QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::Done);
+    QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("DaruZuzor2026120109.mdb"), QStringLiteral("DaruZuzor2026120209.mdb")}));
+
+    // A folder that cannot be made fails with a reason.
+    QVERIFY(writeFile(root.filePath(QStringLiteral("plain")), "x"));
+    const DBMaintenance::Result failed = maintenance.AutoBackup({root.filePath(QStringLiteral("plain/auto")), 30});
+    QCOMPARE(failed.outcome, Outcome::CopyFailed);
+    QVERIFY(!failed.detail.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_DBMaintenance)

@@ -1,13 +1,17 @@
 // The maintenance form driven through its widgets: the folder and file choosers, the two
-// buttons with their messages, and the close button.
+// buttons with their messages, and the close button; the work off the GUI thread and the
+// automatic backup at exit.
 #include "RecordingWorkArea.h"
 #include "uDB.h"
 
 #include "AppEnvironment.h"
+#include "ExitBackup.h"
 #include "FileSystemControls.h"
 #include "MaintenanceFixture.h"
 #include "RecordingDialogs.h"
 #include "TestDatabase.h"
+#include "SysConfig.h"
+#include "WorkProgress.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -15,6 +19,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace fixture;
 
@@ -26,6 +32,13 @@ QStringList itemTexts(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         texts << list->item(i)->text();
     return texts;
+}
+
+void click(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(text));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
 }
 
 void doubleClick(QListWidget *list, const QString &text)
@@ -60,9 +73,14 @@ private Q_SLOTS:
     void opensOnCurrentFolder();
     void foldersAndFilesFollowTheChoosers();
     void backupDeleteRestoreBringsChequeBack();
+    void backupGoesToTheFolderClickedOnce();
+    void restoreAnsweredNoChangesNothing();
     void messagesOfTheButtons_data();
     void messagesOfTheButtons();
     void closeButtonRemovesTabAndFreesForm();
+    void workRunsOffTheGuiThread();
+    void backupAtExit_data();
+    void backupAtExit();
 
 private:
     RecordingDialogs dialogs;
@@ -140,22 +158,72 @@ void tst_uDB::backupDeleteRestoreBringsChequeBack()
     form.DirectoryListBox1->SetDirectory(backups.path());
 
     QTest::mouseClick(form.btnBackDB, Qt::LeftButton);
+    const QString backup = backups.filePath(QStringLiteral("DaruZuzor2026121316.mdb"));
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].kind, QStringLiteral("information"));
     QCOMPARE(dialogs.messages[0].caption, QStringLiteral("提示"));
-    QCOMPARE(dialogs.messages[0].text, QStringLiteral("数据备份成功！"));
+    QCOMPARE(dialogs.messages[0].text, QString(u"数据备份成功！\n备份文件：" + backup));
     // The new backup is offered for restore at once.
     QCOMPARE(itemTexts(form.FileList), QStringList{QStringLiteral("DaruZuzor2026121316.mdb")});
 
     QVERIFY(db.data.ExecCommand(QStringLiteral("delete from BCheckList where ZPHM = ?"), {QStringLiteral("31415926")}));
     QVERIFY(!hasCheque(db.data, QStringLiteral("31415926")));
 
+    // The restore asks first, naming the file and when it was written.
     select(form.FileList, QStringLiteral("DaruZuzor2026121316.mdb"));
+    dialogs.answers = {true};
     QTest::mouseClick(form.btnReBack, Qt::LeftButton);
-    QCOMPARE(dialogs.lastText(), QStringLiteral("数据恢复成功！"));
+    QCOMPARE(dialogs.messages.size(), 3);
+    QCOMPARE(dialogs.messages[1].kind, QStringLiteral("question"));
+    QVERIFY(dialogs.messages[1].text.contains(backup));
+    QVERIFY(dialogs.messages[1].text.contains(QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    QVERIFY(dialogs.lastText().startsWith(u"数据恢复成功！\n还原前的数据库已另存为：" + db.folder() + u"DaruZuzor还原前"));
     QCOMPARE(dialogs.messages.last().kind, QStringLiteral("information"));
     QVERIFY(db.data.IsConnected());
     QVERIFY(hasCheque(db.data, QStringLiteral("31415926")));
+}
+
+void tst_uDB::backupGoesToTheFolderClickedOnce()
+{
+    TestDatabase db;
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("月末")));
+    SetNow(QDateTime(QDate(2026, 12, 31), QTime(17, 5)));
+    Services services{db.data, dialogs, workArea};
+    TfrmDB form(services);
+    form.DirName->SetDirectory(root.path());
+    QCOMPARE(form.backPath->text(), root.path());
+
+    click(form.DirName, QStringLiteral("月末"));
+    const QString chosen = root.filePath(QStringLiteral("月末"));
+    QCOMPARE(form.DirName->SelectedDirectory(), chosen);
+    QCOMPARE(form.backPath->text(), chosen);
+    QTest::mouseClick(form.btnBackDB, Qt::LeftButton);
+
+    const QString written = chosen + u"/DaruZuzor2026123117.mdb";
+    QCOMPARE(dialogs.lastText(), QString(u"数据备份成功！\n备份文件：" + written));
+    QCOMPARE(dumpOf(written), dumpOf(db.data.database()));
+    QCOMPARE(filesIn(root.path()), QStringList());
+}
+
+void tst_uDB::restoreAnsweredNoChangesNothing()
+{
+    TestDatabase db;
+    QTemporaryDir backups;
+    QCOMPARE(DBMaintenance(db.data).Backup(backups.path(), QStringLiteral("old")).outcome, DBMaintenance::Outcome::Done);
+    QVERIFY(addCheque(db.data, QStringLiteral("kept"), 1));
+    const QByteArray before = digestOf(db.path());
+    Services services{db.data, dialogs, workArea};
+    TfrmDB form(services);
+    form.DirectoryListBox1->SetDirectory(backups.path());
+    select(form.FileList, QStringLiteral("old.mdb"));
+
+    QTest::mouseClick(form.btnReBack, Qt::LeftButton);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].kind, QStringLiteral("question"));
+    QCOMPARE(digestOf(db.path()), before);
+    QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
+    QVERIFY(hasCheque(db.data, QStringLiteral("kept")));
 }
 
 void tst_uDB::messagesOfTheButtons_data()
@@ -194,13 +262,16 @@ void tst_uDB::messagesOfTheButtons()
         form.DirName->SetDirectory(db.dir.path());
         form.backName->setText(QStringLiteral("DaruZuzor"));
     }
+    dialogs.answers = {true};
     QTest::mouseClick(action.startsWith(u"backup") ? form.btnBackDB : form.btnReBack, Qt::LeftButton);
 
-    QCOMPARE(dialogs.messages.size(), 1);
-    QCOMPARE(dialogs.messages[0].kind, kind);
-    QCOMPARE(dialogs.messages[0].text, text);
+    // Only a file that is there is asked about before the restore.
+    const int asked = action == u"restore-text" ? 1 : 0;
+    QCOMPARE(dialogs.messages.size(), asked + 1);
+    QCOMPARE(dialogs.messages[asked].kind, kind);
+    QCOMPARE(dialogs.messages[asked].text, text);
     if (kind == u"information")
-        QCOMPARE(dialogs.messages[0].caption, QStringLiteral("提示"));
+        QCOMPARE(dialogs.messages[asked].caption, QStringLiteral("提示"));
     QCOMPARE(digestOf(db.path()), before);
     QVERIFY(db.data.IsConnected());
 }
@@ -215,6 +286,64 @@ void tst_uDB::closeButtonRemovesTabAndFreesForm()
     QCOMPARE(workArea.removed, QStringList{QStringLiteral("数据库管理")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(form.isNull());
+}
+
+void tst_uDB::workRunsOffTheGuiThread()
+{
+    TestDatabase db;
+    DBMaintenance maintenance(db.data);
+    QWidget window;
+    RunWithProgress(maintenance, &window, QStringLiteral("请稍候"));
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    QThread *ranOn = nullptr;
+    maintenance.runWork([&] {
+        ranOn = QThread::currentThread();
+        maintenance.progress(1, 2);
+        QThread::msleep(200);
+    });
+    QVERIFY(ranOn && ranOn != QThread::currentThread());
+    QVERIFY2(ticks > 5, qPrintable(QString::number(ticks))); // the GUI thread went on meanwhile
+}
+
+void tst_uDB::backupAtExit_data()
+{
+    QTest::addColumn<QString>("ini"); // lines of section SYSCONFIG
+    QTest::addColumn<bool>("answer"); // to "exit anyway?"
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("written") << "" << false << false << true;
+    QTest::newRow("switched off") << "AutoBackupKeep=0\n" << false << false << true;
+    QTest::newRow("failed, leave anyway") << "AutoBackupPath=plain/auto\n" << true << true << true;
+    QTest::newRow("failed, stay") << "AutoBackupPath=plain/auto\n" << false << true << false;
+}
+
+void tst_uDB::backupAtExit()
+{
+    QFETCH(QString, ini);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, leaves);
+    TestDatabase db;
+    QVERIFY(QDir(db.folder()).mkdir(QStringLiteral("ini")));
+    QVERIFY(writeFile(db.folder() + u"ini/sysconfig.ini", (u"[SYSCONFIG]\n" + ini).toUtf8()));
+    QVERIFY(writeFile(db.folder() + u"plain", "not a folder"));
+    SetNow(QDateTime(QDate(2026, 12, 24), QTime(18, 0)));
+    dialogs.answers = {answer};
+    QWidget window;
+
+    QCOMPARE(BackUpAtExit(db.data, dialogs, &window), leaves);
+    QCOMPARE(dialogs.messages.size(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY(dialogs.messages[0].text.startsWith(u"自动备份没有成功：数据备份出错！"));
+        QVERIFY(dialogs.messages[0].text.endsWith(u"仍要退出吗？"));
+    }
+    const QString written = db.folder() + u"backup/DaruZuzor2026122418.mdb";
+    QCOMPARE(QFileInfo::exists(written), ini.isEmpty());
+    if (ini.isEmpty())
+        QCOMPARE(dumpOf(written), dumpOf(db.data.database()));
 }
 
 QTEST_MAIN(tst_uDB)

@@ -1,5 +1,6 @@
 // The print, preview and design commands of a printing form, through the real pipeline
 // and a recording ReportUi.
+#include "AppEnvironment.h"
 #include "ChequeFixture.h"
 #include "ChequePrintPipeline.h"
 #include "RecordingDialogs.h"
@@ -31,6 +32,23 @@ class TestChequePrinting : public QObject {
     std::unique_ptr<ChequePrintPipeline> pipeline_;
 
     QString transferTemplate() const { return fixture_->TemplatePath(Transfer + QStringLiteral(".fr3")); }
+
+    // Moves the amount to 30 mm from the top in the designer and saves it there; the next
+    // print puts it there.
+    void moveAmountInDesignerThenPrint(qint64 id)
+    {
+        ui_->designerAction = [](Report &report) {
+            for (ReportObject &o : report.Layout().pages.first().objects)
+                if (o.name == QLatin1String("Memo13"))
+                    o.rect.moveTop(units::MmToPx(30));
+            QVERIFY(report.SaveToFile(report.FileName()));
+        };
+        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        const PreparedItem *amount = ui_->Last(Kind::Print)->pages.pages.first().Find(QStringLiteral("Memo13"));
+        QVERIFY(amount);
+        QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
+    }
 
 private Q_SLOTS:
     void init()
@@ -102,18 +120,33 @@ private Q_SLOTS:
     // A field moved in the designer and saved there is where the next print puts it.
     void designerEditTakesEffectInNextPrint()
     {
+        moveAmountInDesignerThenPrint(fixture_->Store(StoredCheque()));
+    }
+
+    // An installed copy reads the shipped layout until the user edits it; the edit is saved
+    // to the user's own folder and printed from there, the shipped file stays as installed.
+    void installedCopySavesEditsInTheUsersFolder()
+    {
         const qint64 id = fixture_->Store(StoredCheque());
-        ui_->designerAction = [](Report &report) {
-            for (ReportObject &o : report.Layout().pages.first().objects)
-                if (o.name == QLatin1String("Memo13"))
-                    o.rect.moveTop(units::MmToPx(30));
-            QVERIFY(report.SaveToFile(report.FileName()));
-        };
-        pipeline_->Run(ChequeAction::Design, id, Transfer, nullptr);
-        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
-        const PreparedItem *amount = ui_->Last(Kind::Print)->pages.pages.first().Find(QStringLiteral("Memo13"));
-        QVERIFY(amount);
-        QVERIFY(qAbs(amount->rectMm.top() - 30) < 0.01);
+        QTemporaryDir root;
+        const QString shipped = root.filePath(QStringLiteral("usr/share/zavuve/print/")) + Transfer + u".fr3";
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("usr/bin"))));
+        QVERIFY(QDir().mkpath(QFileInfo(shipped).path()));
+        QVERIFY(QFile::copy(transferTemplate(), shipped));
+        SetProgramFolder(root.filePath(QStringLiteral("usr/bin")));
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
+        const QString edited = root.filePath(QStringLiteral("data/zavuve/print/")) + Transfer + u".fr3";
+
+        pipeline_->Run(ChequeAction::Preview, id, Transfer, nullptr);
+        QCOMPARE(ui_->Last(Kind::Preview)->fileName, shipped);
+        moveAmountInDesignerThenPrint(id);
+        QCOMPARE(ui_->Last(Kind::Design)->fileName, edited);
+        QCOMPARE(ui_->Last(Kind::Print)->fileName, edited);
+        QFile original(transferTemplate()), kept(shipped);
+        QVERIFY(original.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), original.readAll());
     }
 
     // Without its template, print and preview say which file is missing instead of

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(db->path()));
         Tfrmlogin login(db->data, dialogs);
         QVERIFY(!login.FormShow());
-        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("连接数据库失败！")});
+        QCOMPARE(dialogs.texts(), QStringList{u"连接数据库失败！\n" + db->data.DatabasePath()});
         QCOMPARE(dialogs.messages.last().caption, QStringLiteral("系统提示"));
         QVERIFY(!QFile::exists(db->path()));
     }

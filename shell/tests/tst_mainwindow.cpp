@@ -1,5 +1,7 @@
 // The main window with real widgets on a test database: the work area's tabs, the
 // navigation items and leaving the program.
+#include "AppEnvironment.h"
+#include "Help.h"
 #include "NavBar.h"
 #include "Placeholder.h"
 #include "RecordingDialogs.h"
@@ -8,7 +10,9 @@
 #include "TestDatabase.h"
 #include "ZAVuves.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QTextBrowser>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,6 +413,31 @@ private Q_SLOTS:
     }
 
     // Last: the translation stays installed for the rest of the process.
+    // 帮助: the About box names the version and the register; F1 opens the guide from the
+    // program's docs/ folder, or says where it was looked for.
+    void helpMenu()
+    {
+        window->findChild<QAction *>(QStringLiteral("actAbout"))->trigger();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QCOMPARE(dialogs->messages.first().caption, QStringLiteral("关于"));
+        for (const QString &part : {ProgramVersion(), db->path()})
+            QVERIFY2(dialogs->lastText().contains(part), qPrintable(dialogs->lastText()));
+
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY2(dialogs->lastText().contains(db->folder() + u"docs/guide.md"), qPrintable(dialogs->lastText()));
+
+        QVERIFY(QDir().mkpath(db->folder() + u"docs"));
+        QFile guide(db->folder() + u"docs/guide.md");
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.write("# 用户指南\n\n第一次启动\n");
+        guide.close();
+        QTest::keyClick(window->WorkForm(Transfer), Qt::Key_F1);
+        auto *help = window->findChild<HelpWindow *>();
+        QVERIFY(help && help->isVisible());
+        QVERIFY2(help->Browser->toPlainText().startsWith(QStringLiteral("用户指南")), qPrintable(help->Browser->toPlainText()));
+    }
+
     void qtButtonsReadInChinese()
     {
         QVERIFY(InstallQtTranslations());

@@ -46,15 +46,26 @@ private Q_SLOTS:
 
         SingleInstance second(QStringLiteral("KQZ56SYSTEM"), database, folder.path());
         QVERIFY(!second.TryLock());
+        QVERIFY(!second.Listen([] {}));
+        // The second copy brings the first one's window to the front.
+        QVERIFY(second.AskToShow());
+        QVERIFY(first.waitForReadyRead(10000));
+        QCOMPARE(first.readLine().trimmed(), QByteArray("shown"));
 
         first.kill(); // SIGKILL: no clean-up code runs in the first copy
         QVERIFY(first.waitForFinished(10000));
+        QVERIFY(!second.AskToShow()); // its socket is left behind, but nobody answers
         QVERIFY(second.TryLock());
         QVERIFY(second.TryLock()); // asking again while holding it
+        int knocks = 0;
+        QVERIFY(second.Listen([&knocks] { ++knocks; })); // over the dead copy's socket
 
         // and now the roles are swapped
         QProcess third;
         QCOMPARE(startHolder(third, {database, folder.path()}), QByteArray("refused"));
+        SingleInstance fourth(QStringLiteral("KQZ56SYSTEM"), database, folder.path());
+        QVERIFY(fourth.AskToShow());
+        QTRY_COMPARE(knocks, 1);
         third.kill();
         third.waitForFinished();
     }

@@ -1,0 +1,100 @@
+// Subcommands that back up, restore and check the database, with the code of the backup form.
+#include "Commands.h"
+
+#include "DBMaintenance.h"
+#include "DConnect.h"
+#include "SingleInstance.h"
+
+#include <QFileInfo>
+
+namespace {
+// The form's message with the reason behind it.
+QString explained(const DBMaintenance::Result &result)
+{
+    return result.detail.isEmpty() ? result.message : result.message + u"（" + result.detail + u"）";
+}
+}
+
+int BackupCommand(const QStringList &args, CommandIo &io)
+{
+    Subcommand command(QStringLiteral("backup"));
+    command.AddDatabaseOption();
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("备份到此文件夹（文件名按日期和小时）或此文件；默认为自动备份的文件夹"),
+                                QStringLiteral("FOLDER|FILE"));
+    command.parser.addOption(to);
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    if (!command.Operands().isEmpty())
+        return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
+
+    const QString path = command.Database();
+    TDataConnect data;
+    if (!data.ConnectFile(path))
+        return command.Failure(path + u" 不是本系统的数据库", io);
+    DBMaintenance maintenance(data);
+    QString target = command.parser.value(to);
+    if (target.isEmpty()) {
+        target = maintenance.AutoBackupConfig().folder;
+        if (!DBMaintenance::MakeOwnFolder(target))
+            return command.Failure(u"不能建立文件夹 " + target, io);
+    }
+    const bool intoFolder = QFileInfo(target).isDir() || target.endsWith(u'/');
+    const DBMaintenance::Result result = intoFolder ? maintenance.Backup(target, {}) : maintenance.BackupTo(target);
+    if (result.outcome != DBMaintenance::Outcome::Done)
+        return command.Failure(explained(result), io);
+    io.out << result.file << "\n";
+    return ExitDone;
+}
+
+int RestoreCommand(const QStringList &args, CommandIo &io)
+{
+    Subcommand command(QStringLiteral("restore"));
+    command.AddDatabaseOption();
+    const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("不再询问，直接还原"));
+    command.parser.addOption(yes);
+    command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("用来还原的备份文件"));
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    if (command.Operands().size() != 1)
+        return command.UsageError(QStringLiteral("需要一个备份文件"), io);
+
+    const QString path = command.Database();
+    // The program would go on working on the replaced file: it must not run on it meanwhile.
+    SingleInstance program(ProgramInstanceName, path);
+    if (!program.TryLock())
+        return command.Failure(QStringLiteral("程序正在运行，请先退出程序再还原"), io);
+    TDataConnect data;
+    if (!data.ConnectFile(path))
+        return command.Failure(path + u" 不是本系统的数据库", io);
+    const QString source = command.Operands().first();
+    if (!command.parser.isSet(yes)) {
+        io.err << DBMaintenance::RestoreQuestion(source) << "（是/否）" << Qt::flush;
+        const QString answer = io.in.readLine().trimmed().toLower();
+        if (answer != u"是" && answer != u"y" && answer != u"yes")
+            return command.Failure(QStringLiteral("未还原"), io);
+    }
+    const DBMaintenance::Result result = DBMaintenance(data).Restore(source);
+    if (result.outcome != DBMaintenance::Outcome::Done)
+        return command.Failure(explained(result), io);
+    io.out << result.message << "\n";
+    return ExitDone;
+}
+
+int CheckCommand(const QStringList &args, CommandIo &io)
+{
+    Subcommand command(QStringLiteral("check"));
+    command.AddDatabaseOption();
+    command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("要检查的文件；默认为程序所用的数据库"),
+                                         QStringLiteral("[FILE]"));
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    if (command.Operands().size() > 1)
+        return command.UsageError(u"多余的参数：" + command.Operands().at(1), io);
+
+    const QString path = command.Operands().isEmpty() ? command.Database() : command.Operands().first();
+    if (const QString reason = DBMaintenance::CheckDatabaseFile(path); !reason.isEmpty())
+        return command.Failure(path + u" 不是完好的本系统数据库：" + reason, io);
+    io.out << path << " 完好\n";
+    return ExitDone;
+}
