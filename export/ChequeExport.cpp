@@ -273,7 +273,7 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
     const SqlStatement statement = ChequeStore::ListStatement(filter);
     QSqlQuery query(data.database());
     query.setForwardOnly(true);
-    bool ran = query.prepare(statement.sql);
+    const bool ran = query.prepare(statement.sql);
     for (const QVariant &value : statement.values)
         query.addBindValue(value);
     if (!(ran && query.exec()))
