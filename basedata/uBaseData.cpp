@@ -3,6 +3,7 @@
 #include "BaseDataTable.h"
 #include "DBGrid.h"
 #include "Passwords.h"
+#include "Session.h"
 #include "WorkForms.h"
 
 #include <QFrame>
@@ -141,6 +142,9 @@ struct TfrmBase::Page {
     // Editors whose text the login must accept. The login refuses a single quote in a name
     // or password, so an operator saved with one could never log in again.
     QList<QLineEdit *> loginFields;
+    // The rows are the logins: a name stays unique when a row is renamed, and neither the
+    // operator logged in nor the last one can be deleted, or nobody could log in.
+    bool logins = false;
 };
 
 TfrmBase::TfrmBase(Services &services, QWidget *parent)
@@ -231,6 +235,7 @@ void TfrmBase::buildOperatorPage()
         QStringLiteral("提示：管理员不能删除！"),
         edtPwd,
         {edtUser, edtPwd},
+        true,
     });
 }
 
@@ -404,7 +409,8 @@ void TfrmBase::save(Page &page)
     bool saved = false;
     QVariant savedId;
     try {
-        if (!isUpdate && page.table.NameExists(name)) {
+        if ((!isUpdate || page.logins)
+            && page.table.NameExists(name, isUpdate ? QVariant(idText.toLongLong()) : QVariant())) {
             services_.dialogs.Notice(page.duplicateMessage);
             page.name->setFocus();
             return;
@@ -438,7 +444,7 @@ void TfrmBase::save(Page &page)
     }
     if (!saved) {
         // The editors keep what was typed, so nothing is lost.
-        services_.dialogs.Warning(this, QStringLiteral("保存失败！"), PromptCaption);
+        services_.dialogs.Warning(this, services_.data.WithLastError(QStringLiteral("保存失败！")), PromptCaption);
         return;
     }
 
@@ -457,10 +463,27 @@ void TfrmBase::remove(Page &page)
     const QString idText = page.id->text().trimmed();
     if (idText.isEmpty())
         return;
+    if (page.logins) {
+        QString refusal;
+        try {
+            if (idText.toLongLong() == CurrentUserID.toLongLong())
+                refusal = QStringLiteral("提示：当前登录的操作员不能删除！");
+            else if (page.table.Count() <= 1)
+                refusal = QStringLiteral("提示：最后一个操作员不能删除！");
+        } catch (const DatabaseError &error) {
+            showDatabaseError(error.message());
+            return;
+        }
+        if (!refusal.isEmpty()) {
+            services_.dialogs.Notice(refusal);
+            page.name->setFocus();
+            return;
+        }
+    }
     if (!services_.dialogs.Question(this, page.deleteQuestion, PromptCaption))
         return;
     if (!page.table.Delete(idText.toLongLong())) {
-        services_.dialogs.Warning(this, QStringLiteral("删除失败！"), PromptCaption);
+        services_.dialogs.Warning(this, services_.data.WithLastError(QStringLiteral("删除失败！")), PromptCaption);
         return;
     }
     loadList(page);

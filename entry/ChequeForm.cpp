@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,8 +40,17 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
     for (QWidget *field : {static_cast<QWidget *>(edtNoteCode), static_cast<QWidget *>(cbbSKR),
                            static_cast<QWidget *>(cbbUse), static_cast<QWidget *>(amountBox)})
         field->installEventFilter(this);
+    // Purposes and payees added or renamed in the base data reach the open form. Should
+    // reading them fail, the lists stay as they were; the next save tells why.
+    connect(&services_.data, &TDataConnect::BaseDataChanged, this, [this] {
+        try {
+            fillNameLists();
+        } catch (const DatabaseError &) {
+        }
+    });
     kEnterAsTab1 = new TkEnterAsTab(this);
     kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
+    markUnchanged();
 }
 
 TChequeForm::~TChequeForm() = default;
@@ -138,6 +148,10 @@ void TChequeForm::showEvent(QShowEvent *event)
 
 void TChequeForm::closeEvent(QCloseEvent *event)
 {
+    if (!SaveOrDiscardInput()) {
+        event->ignore();
+        return;
+    }
     FormCloseQuery();
     event->accept();
 }
@@ -155,16 +169,21 @@ void TChequeForm::FormShow()
     dtpDate->SetDate(Today());
     ShowChequeDate();
     try {
-        cbbUse->addItems(BaseDataTable::Purposes(services_.data).Names());
-        cbbSKR->addItems(BaseDataTable::Payees(services_.data).Names());
+        fillNameLists();
     } catch (const DatabaseError &error) {
         showDatabaseError(error.message());
     }
-    // The lists fill the edit text with their first item; a new cheque starts empty.
-    cbbUse->setEditText(QString());
-    cbbSKR->setEditText(QString());
     edtNoteCode->setFocus(Qt::OtherFocusReason);
     resumeEditing();
+    markUnchanged();
+}
+
+void TChequeForm::fillNameLists()
+{
+    const QStringList purposes = BaseDataTable::Purposes(services_.data).Names();
+    const QStringList payees = BaseDataTable::Payees(services_.data).Names();
+    ReplaceComboItems(cbbUse, purposes);
+    ReplaceComboItems(cbbSKR, payees);
 }
 
 void TChequeForm::dtpDateChange()
@@ -231,14 +250,27 @@ QChar TChequeForm::AmountBoxKeyPress(QChar key)
 
 void TChequeForm::Button1Click()
 {
-    if (!completeEditing(true))
-        return;
-    if (SaveCheque() > 0) {
-        services_.dialogs.Notice(QStringLiteral("保存成功！"));
-        ClearCheque();
-    } else {
-        services_.dialogs.Notice(QStringLiteral("保存失败！"));
+    Save();
+}
+
+bool TChequeForm::Save()
+{
+    if (!readyToStore(true))
+        return false;
+    // Only printing stores a cheque without an amount, as a row that closing removes
+    // again; saved that way the cheque would be reported saved and then lost.
+    if (!hasAmount()) {
+        services_.dialogs.Notice(QStringLiteral("提示：请输入金额！"));
+        amountBox->setFocus(Qt::OtherFocusReason);
+        return false;
     }
+    if (SaveCheque() <= 0) {
+        services_.dialogs.Notice(services_.data.WithLastError(QStringLiteral("保存失败！")));
+        return false;
+    }
+    services_.dialogs.Notice(QStringLiteral("保存成功！"));
+    ClearCheque();
+    return true;
 }
 
 void TChequeForm::Button2Click()
@@ -258,8 +290,53 @@ void TChequeForm::Button5Click()
 
 void TChequeForm::Button4Click()
 {
-    services_.workArea.RemoveFormTab(type_.caption);
-    close();
+    // Closing may be refused for unsaved input; the tab goes only with the form.
+    if (close())
+        services_.workArea.RemoveFormTab(type_.caption);
+}
+
+bool TChequeForm::SaveOrDiscardInput()
+{
+    if (!HasUnsavedInput())
+        return true;
+    switch (services_.dialogs.YesNoCancel(this, u"是否保存对" + type_.caption + u"的修改？", QStringLiteral("提示"))) {
+    case Dialogs::Choice::Yes:
+        return Save();
+    case Dialogs::Choice::No:
+        return true;
+    case Dialogs::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TChequeForm::HasUnsavedInput() const
+{
+    return faceContent() != unchanged_;
+}
+
+QStringList TChequeForm::faceContent() const
+{
+    // The amount being typed counts as typed; amounts compare by value ("12.50" is 12.5,
+    // an empty box is no amount).
+    const QString amountText = boxShowsAccepted_ ? edtMoney->text() : amountBox->text();
+    const AmountText amount = ParseAmountText(amountText);
+    const QString amountKey = amount.check == AmountCheck::Accepted ? QString::number(amount.figures.toDouble(), 'f', 2)
+        : amount.check == AmountCheck::Empty                          ? QStringLiteral("0.00")
+                                                                      : TrimText(amountText);
+    const ChequeRecord c = faceRecord();
+    return {c.date.toString(Qt::ISODate), amountKey, c.number,  c.bankName, c.account,
+            c.payee,                      c.purpose, c.password, c.lineCode, c.remark};
+}
+
+bool TChequeForm::hasAmount() const
+{
+    return ParseAmountText(edtMoney->text()).figures.toDouble() != 0.0;
+}
+
+void TChequeForm::markUnchanged()
+{
+    unchanged_ = faceContent();
 }
 
 void TChequeForm::FormCloseQuery()
@@ -348,13 +425,27 @@ bool TChequeForm::completeEditing(bool showMessage)
     return false;
 }
 
-qint64 TChequeForm::SaveCheque()
+bool TChequeForm::readyToStore(bool showMessage)
 {
-    if (!completeEditing(false))
-        return 0;
-    if (TrimText(edtMoney->text()).isEmpty())
-        edtMoney->setText(QStringLiteral("0"));
+    if (!completeEditing(showMessage))
+        return false;
+    const std::optional<ChequeTextRefusal> refusal = RefusedChequeText(faceRecord());
+    if (!refusal)
+        return true;
+    if (showMessage) {
+        services_.dialogs.Notice(refusal->message);
+        const QHash<QString, QLineEdit *> fields{{QStringLiteral("ZPHM"), edtNoteCode},
+                                                 {QStringLiteral("YHZH"), edtBankCode},
+                                                 {QStringLiteral("MM"), edtPassword},
+                                                 {QStringLiteral("HH"), edtLineCode}};
+        if (QLineEdit *field = fields.value(refusal->column))
+            field->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
 
+ChequeRecord TChequeForm::faceRecord() const
+{
     ChequeRecord cheque;
     cheque.date = dtpDate->Date();
     cheque.number = TrimText(edtNoteCode->text());
@@ -370,6 +461,16 @@ qint64 TChequeForm::SaveCheque()
     if (edtLineCode)
         cheque.lineCode = TrimText(edtLineCode->text());
     cheque.stubPayee = TrimText(edtCMan->text());
+    return cheque;
+}
+
+qint64 TChequeForm::SaveCheque()
+{
+    if (!readyToStore(false))
+        return 0;
+    if (TrimText(edtMoney->text()).isEmpty())
+        edtMoney->setText(QStringLiteral("0"));
+    ChequeRecord cheque = faceRecord();
 
     ChequeStore store(services_.data);
     if (!edtID->text().isEmpty()) {
@@ -391,6 +492,8 @@ qint64 TChequeForm::SaveCheque()
     const qint64 id = cheque.id > 0 ? (store.Update(cheque) ? cheque.id : 0) : store.Insert(cheque);
     if (id > 0)
         edtID->setText(QString::number(id));
+    if (id > 0 && hasAmount())
+        markUnchanged();
     return id;
 }
 
@@ -438,6 +541,7 @@ bool TChequeForm::LoadCheque(const QString &idText)
     edtCNoteCOde->setText(edtNoteCode->text());
     edtID->setText(QString::number(id));
     resumeEditing();
+    markUnchanged();
     return true;
 }
 
@@ -460,11 +564,12 @@ void TChequeForm::ClearCheque()
     AdvStringGrid1->ClearRows(1);
     edtNoteCode->setFocus(Qt::OtherFocusReason);
     resumeEditing();
+    markUnchanged();
 }
 
 bool TChequeForm::PrepareChequePrint(ChequeAction action)
 {
-    if (!completeEditing(true))
+    if (!readyToStore(true))
         return false;
     const qint64 id = SaveCheque();
     if (id <= 0)

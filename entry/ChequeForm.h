@@ -5,15 +5,17 @@
 #include "AmountText.h"
 #include "ChequeFace.h"
 #include "ChequePrinting.h"
+#include "ChequeStore.h"
 #include "ChequeTypes.h"
 #include "Services.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class TkEnterAsTab;
 
-class TChequeForm : public QWidget, protected ChequeFace {
+class TChequeForm : public QWidget, protected ChequeFace, public UnsavedInput {
     Q_OBJECT
 public:
     ~TChequeForm() override;
@@ -34,6 +36,14 @@ public:
     // Accepts the text of the amount box: the hidden amount, the stub amount, the digit
     // grid and the capital wording in the box. Anything but Accepted changes nothing.
     AmountCheck ShowAmount();
+    // Whether the face holds input that differs from the cheque as stored, or from the
+    // empty form for a cheque not stored yet. A row stored without an amount (by
+    // printing) does not count as stored: closing the form removes it.
+    bool HasUnsavedInput() const override;
+    // Asks "是否保存对<caption>的修改？" when there is unsaved input: Yes saves as 保存 does,
+    // No lets the input go, Cancel keeps it. True when the form may be closed or
+    // given another cheque.
+    bool SaveOrDiscardInput() override;
     // Stores the cheque and hands its row to the print pipeline. False when nothing was
     // stored (then nothing is printed, shown or designed).
     bool PrepareChequePrint(ChequeAction action);
@@ -74,6 +84,14 @@ protected:
     TkEnterAsTab *kEnterAsTab1 = nullptr;
 
 private:
+    // completeEditing, then the texts that are not stored (RefusedChequeText): false,
+    // after saying why and going to the field, when the cheque cannot be stored.
+    bool readyToStore(bool showMessage);
+    // The cheque as the face shows it, as SaveCheque stores it (without its id).
+    ChequeRecord faceRecord() const;
+    // Save: stores the cheque, says how that went and clears the form for the next one.
+    // False, after saying why, when nothing was stored.
+    bool Save();
     // The field that has the focus runs its exit handler, so that what is stored is
     // what the cashier sees. False, after saying why, when the amount box holds text
     // that would not be stored as shown.
@@ -85,6 +103,17 @@ private:
     void showDatabaseError(const QString &message);
     void showInAmountBox(const QString &text, bool wording);
 
+    // The purposes and payees the boxes offer, read anew; what is typed in the boxes
+    // stays. Throws DatabaseError.
+    void fillNameLists();
+    // The accepted amount is above zero.
+    bool hasAmount() const;
+    // The face as far as a save stores it, to compare with what is stored.
+    QStringList faceContent() const;
+    // The face is what is stored (or the empty form): nothing unsaved.
+    void markUnchanged();
+
+    QStringList unchanged_;        // faceContent() when nothing was unsaved
     QPointer<QWidget> editing_;    // the watched field that has the focus, if any
     bool boxShowsAccepted_ = true; // the amount box shows the accepted amount (or nothing)
     bool shown_ = false;           // FormShow ran

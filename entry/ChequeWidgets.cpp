@@ -3,6 +3,7 @@
 #include "Fonts.h"
 
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLocale>
@@ -239,4 +240,13 @@ void TVerticalLabel::paintEvent(QPaintEvent *)
     const qreal step = qreal(height()) / chars.size();
     for (int i = 0; i < chars.size(); ++i)
         painter.drawText(QRectF(0, i * step, width(), step), Qt::AlignCenter, chars.mid(i, 1));
+}
+
+void ReplaceComboItems(QComboBox *box, const QStringList &items)
+{
+    const QString typed = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(box->findText(typed));
+    box->setEditText(typed);
 }

@@ -89,3 +89,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+class QComboBox;
+// Replaces the items of an editable combo box with items, keeping the text typed in it
+// (the item of that text, if any, becomes the current one).
+void ReplaceComboItems(QComboBox *box, const QStringList &items);

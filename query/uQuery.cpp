@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "BaseDataTable.h"
 #include "ChequeListModel.h"
+#include "ChequeWidgets.h"
 #include "EntryForms.h"
 #include "Fonts.h"
 #include "ListPrintPipeline.h"
@@ -77,6 +78,8 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     // Enter in a filter runs the query, as "查询" does.
     for (QLineEdit *filter : {edtZPHM, cbbSKR->lineEdit(), cbbUse->lineEdit()})
         connect(filter, &QLineEdit::returnPressed, this, &TfrmQuery::Button6Click);
+    // Purposes and payees added or renamed in the base data reach the filters.
+    connect(&services_.data, &TDataConnect::BaseDataChanged, this, &TfrmQuery::fillNameLists);
     connect(DBAdvGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { model_->setActiveRow(current.isValid() ? current.row() : -1); });
 }
@@ -189,20 +192,24 @@ void TfrmQuery::FormShow()
     dtBegin->setDate(Today());
     dtEnd->setDate(Today());
     DoQuery(false);
+    fillNameLists();
+}
+
+void TfrmQuery::fillNameLists()
+{
     fillComboBox(cbbUse, BaseDataTable::Purposes(services_.data));
     fillComboBox(cbbSKR, BaseDataTable::Payees(services_.data));
 }
 
 void TfrmQuery::fillComboBox(QComboBox *box, BaseDataTable names)
 {
+    // What the cashier typed as a filter stays; the filters start blank, so that nothing
+    // limits the list until the cashier types.
     try {
-        box->addItems(names.Names());
+        ReplaceComboItems(box, names.Names());
     } catch (const DatabaseError &error) {
         reportError(error.message());
     }
-    // The filters start blank, so that nothing limits the list until the cashier types.
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
 }
 
 bool TfrmQuery::DoQuery(bool textFilters)
@@ -279,7 +286,8 @@ void TfrmQuery::Button5Click()
         return;
     QWidget *open = services_.workArea.OpenWorkForm(created, type->caption);
     services_.workArea.ShowFormTab(type->caption);
-    if (auto *form = qobject_cast<TChequeForm *>(open))
+    // What the cashier typed into the open form is saved or let go first.
+    if (auto *form = qobject_cast<TChequeForm *>(open); form && form->SaveOrDiscardInput())
         form->LoadCheque(id);
 }
 

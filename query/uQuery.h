@@ -76,6 +76,8 @@ protected:
 
 private:
     void buildControls();
+    // The purposes and payees the filters offer, read anew.
+    void fillNameLists();
     void fillComboBox(QComboBox *box, BaseDataTable names);
     void ReprintCheque(const QString &id, const QString &chequeType);
     // The selected rows of the grid, top to bottom.

@@ -58,10 +58,20 @@ std::unique_ptr<QSqlQuery> BaseDataTable::RowsNamed(const QString &name)
                            {name});
 }
 
-bool BaseDataTable::NameExists(const QString &name)
+bool BaseDataTable::NameExists(const QString &name, const QVariant &exceptId)
 {
     // Names match without regard to letter case, as the login matches operator names.
-    return RowsNamed(name)->isValid();
+    const auto rows = RowsNamed(name);
+    for (bool row = rows->isValid(); row; row = rows->next()) {
+        if (exceptId.isNull() || rows->value(QStringLiteral("ID")).toLongLong() != exceptId.toLongLong())
+            return true;
+    }
+    return false;
+}
+
+int BaseDataTable::Count()
+{
+    return data_.OpenQuery(u"select count(*) from " + table_)->value(0).toInt();
 }
 
 bool BaseDataTable::Update(qlonglong id, const Values &values)
@@ -73,7 +83,8 @@ bool BaseDataTable::Update(qlonglong id, const Values &values)
         bound << value;
     }
     bound << id;
-    return data_.ExecCommand(u"update " + table_ + u" set " + assignments.join(u", ") + u" where ID = ?", bound);
+    return changed(
+        data_.ExecCommand(u"update " + table_ + u" set " + assignments.join(u", ") + u" where ID = ?", bound));
 }
 
 bool BaseDataTable::Insert(const Values &values, QVariant *newId)
@@ -86,12 +97,19 @@ bool BaseDataTable::Insert(const Values &values, QVariant *newId)
         marks << QStringLiteral("?");
         bound << value;
     }
-    return data_.ExecCommand(u"insert into " + table_ + u" (" + columns.join(u", ") + u") values ("
-                                 + marks.join(u", ") + u")",
-                             bound, newId);
+    return changed(data_.ExecCommand(u"insert into " + table_ + u" (" + columns.join(u", ") + u") values ("
+                                         + marks.join(u", ") + u")",
+                                     bound, newId));
 }
 
 bool BaseDataTable::Delete(qlonglong id)
 {
-    return data_.ExecCommand(u"delete from " + table_ + u" where ID = ?", {id});
+    return changed(data_.ExecCommand(u"delete from " + table_ + u" where ID = ?", {id}));
+}
+
+bool BaseDataTable::changed(bool written)
+{
+    if (written)
+        Q_EMIT data_.BaseDataChanged();
+    return written;
 }

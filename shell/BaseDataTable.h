@@ -33,8 +33,11 @@ public:
     // The whole rows that carry name, ignoring letter case, oldest first (the login looks
     // for the operator's password among them). Throws DatabaseError.
     std::unique_ptr<QSqlQuery> RowsNamed(const QString &name);
-    // True when a row carries name already, ignoring letter case. Throws DatabaseError.
-    bool NameExists(const QString &name);
+    // True when a row carries name already, ignoring letter case; the row with the key
+    // exceptId (when given) does not count. Throws DatabaseError.
+    bool NameExists(const QString &name, const QVariant &exceptId = {});
+    // How many rows the table has. Throws DatabaseError.
+    int Count();
 
     // Statements: false when the database refused them.
     bool Update(qlonglong id, const Values &values);
@@ -45,6 +48,8 @@ public:
 
 private:
     BaseDataTable(TDataConnect &data, QString table, QString listSql, QString nameColumn);
+    // Tells the forms about a statement that went through; returns written.
+    bool changed(bool written);
 
     TDataConnect &data_;
     QString table_;

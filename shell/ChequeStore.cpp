@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // The columns that a cheque stores, in the order of ChequeRecord; HH only for a type with
@@ -71,6 +73,34 @@ void addContains(SqlStatement &statement, const char *column, const QString &typ
     statement.values << containsPattern(typed.trimmed());
 }
 
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    const bool bidiControl = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+        || (u >= 0x2066 && u <= 0x2069);
+    return bidiControl || c.category() == QChar::Other_Control;
+}
+
+}
+
+std::optional<ChequeTextRefusal> RefusedChequeText(const ChequeRecord &cheque)
+{
+    const struct {
+        const char *column;
+        const QString &text;
+        const char *field;
+    } checked[] = {
+        {"ZPHM", cheque.number, "支票号码"},
+        {"YHZH", cheque.account, "出票人账号"},
+        {"MM", cheque.password, "密码"},
+        {"HH", cheque.lineCode, "行号"},
+    };
+    for (const auto &c : checked) {
+        if (std::any_of(c.text.begin(), c.text.end(), isControl))
+            return ChequeTextRefusal{QLatin1String(c.column),
+                                     u"提示：" + QString::fromUtf8(c.field) + u"中不能有控制字符！"};
+    }
+    return std::nullopt;
 }
 
 qint64 ChequeStore::Insert(const ChequeRecord &cheque)

@@ -29,6 +29,18 @@ struct ChequeRecord {
     QString stubPayee; // CGSKR, the payee as the stub shows it
 };
 
+// A text of a cheque that is not stored, and the notice that says why.
+struct ChequeTextRefusal {
+    QString column;  // ZPHM, YHZH, HH or MM
+    QString message; // names the field as the cheque face does
+};
+
+// The cheque number, the drawer's account, the bank line code and the password are read
+// character by character: the first of them that holds a control character or a
+// bidirectional control (which would print the text reordered), if any. The free-text
+// fields may hold any text.
+std::optional<ChequeTextRefusal> RefusedChequeText(const ChequeRecord &cheque);
+
 // Which cheques the query form lists.
 struct ChequeFilter {
     QDate begin;              // first issue date, inclusive

@@ -4,6 +4,7 @@
 #include "Schema.h"
 #include "SysConfig.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QUuid>
@@ -62,7 +63,7 @@ bool TDataConnect::ConnectDB()
 {
     const QString connString = GetConnString();
     if (connString.isEmpty())
-        return false;
+        return fail(QStringLiteral("找不到数据库文件"), DatabasePath());
     CloseDB();
     connString_ = connString;
     return openFile(ConnStringValue(connString, QStringLiteral("Data Source")));
@@ -78,7 +79,7 @@ bool TDataConnect::ConnectFile(const QString &path)
 bool TDataConnect::Reconnect()
 {
     if (connString_.isEmpty())
-        return false;
+        return fail(QStringLiteral("数据库未连接"), {});
     CloseDB();
     return openFile(ConnStringValue(connString_, QStringLiteral("Data Source")));
 }
@@ -87,20 +88,62 @@ bool TDataConnect::openFile(const QString &path)
 {
     // SQLite would create a missing file; the program only ever opens an existing one.
     if (!QFileInfo(path).isFile())
-        return false;
+        return fail(QStringLiteral("找不到数据库文件"), path);
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
         ? QSqlDatabase::database(connectionName_, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open())
-        return false;
+        return fail(db.lastError(), path);
+    // SQLite reads the file only now: a lock or a file that is no database shows here.
+    QSqlError readError;
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("pragma schema_version")))
+            readError = probe.lastError();
+    }
+    if (readError.isValid()) {
+        db.close();
+        return fail(readError, path);
+    }
     if (!Schema::IsOurs(db)) {
         db.close();
-        return false;
+        return fail(QStringLiteral("不是本系统可以打开的数据库"), path);
     }
     connectedFile_ = path;
+    lastError_.clear();
     return true;
+}
+
+bool TDataConnect::fail(const QString &cause, const QString &path)
+{
+    lastError_ = path.isEmpty() ? cause : cause + u"（" + QDir::toNativeSeparators(path) + u"）";
+    return false;
+}
+
+bool TDataConnect::fail(const QSqlError &error, const QString &path)
+{
+    // SQLite's primary result codes; other engines give their own codes.
+    const int code = database().driverName() == u"QSQLITE" ? error.nativeErrorCode().toInt() & 0xff : -1;
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return fail(QStringLiteral("数据库正被其他程序使用（已锁定），请稍后再试"), path);
+    case 8: // SQLITE_READONLY
+        return fail(QStringLiteral("数据库文件是只读的"), path);
+    case 13: // SQLITE_FULL
+        return fail(QStringLiteral("磁盘已满"), path);
+    case 26: // SQLITE_NOTADB
+        return fail(QStringLiteral("不是本系统可以打开的数据库"), path);
+    default:
+        return fail(u"数据库错误：" + (error.databaseText().isEmpty() ? error.text() : error.databaseText()), path);
+    }
+}
+
+QString TDataConnect::WithLastError(const QString &message) const
+{
+    return lastError_.isEmpty() ? message : message + u'\n' + lastError_;
 }
 
 void TDataConnect::CloseDB()
@@ -138,24 +181,30 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &val
 
 std::unique_ptr<QSqlQuery> TDataConnect::OpenQuery(const QString &sql, const QVariantList &values)
 {
-    if (!IsConnected())
+    if (!IsConnected()) {
+        fail(QStringLiteral("数据库未连接"), {});
         throw DatabaseError(QStringLiteral("数据库未连接"));
+    }
     auto query = std::make_unique<QSqlQuery>(database());
-    if (!prepareAndRun(*query, sql, values))
+    if (!prepareAndRun(*query, sql, values)) {
+        fail(query->lastError(), connectedFile_);
         throw DatabaseError(query->lastError().text());
+    }
     query->first();
+    lastError_.clear();
     return query;
 }
 
 bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, QVariant *newId)
 {
     if (!IsConnected())
-        return false;
+        return fail(QStringLiteral("数据库未连接"), {});
     QSqlQuery command(database());
     const bool returning = newId && database().driverName() == u"QPSQL";
     if (!prepareAndRun(command, returning ? sql + u" returning ID" : sql, values))
-        return false;
+        return fail(command.lastError(), connectedFile_);
     if (newId)
         *newId = !returning ? command.lastInsertId() : command.next() ? command.value(0) : QVariant();
+    lastError_.clear();
     return true;
 }

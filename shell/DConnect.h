@@ -52,12 +52,28 @@ public:
 
     QSqlDatabase database() const;
 
+    // Why the last connect, query or statement failed, for the cashier: the cause where it
+    // is known (locked by another program, disk full, read-only, not a database of this
+    // program, missing) and the file. Empty after one that went through.
+    QString LastError() const { return lastError_; }
+    // message, with LastError() on a second line when there is one.
+    QString WithLastError(const QString &message) const;
+
+Q_SIGNALS:
+    // An operator, purpose or payee was added, changed or deleted (through BaseDataTable):
+    // forms that offer these lists read them again.
+    void BaseDataChanged();
+
 private:
     bool openFile(const QString &path);
+    // Sets LastError from the cause and the file; returns false.
+    bool fail(const QString &cause, const QString &path);
+    bool fail(const QSqlError &error, const QString &path);
 
     QString connectionName_;
     QString connString_;
     QString connectedFile_;
+    QString lastError_;
 };
 
 // Splits a connection string into its "Key=Value" parts (keys as written).

@@ -53,6 +53,20 @@ bool QtDialogs::Question(QWidget *owner, const QString &text, const QString &cap
         == QMessageBox::Yes;
 }
 
+Dialogs::Choice QtDialogs::YesNoCancel(QWidget *owner, const QString &text, const QString &caption)
+{
+    ActiveWindowKeeper keeper;
+    switch (QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Choice::Yes;
+    case QMessageBox::No:
+        return Choice::No;
+    default:
+        return Choice::Cancel;
+    }
+}
+
 void QtDialogs::Warning(QWidget *owner, const QString &text, const QString &caption)
 {
     ActiveWindowKeeper keeper;

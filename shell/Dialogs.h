@@ -7,6 +7,8 @@ class QWidget;
 
 class Dialogs {
 public:
+    enum class Choice { Yes, No, Cancel };
+
     virtual ~Dialogs() = default;
     // The simple notice, captioned with the application title, with an OK button.
     virtual void Notice(const QString &text) = 0;
@@ -16,6 +18,8 @@ public:
     virtual void Plain(QWidget *owner, const QString &text, const QString &caption) = 0;
     // A Yes/No question with the question icon; true for Yes. Closing the box means No.
     virtual bool Question(QWidget *owner, const QString &text, const QString &caption) = 0;
+    // A Yes/No/Cancel question with the question icon. Closing the box means Cancel.
+    virtual Choice YesNoCancel(QWidget *owner, const QString &text, const QString &caption) = 0;
     // A warning box owned by owner, for an error that stops what the user asked for.
     virtual void Warning(QWidget *owner, const QString &text, const QString &caption) = 0;
     // The system's message beep.
@@ -36,6 +40,7 @@ public:
     void Information(QWidget *owner, const QString &text, const QString &caption) override;
     void Plain(QWidget *owner, const QString &text, const QString &caption) override;
     bool Question(QWidget *owner, const QString &text, const QString &caption) override;
+    Choice YesNoCancel(QWidget *owner, const QString &text, const QString &caption) override;
     void Warning(QWidget *owner, const QString &text, const QString &caption) override;
     void Beep() override;
     QString SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,

@@ -117,9 +117,7 @@ bool Tfrmlogin::FormShow()
 {
     data_.CloseDB();
     if (!data_.ConnectDB()) {
-        // The path tells an unmounted drive or a moved file from a damaged one.
-        dialogs_.Information(this, QStringLiteral("连接数据库失败！\n%1").arg(QDir::toNativeSeparators(data_.DatabasePath())),
-                             SystemCaption);
+        dialogs_.Information(this, data_.WithLastError(QStringLiteral("连接数据库失败！")), SystemCaption);
         reject();
         return false;
     }

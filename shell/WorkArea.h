@@ -22,3 +22,17 @@ public:
     // Removes the tab of caption; another open form takes its place.
     virtual void RemoveFormTab(const QString &caption) = 0;
 };
+
+// A work form that can hold typed input not stored yet. The main window lets each such
+// form settle it before the program ends, as the form does before it closes.
+class UnsavedInput {
+public:
+    virtual bool HasUnsavedInput() const = 0;
+    // When the form holds input that is not stored, asks whether to save it and does as
+    // told. True when the input may go (saved, discarded, or there was none); false when
+    // the form must stay as it is (the user cancelled, or the save was refused).
+    virtual bool SaveOrDiscardInput() = 0;
+
+protected:
+    ~UnsavedInput() = default;
+};

@@ -450,6 +450,17 @@ bool TfrmMain::FormCloseQuery()
 {
     if (!dialogs_.Question(this, QStringLiteral("确定要退出系统吗，请注意备份数据！"), QStringLiteral("提示")))
         return false;
+    // Then each form with unsaved input, in front, asks what becomes of it; one that must
+    // stay keeps the program open.
+    for (const QString &caption : TabCaptions()) {
+        auto *form = dynamic_cast<UnsavedInput *>(WorkForm(caption));
+        if (!form || !form->HasUnsavedInput())
+            continue;
+        ShowFormTab(caption);
+        if (!form->SaveOrDiscardInput())
+            return false;
+    }
+    // The backup comes after the forms have saved what they keep.
     if (!BackUpAtExit(data_, dialogs_, this))
         return false;
     // Unfinished cheques of both kinds go; a failure here must not keep the program open.

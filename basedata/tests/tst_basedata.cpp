@@ -138,8 +138,10 @@ private Q_SLOTS:
     void insertsANewRowAndRefusesItsDuplicate();
     void refusesABlankName_data();
     void refusesABlankName();
-    void renameToAnExistingNameIsAccepted_data();
-    void renameToAnExistingNameIsAccepted();
+    void renameToAnExistingName_data();
+    void renameToAnExistingName();
+    void operatorsKeepSomeoneToLogIn_data();
+    void operatorsKeepSomeoneToLogIn();
     void storesOddCharactersExactly();
     void nullColumnsKeepTheEditorsText();
     void vanishedRowTurnsTheNextSaveIntoAnInsert_data();
@@ -256,29 +258,81 @@ void TestBaseData::refusesABlankName()
     QCOMPARE(f.form->focusWidget(), p.name);
 }
 
-void TestBaseData::renameToAnExistingNameIsAccepted_data()
+void TestBaseData::renameToAnExistingName_data()
 {
     addPageColumn();
-    addPageRows();
+    QTest::addColumn<bool>("accepted");
+    // An operator's name is a login: two alike would leave the login guessing.
+    QTest::newRow("operators") << "operators" << false;
+    QTest::newRow("purposes") << "purposes" << true;
+    QTest::newRow("payees") << "payees" << true;
 }
 
-void TestBaseData::renameToAnExistingNameIsAccepted()
+void TestBaseData::renameToAnExistingName()
 {
     QFETCH(QString, page);
+    QFETCH(bool, accepted);
     Fixture f;
     const PageUi p = f.page(page);
-    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('甲')");
-    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('乙')");
+    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('Anna')");
+    f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('Bob')");
     f.form->FormShow();
+    const QStringList before = f.column(p.table, p.nameColumn);
 
-    f.load(p, QStringLiteral("乙"));
-    QCOMPARE(p.name->text(), QStringLiteral("乙"));
+    f.load(p, QStringLiteral("Bob"));
+    QCOMPARE(p.name->text(), QStringLiteral("Bob"));
     QVERIFY(p.del->isEnabled());
-    p.name->setText(QStringLiteral("甲"));
+    p.name->setText(QStringLiteral("ANNA"));
+    p.save->click();
+    if (accepted) {
+        QVERIFY(f.dialogs.messages.isEmpty());
+        QCOMPARE(f.column(p.table, p.nameColumn), QStringList(before).replaceInStrings(QStringLiteral("Bob"), QStringLiteral("ANNA")));
+        return;
+    }
+    QCOMPARE(f.dialogs.texts(), QStringList{p.duplicateMessage});
+    QCOMPARE(f.column(p.table, p.nameColumn), before);
+    QCOMPARE(p.name->text(), QStringLiteral("ANNA"));
+
+    // Its own name in other letters is no one else's.
+    f.dialogs.clear();
+    p.name->setText(QStringLiteral("BOB"));
     p.save->click();
     QVERIFY(f.dialogs.messages.isEmpty());
-    QCOMPARE(f.column(p.table, p.nameColumn).filter(QStringLiteral("甲")).size(), 2);
-    QVERIFY(!f.column(p.table, p.nameColumn).contains(QStringLiteral("乙")));
+    QCOMPARE(f.column(p.table, p.nameColumn), QStringList(before).replaceInStrings(QStringLiteral("Bob"), QStringLiteral("BOB")));
+}
+
+void TestBaseData::operatorsKeepSomeoneToLogIn_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("the one logged in") << "loggedIn" << "提示：当前登录的操作员不能删除！";
+    QTest::newRow("the last one left") << "last" << "提示：最后一个操作员不能删除！";
+}
+
+void TestBaseData::operatorsKeepSomeoneToLogIn()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QString, message);
+    Fixture f;
+    f.exec(QStringLiteral("insert into QNUser (UserName) values ('甲')"));
+    f.exec(QStringLiteral("insert into QNUser (UserName) values ('乙')"));
+    const QString loggedIn = f.db.data.OpenQuery(QStringLiteral("select ID from QNUser where UserName = '乙'"))
+                                 ->value(0).toString();
+    if (deleted == u"last")
+        f.exec(QStringLiteral("delete from QNUser where UserName <> '甲'"));
+    else
+        CurrentUserID = loggedIn;
+    f.form->FormShow();
+    const QStringList before = f.column("QNUser", "UserName");
+
+    const PageUi p = f.page(QStringLiteral("operators"));
+    f.load(p, deleted == u"last" ? QStringLiteral("甲") : QStringLiteral("乙"));
+    f.dialogs.answers = {true};
+    p.del->click();
+    CurrentUserID.clear();
+    QCOMPARE(f.dialogs.texts(), QStringList{message}); // refused before the question
+    QCOMPARE(f.column("QNUser", "UserName"), before);
+    QVERIFY(p.del->isEnabled());
 }
 
 void TestBaseData::storesOddCharactersExactly()
@@ -695,7 +749,8 @@ void TestBaseData::failedSaveKeepsTheEditors()
     if (p.password)
         p.password->setText(QStringLiteral("pw"));
     p.save->click();
-    QCOMPARE(f.dialogs.texts(), QStringList{"保存失败！"});
+    // The words stay; the engine's reason and the file follow on a second line.
+    QCOMPARE(f.dialogs.texts(), QStringList{u"保存失败！\n数据库错误：refused（" + f.db.path() + u"）"});
     QCOMPARE(f.dialogs.messages[0].kind, QStringLiteral("warning"));
     QCOMPARE(f.column(p.table, p.nameColumn), before);
     QCOMPARE(p.name->text(), QStringLiteral("乙"));

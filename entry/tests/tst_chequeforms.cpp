@@ -2,6 +2,7 @@
 // real database in a temporary program folder.
 #include "RecordingWorkArea.h"
 #include "AppEnvironment.h"
+#include "BaseDataTable.h"
 #include "ChequeWidgets.h"
 #include "RecordingDialogs.h"
 #include "Session.h"
@@ -431,11 +432,50 @@ private Q_SLOTS:
         QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("零伍"));
         QCOMPARE(edit(form, QStringLiteral("edtCDate"))->text(), QStringLiteral("2027年01月05日"));
         QCOMPARE(QApplication::focusWidget(), edit(form, QStringLiteral("edtNoteCode")));
+    }
 
-        // The next cheque is a new row; one never given an amount is stored as zero.
+    void saveRefusesAChequeWithoutAmount_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("amount"); // typed into the box; "-" for nothing typed
+        QTest::addColumn<bool>("previewFirst");
+        QTest::newRow("transfer, nothing typed") << transfer << "-" << false;
+        QTest::newRow("cash, nothing typed") << cash << "-" << false;
+        QTest::newRow("transfer, 0") << transfer << "0" << false;
+        QTest::newRow("cash, 0.00") << cash << "0.00" << false;
+        QTest::newRow("transfer, previewed without amount") << transfer << "-" << true;
+    }
+    void saveRefusesAChequeWithoutAmount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, amount);
+        QFETCH(bool, previewFirst);
+        QPointer<TChequeForm> form = open(kind);
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.9"));
+        if (amount != u"-")
+            enterAmount(form, amount);
+        if (previewFirst) {
+            // Printing, previewing and designing an empty form keep working on a row
+            // without an amount.
+            form->Button3Click();
+            QCOMPARE(fx->printing.calls.size(), 1);
+            QCOMPARE(rowCount(QStringLiteral("JE = 0")), 1);
+        }
+        const int rows = rowCount();
+
         form->Button1Click();
-        QCOMPARE(rowCount(), 2);
-        QCOMPARE(rowCount(QStringLiteral("JE = 0")), 1);
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("提示：请输入金额！")});
+        QCOMPARE(rowCount(), rows);
+        QCOMPARE(QApplication::focusWidget(), amountBox(form));
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("No.9"));
+
+        // Given an amount, the same cheque saves (over the previewed row, if any).
+        typeText(QStringLiteral("5"));
+        fx->dialogs.clear();
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(rowCount(QStringLiteral("JE = 5 and ZPHM = 'No.9'")), 1);
     }
 
     void loadingAnUnknownIdChangesNothing()
@@ -478,6 +518,34 @@ private Q_SLOTS:
         QCOMPARE(storedRow(id).value(QStringLiteral("SKR")).toString(), QStringLiteral("丙公司"));
     }
 
+    void baseDataReachTheOpenForm()
+    {
+        TChequeForm *form = open(cash);
+        QComboBox *payee = combo(form, QStringLiteral("cbbSKR"));
+        QComboBox *purpose = combo(form, QStringLiteral("cbbUse"));
+        payee->setFocus(Qt::TabFocusReason);
+        typeText(QStringLiteral("乙"));
+        auto items = [](QComboBox *box) {
+            QStringList texts;
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+            return texts;
+        };
+
+        QVariant id;
+        QVERIFY(BaseDataTable::Payees(fx->db.data).Insert({{QStringLiteral("SKR"), QStringLiteral("乙公司")}}, &id));
+        QCOMPARE(items(payee), (QStringList{QStringLiteral("甲公司"), QStringLiteral("乙公司")}));
+        QCOMPARE(payee->currentText(), QStringLiteral("乙")); // what is typed stays
+        QVERIFY(payee->hasFocus());
+
+        auto purposes = BaseDataTable::Purposes(fx->db.data);
+        QVERIFY(purposes.Update(purposes.RowsNamed(QStringLiteral("货款"))->value(0).toLongLong(),
+                                {{QStringLiteral("YT"), QStringLiteral("运费")}}));
+        QCOMPARE(items(purpose), QStringList{QStringLiteral("运费")});
+        QVERIFY(purpose->currentText().isEmpty());
+        QVERIFY(form->HasUnsavedInput()); // the typed payee is still unsaved input
+    }
+
     void buttonsCompleteTheFieldBeingTyped()
     {
         TChequeForm *form = open(transfer);
@@ -515,12 +583,13 @@ private Q_SLOTS:
     {
         TChequeForm *form = open(transfer);
         edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("kept"));
+        enterAmount(form, QStringLiteral("10"));
         fx->db.data.CloseDB();
         form->Button2Click();
         QVERIFY(fx->printing.calls.isEmpty());
         QVERIFY(fx->dialogs.messages.isEmpty());
         form->Button1Click();
-        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存失败！")});
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存失败！\n数据库未连接")});
         QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("kept"));
         QVERIFY(edit(form, QStringLiteral("edtID"))->text().isEmpty());
     }
@@ -675,6 +744,150 @@ private Q_SLOTS:
         QCOMPARE(fx->workArea.removed, (QStringList{QStringLiteral("现金支票"), QStringLiteral("转账支票")}));
         QVERIFY(storedRow(zeroTransfer).isEmpty());
         QCOMPARE(rowCount(), 1);
+    }
+
+    void closingAsksAboutUnsavedInput_data()
+    {
+        QTest::addColumn<QString>("input"); // what the cashier did before closing
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("blanks in the number") << "blanks" << false;
+        QTest::newRow("a number") << "number" << true;
+        QTest::newRow("figures still in the amount box") << "typing amount" << true;
+        QTest::newRow("another date") << "date" << true;
+        QTest::newRow("a memo") << "memo" << true;
+        QTest::newRow("a line code") << "line code" << true;
+        QTest::newRow("a cheque loaded") << "loaded" << false;
+        QTest::newRow("a loaded cheque's payee changed") << "loaded payee" << true;
+        QTest::newRow("a loaded cheque's amount retyped alike") << "loaded same amount" << false;
+        QTest::newRow("saved") << "saved" << false;
+        QTest::newRow("previewed with an amount") << "previewed" << false;
+        QTest::newRow("previewed without an amount") << "previewed empty" << true;
+    }
+    void closingAsksAboutUnsavedInput()
+    {
+        QFETCH(QString, input);
+        QFETCH(bool, asks);
+        const qint64 stored = insertRow(ChequeTypes::Transfer().type, 88.8);
+        QPointer<TChequeForm> form = open(transfer);
+        if (input == u"blanks") {
+            edit(form, QStringLiteral("edtNoteCode"))->setFocus(Qt::TabFocusReason);
+            typeText(QStringLiteral("  "));
+        } else if (input == u"number" || input == u"previewed empty") {
+            edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.1"));
+        } else if (input == u"typing amount" || input == u"saved" || input == u"previewed") {
+            amountBox(form)->setFocus(Qt::TabFocusReason);
+            typeText(QStringLiteral("12"));
+        } else if (input == u"date") {
+            child<TChequeDatePicker>(form, QStringLiteral("dtpDate"))->SetDate(today.addDays(1));
+        } else if (input == u"memo") {
+            child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->setPlainText(QStringLiteral("memo"));
+        } else if (input == u"line code") {
+            edit(form, QStringLiteral("edtLineCode"))->setText(QStringLiteral("105"));
+        } else if (input.startsWith(u"loaded")) {
+            QVERIFY(form->LoadCheque(QString::number(stored)));
+            if (input == u"loaded payee")
+                combo(form, QStringLiteral("cbbSKR"))->setEditText(QStringLiteral("乙公司"));
+            if (input == u"loaded same amount")
+                enterAmount(form, QStringLiteral("88.80"));
+        }
+        if (input == u"saved")
+            form->Button1Click();
+        if (input.startsWith(u"previewed"))
+            form->Button3Click();
+        fx->dialogs.clear();
+        const QString number = edit(form, QStringLiteral("edtNoteCode"))->text();
+
+        fx->dialogs.choices = {Dialogs::Choice::Cancel};
+        form->findChild<QPushButton *>(QStringLiteral("Button4"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(form.isNull(), !asks);
+        QCOMPARE(fx->workArea.removed.isEmpty(), asks);
+        if (!asks) {
+            QVERIFY(fx->dialogs.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(fx->dialogs.messages.size(), 1);
+        QCOMPARE(fx->dialogs.messages[0].kind, QStringLiteral("choice"));
+        QCOMPARE(fx->dialogs.messages[0].text, QStringLiteral("是否保存对转账支票的修改？"));
+        QCOMPARE(fx->dialogs.messages[0].caption, QStringLiteral("提示"));
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), number); // kept as it was
+        QVERIFY(form->HasUnsavedInput());
+    }
+
+    void answersToTheCloseQuestion_data()
+    {
+        QTest::addColumn<Dialogs::Choice>("choice");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QStringList>("messages"); // after the question
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("yes saves and closes") << Dialogs::Choice::Yes << "66" << QStringList{"保存成功！"} << true << 1;
+        QTest::newRow("yes, refused, stays") << Dialogs::Choice::Yes << "" << QStringList{"提示：请输入金额！"} << false << 0;
+        QTest::newRow("no closes without saving") << Dialogs::Choice::No << "66" << QStringList{} << true << 0;
+        QTest::newRow("cancel stays") << Dialogs::Choice::Cancel << "66" << QStringList{} << false << 0;
+    }
+    void answersToTheCloseQuestion()
+    {
+        QFETCH(Dialogs::Choice, choice);
+        QFETCH(QString, amount);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, closes);
+        QPointer<TChequeForm> form = open(cash);
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.2"));
+        if (!amount.isEmpty())
+            enterAmount(form, amount);
+
+        fx->dialogs.choices = {choice};
+        form->Button4Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("是否保存对现金支票的修改？")} + messages);
+        QCOMPARE(form.isNull(), closes);
+        QCOMPARE(fx->workArea.removed.isEmpty(), !closes);
+        QTEST(rowCount(QStringLiteral("ZPHM = 'No.2'")), "rows");
+        if (!closes)
+            QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("No.2"));
+    }
+
+    void controlCharactersAreRefusedInCodes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message"); // empty: stored as typed
+        QTest::newRow("number, right-to-left override")
+            << "edtNoteCode" << QStringLiteral("No.1\u202E23") << "提示：支票号码中不能有控制字符！";
+        QTest::newRow("account, bell") << "edtBankCode" << QStringLiteral("6222\a001") << "提示：出票人账号中不能有控制字符！";
+        QTest::newRow("account, tab inside") << "edtBankCode" << QStringLiteral("6222\t001") << "提示：出票人账号中不能有控制字符！";
+        QTest::newRow("password, right-to-left mark")
+            << "edtPassword" << QStringLiteral("12\u200F34") << "提示：密码中不能有控制字符！";
+        QTest::newRow("line code, isolate") << "edtLineCode" << QStringLiteral("105\u2066100") << "提示：行号中不能有控制字符！";
+        QTest::newRow("line code, arabic letter mark")
+            << "edtLineCode" << QStringLiteral("105\u061C100") << "提示：行号中不能有控制字符！";
+        QTest::newRow("number, blanks and tabs around are trimmed") << "edtNoteCode" << QStringLiteral("\t No.1 \t") << "";
+        QTest::newRow("number, full-width and Chinese text") << "edtNoteCode" << QStringLiteral("№１２三") << "";
+        QTest::newRow("bank name is free text") << "edtBankName" << QStringLiteral("建行\u202E支行") << "";
+    }
+    void controlCharactersAreRefusedInCodes()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TChequeForm *form = open(transfer);
+        enterAmount(form, QStringLiteral("10"));
+        edit(form, field)->setText(text);
+
+        form->Button2Click(); // print
+        form->Button1Click(); // save
+        if (message.isEmpty()) {
+            QCOMPARE(fx->dialogs.texts(), QStringList{QStringLiteral("保存成功！")});
+            QCOMPARE(rowCount(), 1);
+            return;
+        }
+        QCOMPARE(fx->dialogs.texts(), (QStringList{message, message}));
+        QVERIFY(fx->printing.calls.isEmpty());
+        QCOMPARE(rowCount(), 0);
+        QCOMPARE(QApplication::focusWidget(), edit(form, field));
+        QCOMPARE(form->SaveCheque(), 0);
     }
 
     void oddTextIsStoredAsTyped_data() { addKinds(); }

@@ -179,6 +179,8 @@ private Q_SLOTS:
     void databaseErrorKeepsTheList();
     void edit_data();
     void edit();
+    void editAsksAboutUnsavedInput_data();
+    void editAsksAboutUnsavedInput();
     void editDoesNothingWithoutAChequeRow();
     void deleteAsks_data();
     void deleteAsks();
@@ -423,6 +425,39 @@ void tst_Query::edit()
         delete f.form.data();
         QVERIFY(form->findChild<ChequePrintPipeline *>());
     }
+}
+
+void tst_Query::editAsksAboutUnsavedInput_data()
+{
+    QTest::addColumn<Dialogs::Choice>("choice");
+    QTest::addColumn<QString>("number");   // the open form's cheque number afterwards
+    QTest::addColumn<QString>("stored");   // the number stored with the cheque typed over
+    QTest::newRow("yes saves, then loads") << Dialogs::Choice::Yes << "22222222" << "typed";
+    QTest::newRow("no lets the input go") << Dialogs::Choice::No << "22222222" << "11111111";
+    QTest::newRow("cancel keeps the form as it was") << Dialogs::Choice::Cancel << "typed" << "11111111";
+}
+
+void tst_Query::editAsksAboutUnsavedInput()
+{
+    QFETCH(Dialogs::Choice, choice);
+    Fixture f;
+    const qint64 other = f.cheque(today, 5, Transfer, u"11111111"_qs);
+    const qint64 wanted = f.cheque(today, 6, Transfer, u"22222222"_qs);
+    auto *entry = new TForm2(f.services, &f.printing);
+    f.workArea.OpenWorkForm(entry, entry->windowTitle());
+    entry->LoadCheque(QString::number(other));
+    entry->findChild<QLineEdit *>(QStringLiteral("edtNoteCode"))->setText(u"typed"_qs);
+
+    f.show();
+    f.selectId(wanted);
+    f.dialogs.choices = {choice};
+    f.form->Button5Click();
+
+    QCOMPARE(f.dialogs.messages.first().kind, QStringLiteral("choice"));
+    QCOMPARE(f.dialogs.messages.first().text, QStringLiteral("是否保存对转账支票的修改？"));
+    QTEST(entry->findChild<QLineEdit *>(QStringLiteral("edtNoteCode"))->text(), "number");
+    QTEST(f.db.data.OpenQuery(u"select ZPHM from BCheckList where ID = ?"_qs, {other})->value(0).toString(), "stored");
+    QCOMPARE(entry->HasUnsavedInput(), choice == Dialogs::Choice::Cancel);
 }
 
 void tst_Query::editDoesNothingWithoutAChequeRow()

@@ -8,12 +8,13 @@
 class RecordingDialogs : public Dialogs {
 public:
     struct Message {
-        QString kind; // "notice", "information", "plain", "question", "warning", "save"
+        QString kind; // "notice", "information", "plain", "question", "choice", "warning", "save"
         QString text;
         QString caption;
     };
     QList<Message> messages;
     QList<bool> answers; // consumed by Question in order; No when empty
+    QList<Choice> choices; // consumed by YesNoCancel in order; Cancel when empty
     QStringList savedFiles; // consumed by SaveFileName in order; cancelled when empty
     int beeps = 0;
 
@@ -30,6 +31,11 @@ public:
     {
         messages.append({QStringLiteral("question"), text, caption});
         return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    Choice YesNoCancel(QWidget *, const QString &text, const QString &caption) override
+    {
+        messages.append({QStringLiteral("choice"), text, caption});
+        return choices.isEmpty() ? Choice::Cancel : choices.takeFirst();
     }
     void Warning(QWidget *, const QString &text, const QString &caption) override
     {

@@ -122,15 +122,18 @@ private Q_SLOTS:
     void refusesFiles_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("text file") << "text";
-        QTest::newRow("empty file") << "empty";
-        QTest::newRow("foreign sqlite") << "foreign";
-        QTest::newRow("newer version") << "newer";
+        QTest::addColumn<QString>("reason"); // LastError, before the file's path
+        const QString notOurs = QStringLiteral("不是本系统可以打开的数据库");
+        QTest::newRow("missing") << "missing" << "找不到数据库文件";
+        QTest::newRow("text file") << "text" << notOurs;
+        QTest::newRow("empty file") << "empty" << notOurs;
+        QTest::newRow("foreign sqlite") << "foreign" << notOurs;
+        QTest::newRow("newer version") << "newer" << notOurs;
     }
     void refusesFiles()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QTemporaryDir program;
         SetProgramFolder(program.path());
         const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
@@ -157,12 +160,69 @@ private Q_SLOTS:
         TDataConnect data;
         QVERIFY(!data.ConnectDB());
         QVERIFY(!data.IsConnected());
+        // The path the configuration leads to (a folder without the file counts as installed).
+        QCOMPARE(data.LastError(), reason + u"（" + QDir::toNativeSeparators(data.DatabasePath()) + u"）");
+        QCOMPARE(data.WithLastError(QStringLiteral("连接数据库失败！")), u"连接数据库失败！\n" + data.LastError());
         QCOMPARE(QFile::exists(path), kind != u"missing");
         if (QFile::exists(path)) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before);
         }
+    }
+
+    // A refused statement leaves the reason, in words, with the file it concerns.
+    void failedStatementsSayWhy_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("locked by another program") << "locked" << "数据库正被其他程序使用（已锁定），请稍后再试";
+        QTest::newRow("disk full") << "full" << "磁盘已满";
+        QTest::newRow("read-only") << "readonly" << "数据库文件是只读的";
+        QTest::newRow("refused by the engine") << "refused" << "数据库错误：no such table: NoSuchTable";
+        QTest::newRow("not connected") << "closed" << "数据库未连接";
+    }
+    void failedStatementsSayWhy()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        TestDatabase t;
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(t.path());
+        QVERIFY(other.open());
+        QSqlQuery otherQuery(other);
+        QString table = QStringLiteral("YTList");
+        QString path = u"（" + QDir::toNativeSeparators(t.path()) + u"）";
+        if (cause == u"locked") {
+            QVERIFY(otherQuery.exec(QStringLiteral("begin immediate"))); // another writer holds the file
+        } else if (cause == u"full") {
+            QVERIFY(t.data.ExecCommand(QStringLiteral("pragma max_page_count = 1")));
+            // SQLite refuses to shrink below the pages in use: the file is full as it stands.
+        } else if (cause == u"readonly") {
+            QVERIFY(t.data.ExecCommand(QStringLiteral("pragma query_only = 1")));
+        } else if (cause == u"refused") {
+            table = QStringLiteral("NoSuchTable");
+        } else {
+            t.data.CloseDB();
+            path.clear();
+        }
+
+        QVERIFY(!t.data.ExecCommand(u"insert into " + table + u" (YT) values (?)", {QString(20000, u'x')}));
+        QCOMPARE(t.data.LastError(), reason + path);
+        QCOMPARE(t.data.WithLastError(QStringLiteral("保存失败！")), u"保存失败！\n" + reason + path);
+
+        otherQuery.exec(QStringLiteral("rollback"));
+        otherQuery = QSqlQuery();
+        other.close();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        if (cause == u"closed")
+            return;
+        // The next statement that goes through leaves no reason behind.
+        t.data.ExecCommand(QStringLiteral("pragma query_only = 0"));
+        t.data.ExecCommand(QStringLiteral("pragma max_page_count = 1000000"));
+        QVERIFY(t.data.ExecCommand(QStringLiteral("insert into YTList (YT) values ('x')")));
+        QVERIFY(t.data.LastError().isEmpty());
+        QCOMPARE(t.data.WithLastError(QStringLiteral("保存失败！")), QStringLiteral("保存失败！"));
     }
 
     void queriesAndCommands()

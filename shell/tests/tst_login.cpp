@@ -5,6 +5,8 @@
 #include "TestDatabase.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -118,15 +120,30 @@ private Q_SLOTS:
         QVERIFY(CurrentUserID.isEmpty());
     }
 
-    void missingDatabase()
+    void databaseThatCannotBeOpened_data()
     {
+        QTest::addColumn<QByteArray>("content"); // of the database file; empty: no file
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << "找不到数据库文件";
+        QTest::newRow("a text file") << QByteArray(4096, 'x') << "不是本系统可以打开的数据库";
+    }
+    void databaseThatCannotBeOpened()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         db->data.CloseDB();
         QVERIFY(QFile::remove(db->path()));
+        if (!content.isEmpty()) {
+            QFile file(db->path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
         Tfrmlogin login(db->data, dialogs);
         QVERIFY(!login.FormShow());
-        QCOMPARE(dialogs.texts(), QStringList{u"连接数据库失败！\n" + db->data.DatabasePath()});
+        // The words stay; the reason and the file follow on a second line.
+        QCOMPARE(dialogs.texts(), QStringList{u"连接数据库失败！\n" + reason + u"（" + QDir::toNativeSeparators(db->data.DatabasePath()) + u"）"});
         QCOMPARE(dialogs.messages.last().caption, QStringLiteral("系统提示"));
-        QVERIFY(!QFile::exists(db->path()));
+        QCOMPARE(QFile::exists(db->path()), !content.isEmpty());
     }
 
     void enterKeys()

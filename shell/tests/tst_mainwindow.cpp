@@ -33,11 +33,22 @@ const QString Base = QStringLiteral("基础数据");
 const QString DB = QStringLiteral("数据库管理");
 
 // A registered work form, as the other folders make them: it counts its instances and
-// its closing checks, and closes through its own button.
-class ProbeForm : public QWidget {
+// its closing checks, and closes through its own button. What is typed into its edit is
+// unsaved input, which it lets go or keeps as the test says.
+class ProbeForm : public QWidget, public UnsavedInput {
 public:
     static inline int instances = 0;
     static inline int closeChecks = 0;
+    static inline bool inputMayGo = true;
+    static inline QStringList asked; // "<front form's caption> <form's caption>" per question
+
+    bool HasUnsavedInput() const override { return !edit->text().isEmpty(); }
+    bool SaveOrDiscardInput() override
+    {
+        auto *stack = qobject_cast<QStackedWidget *>(parentWidget());
+        asked << (stack ? stack->currentWidget()->windowTitle() : QString()) + u' ' + windowTitle();
+        return inputMayGo;
+    }
 
     ProbeForm(Services &services, QWidget *parent)
         : QWidget(parent)
@@ -83,6 +94,8 @@ private Q_SLOTS:
     {
         ProbeForm::instances = 0;
         ProbeForm::closeChecks = 0;
+        ProbeForm::inputMayGo = true;
+        ProbeForm::asked.clear();
         CurrentUserName = QStringLiteral("张三");
         db = std::make_unique<TestDatabase>();
         dialogs = std::make_unique<RecordingDialogs>();
@@ -347,17 +360,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<bool>("throughExitItem");
         QTest::addColumn<bool>("databaseGone");
-        QTest::newRow("No keeps everything") << false << false << false;
-        QTest::newRow("No from the exit item") << false << true << false;
-        QTest::newRow("Yes removes unfinished cheques") << true << false << false;
-        QTest::newRow("Yes from the exit item") << true << true << false;
-        QTest::newRow("Yes ends even when the delete fails") << true << false << true;
+        QTest::addColumn<bool>("inputMayGo");
+        QTest::newRow("No keeps everything") << false << false << false << true;
+        QTest::newRow("No from the exit item") << false << true << false << true;
+        QTest::newRow("Yes removes unfinished cheques") << true << false << false << true;
+        QTest::newRow("Yes from the exit item") << true << true << false << true;
+        QTest::newRow("Yes ends even when the delete fails") << true << false << true << true;
+        QTest::newRow("Yes, but a form keeps its input") << true << false << false << false;
     }
     void leaving()
     {
         QFETCH(bool, yes);
         QFETCH(bool, throughExitItem);
         QFETCH(bool, databaseGone);
+        QFETCH(bool, inputMayGo);
+        ProbeForm::inputMayGo = inputMayGo;
+        const bool leaves = yes && inputMayGo;
 
         const QString insert = QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR) values (?, ?, ?, ?, ?)");
         const QDate day(2026, 12, 13);
@@ -368,10 +386,10 @@ private Q_SLOTS:
         QVERIFY(db->data.ExecCommand(insert, {day, "10003", transferType, 1250.5, "丙公司"}));
         QVERIFY(db->data.ExecCommand(insert, {day, "10004", cashType, 0.01, "丁公司"}));
 
-        window->OpenNavForm(Cash);
         window->dxCheckQueryClick();
         auto *probe = dynamic_cast<ProbeForm *>(window->WorkForm(Query));
         QTest::keyClicks(probe->edit, QStringLiteral("unsaved"));
+        window->OpenNavForm(Cash);
         QPointer<QWidget> transfer = window->WorkForm(Transfer);
         QPointer<QWidget> cash = window->WorkForm(Cash);
         QPointer<QWidget> query = probe;
@@ -388,8 +406,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs->messages[0].kind, QStringLiteral("question"));
         QCOMPARE(dialogs->messages[0].text, QStringLiteral("确定要退出系统吗，请注意备份数据！"));
         QCOMPARE(dialogs->messages[0].caption, QStringLiteral("提示"));
-        QCOMPARE(window->isVisible(), !yes);
+        QCOMPARE(window->isVisible(), !leaves);
         QCOMPARE(ProbeForm::closeChecks, 0); // the forms' own closing checks never run
+        // After the exit question, the form with unsaved input settles it, in front.
+        QCOMPARE(ProbeForm::asked, yes ? QStringList{Query + u' ' + Query} : QStringList{});
 
         if (databaseGone) {
             QVERIFY(transfer.isNull() && cash.isNull() && query.isNull());
@@ -399,16 +419,16 @@ private Q_SLOTS:
         QStringList numbers;
         for (bool ok = rows->isValid(); ok; ok = rows->next())
             numbers << rows->value(0).toString();
-        if (yes) {
+        if (leaves) {
             QCOMPARE(numbers, (QStringList{"10003", "10004"}));
             QVERIFY(transfer.isNull() && cash.isNull() && query.isNull());
             QCOMPARE(window->TabSet1->count(), 0);
         } else {
             QCOMPARE(numbers, (QStringList{"10001", "10002", "10003", "10004"}));
-            QCOMPARE(window->TabCaptions(), (QStringList{Transfer, Cash, Query}));
+            QCOMPARE(window->TabCaptions(), (QStringList{Transfer, Query, Cash}));
             QVERIFY(transfer && cash && query);
             QCOMPARE(probe->edit->text(), QStringLiteral("unsaved"));
-            QCOMPARE(window->WorkForms->currentWidget(), query.data());
+            QCOMPARE(window->WorkForms->currentWidget(), yes ? query.data() : cash.data());
         }
     }
 
