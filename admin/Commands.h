@@ -67,3 +67,4 @@ int TestPageCommand(const QStringList &args, CommandIo &io);
 int BackupCommand(const QStringList &args, CommandIo &io);
 int RestoreCommand(const QStringList &args, CommandIo &io);
 int CheckCommand(const QStringList &args, CommandIo &io);
+int ListCommand(const QStringList &args, CommandIo &io);

@@ -1,90 +1,143 @@
-// zavuve-admin print: a stored cheque through the print pipeline, with the layout of its type.
+// zavuve-admin print: stored cheques through the print pipeline, each with the layout of its type.
 #include "Commands.h"
 
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
 #include "ChequeStore.h"
 #include "DConnect.h"
+#include "ExportFile.h"
 #include "PrinterSettings.h"
 #include "Render.h"
 #include "ReportUi.h"
 
 namespace {
 constexpr double PngDpi = 200;
+
+struct PreparedCheque {
+    qint64 id = 0;
+    QString type;
+    PreparedReport pages;
+};
+
+// Prepares the pages of one stored cheque with the layout of its type, for printer (empty:
+// the printer its type prints on, else the default one); returns why it cannot, empty when
+// cheque->pages are ready.
+QString prepareCheque(TDataConnect &data, bool background, const QString &printer, PreparedCheque *cheque)
+{
+    try {
+        cheque->type = ChequeStore(data).TypeOf(cheque->id);
+    } catch (const DatabaseError &e) {
+        return e.message();
+    }
+    if (cheque->type.isEmpty())
+        return QStringLiteral("没有编号为 %1 的支票").arg(cheque->id);
+    Report report;
+    ChequeReport::SetUpFormReport(report);
+    ChequePrintJob job(data, report);
+    if (job.Prepare(cheque->id, cheque->type) != ChequePrintJob::Outcome::Ready)
+        return job.Error();
+    if (background) {
+        for (ReportPage &page : report.Layout().pages)
+            for (ReportObject &object : page.objects)
+                if (object.kind == ReportObject::Kind::Picture)
+                    object.printable = true;
+    }
+    const QString target = printer.isEmpty() ? PrinterSettings::PrinterForChequeType(cheque->type) : printer;
+    report.Layout().options.showPrintDialog = false;
+    if (!target.isEmpty())
+        report.Layout().options.printer = target;
+    if (!report.PrepareReport())
+        return report.ErrorString();
+    cheque->pages = report.Prepared();
+    return {};
+}
 }
 
 int PrintCommand(const QStringList &args, CommandIo &io)
 {
     Subcommand command(QStringLiteral("print"));
     command.AddDatabaseOption();
-    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("输出为 PDF 文件，不打印"), QStringLiteral("FILE"));
-    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件，不打印"), QStringLiteral("FILE"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("输出为 PDF 文件（每张支票一页），不打印"),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件（只限一张支票），不打印"),
+                                 QStringLiteral("FILE"));
     const QCommandLineOption background(QStringLiteral("background"), QStringLiteral("连同支票底图一起输出"));
     const QCommandLineOption printerOption(
         QStringLiteral("printer"), QStringLiteral("打印到这台打印机，或按它的校准输出文件（默认为该类支票的打印机）"),
         QStringLiteral("PRINTER"));
     command.parser.addOptions({pdf, png, background, printerOption});
-    command.parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("支票查询中的支票编号"));
+    command.parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("支票查询中的支票编号，可以给多个"),
+                                         QStringLiteral("ID [ID...]"));
     if (const int status = command.Parse(args, io); status >= 0)
         return status;
-    bool idOk = false;
-    const qint64 id = command.Operands().size() == 1 ? command.Operands().first().toLongLong(&idOk) : 0;
-    if (!idOk || id <= 0)
-        return command.UsageError(QStringLiteral("需要一张已保存支票的编号"), io);
+    QList<PreparedCheque> cheques;
+    for (const QString &operand : command.Operands()) {
+        bool idOk = false;
+        const qint64 id = operand.toLongLong(&idOk);
+        if (!idOk || id <= 0)
+            return command.UsageError(QStringLiteral("“%1”不是支票编号").arg(operand), io);
+        cheques.append({id, {}, {}});
+    }
+    if (cheques.isEmpty())
+        return command.UsageError(QStringLiteral("需要已保存支票的编号"), io);
     const QString pdfFile = command.parser.value(pdf);
     const QString pngFile = command.parser.value(png);
+    if (!pngFile.isEmpty() && cheques.size() > 1)
+        return command.UsageError(QStringLiteral("--png 只能输出一张支票"), io);
+    const QString printer = command.parser.value(printerOption);
     const QString dbPath = command.Database();
 
     TDataConnect data;
     if (!data.ConnectFile(dbPath))
         return command.Failure(dbPath + u" 不是本系统的数据库", io);
-    Report report;
-    ChequeReport::SetUpFormReport(report);
-    ChequePrintJob job(data, report);
-    QString type;
-    try {
-        type = ChequeStore(data).TypeOf(id);
-    } catch (const DatabaseError &e) {
-        return command.Failure(e.message(), io);
-    }
-    if (type.isEmpty())
-        return command.Failure(QStringLiteral("没有编号为 %1 的支票").arg(id), io);
-    if (job.Prepare(id, type) != ChequePrintJob::Outcome::Ready)
-        return command.Failure(job.Error(), io);
-    if (command.parser.isSet(background)) {
-        for (ReportPage &page : report.Layout().pages)
-            for (ReportObject &object : page.objects)
-                if (object.kind == ReportObject::Kind::Picture)
-                    object.printable = true;
-    }
-    // The printer named, else the one the cheque's type prints on (none: the default one).
-    const QString printer = command.parser.isSet(printerOption) ? command.parser.value(printerOption)
-                                                                : PrinterSettings::PrinterForChequeType(type);
-    report.Layout().options.showPrintDialog = false;
-    if (!printer.isEmpty())
-        report.Layout().options.printer = printer;
-    if (!report.PrepareReport())
-        return command.Failure(report.ErrorString(), io);
+    // Every cheque is prepared before anything prints or is written: an unknown id or a
+    // bad template stops the job with nothing done.
+    for (PreparedCheque &cheque : cheques)
+        if (const QString error = prepareCheque(data, command.parser.isSet(background), printer, &cheque);
+            !error.isEmpty())
+            return command.Failure(error, io);
 
-    // A file is rendered as the named printer would print it; without --printer, as it stands.
-    const QTransform placement =
-        command.parser.isSet(printerOption) ? PrinterSettings::PlacementFor(printer) : QTransform();
-    QString error;
-    if (!pdfFile.isEmpty() && !ExportPdf(report.Prepared(), pdfFile, RenderTarget::Paper, &error, placement))
-        return command.Failure(error, io);
-    if (!pngFile.isEmpty()
-        && !ExportPng(report.Prepared(), 0, pngFile, PngDpi, RenderTarget::Paper, &error, placement))
-        return command.Failure(error, io);
     if (!pdfFile.isEmpty() || !pngFile.isEmpty()) {
-        io.out << type << " " << id << " rendered\n";
+        // A file is rendered as the named printer would print it; without --printer, as it stands.
+        const QTransform placement = printer.isEmpty() ? QTransform() : PrinterSettings::PlacementFor(printer);
+        PreparedReport all = cheques.first().pages;
+        for (const PreparedCheque &cheque : cheques.mid(1))
+            all.pages += cheque.pages.pages;
+        QString error;
+        if (!pdfFile.isEmpty())
+            error = WriteWholeFile(pdfFile, [&all, &placement](const QString &temporary) {
+                QString failed;
+                ExportPdf(all, temporary, RenderTarget::Paper, &failed, placement);
+                return failed;
+            });
+        if (error.isEmpty() && !pngFile.isEmpty())
+            ExportPng(all, 0, pngFile, PngDpi, RenderTarget::Paper, &error, placement);
+        if (!error.isEmpty())
+            return command.Failure(error, io);
+        for (const PreparedCheque &cheque : cheques)
+            io.out << cheque.type << " " << cheque.id << " rendered\n";
         return ExitDone;
     }
 
-    if (!printer.isEmpty() && !PrinterSettings::InstalledPrinters().contains(printer))
-        return command.Failure(PrinterSettings::MissingPrinterMessage(printer), io);
-    const PrintOutcome printed = PrintPreparedReport(report.Prepared(), false, nullptr, PrinterSettings::PlacementFor);
-    if (!printed.Printed())
-        return command.Failure(printed.message, io);
-    io.out << type << " " << id << " sent to " << PrinterNameFor(report.Prepared().printer) << "\n";
+    for (int done = 0; done < cheques.size(); ++done) {
+        const PreparedCheque &cheque = cheques.at(done);
+        const QString target = cheque.pages.printer;
+        QString why;
+        if (!target.isEmpty() && !PrinterSettings::InstalledPrinters().contains(target)) {
+            why = PrinterSettings::MissingPrinterMessage(target);
+        } else {
+            const PrintOutcome printed = PrintPreparedReport(cheque.pages, false, nullptr, PrinterSettings::PlacementFor);
+            if (!printed.Printed())
+                why = printed.message;
+        }
+        if (!why.isEmpty())
+            return command.Failure(QStringLiteral("第 %1 张支票（编号 %2）没有打印：%4；已打印 %3 张")
+                                       .arg(done + 1)
+                                       .arg(cheque.id)
+                                       .arg(done)
+                                       .arg(why),
+                                   io);
+        io.out << cheque.type << " " << cheque.id << " sent to " << PrinterNameFor(target) << "\n";
+    }
     return ExitDone;
 }

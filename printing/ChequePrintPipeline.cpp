@@ -100,3 +100,23 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
         return;
     }
 }
+
+QString ChequePrintPipeline::PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner)
+{
+    ChequePrintJob job(data_, report_);
+    switch (job.Prepare(chequeId, chequeType)) {
+    case ChequePrintJob::Outcome::Ready:
+        break;
+    case ChequePrintJob::Outcome::MissingTemplate:
+        return QStringLiteral("找不到打印模板文件“%1”").arg(job.TemplatePath());
+    default:
+        return job.Error();
+    }
+    report_.Layout().options.showPrintDialog = false;
+    if (!report_.PrepareReport())
+        return report_.ErrorString();
+    const PrintOutcome printed = ui_.Print(report_, owner);
+    if (printed.Printed())
+        return {};
+    return printed.message.isEmpty() ? QStringLiteral("打印已取消") : printed.message;
+}

@@ -27,6 +27,7 @@ public:
     // shows it in the preview, or opens the designer with the cheque bound, which saves to
     // EditedLayoutFile.
     void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override;
+    QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override;
 
     Report &report() { return report_; }
 

@@ -15,4 +15,8 @@ public:
     // (a type of the registry in ChequeTypes.h), which chooses the layout. owner is the form,
     // which waits while a preview or the designer is open.
     virtual void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
+    // Prints a stored cheque with the layout of its type to the default printer without a
+    // dialog and shows nothing, for printing many in a row: returns why it was not printed,
+    // empty once it was.
+    virtual QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
 };

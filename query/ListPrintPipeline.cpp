@@ -1,6 +1,7 @@
 #include "ListPrintPipeline.h"
 
 #include "AppEnvironment.h"
+#include "ChequeExport.h"
 #include "ChequeListModel.h"
 #include "ChequeReport.h"
 #include "Dialogs.h"
@@ -12,17 +13,22 @@ namespace {
 const QString Caption = QStringLiteral("系统提示");
 }
 
-ListPrintPipeline::ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
-    : QObject(parent)
-    , data_(data)
-    , dialogs_(dialogs)
-    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor))
-    , ui_(ui ? *ui : *ownUi_)
+ListReport::ListReport(TDataConnect &data)
+    : data_(data)
     , totals_(ListLayout::TotalsDatasetName)
 {
     ChequeReport::SetUpFormReport(report_);
     totalsRow_.setHorizontalHeaderLabels(
         {ListLayout::FromField, ListLayout::ToField, ListLayout::CountField, ListLayout::SumField});
+}
+
+ListPrintPipeline::ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
+    : QObject(parent)
+    , dialogs_(dialogs)
+    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor))
+    , ui_(ui ? *ui : *ownUi_)
+    , list_(data)
+{
 }
 
 ListPrintPipeline::~ListPrintPipeline() = default;
@@ -32,13 +38,11 @@ QString ListTotal(const QAbstractItemModel &list, int column)
     // Summed in fen: adding the amounts as doubles could be off by a fen on a long list.
     qint64 fen = 0;
     for (int row = 0; row < list.rowCount(); ++row)
-        fen += qRound64(list.data(list.index(row, column), Qt::EditRole).toDouble() * 100);
-    const QString sign = fen < 0 ? QStringLiteral("-") : QString();
-    fen = qAbs(fen);
-    return sign + QString::number(fen / 100) + u'.' + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0'));
+        fen += AmountInFen(list.data(list.index(row, column), Qt::EditRole));
+    return FenText(fen);
 }
 
-void ListPrintPipeline::Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
+QString ListReport::Prepare(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo)
 {
     ReportDataset &rows = ChequeReport::ReportData(data_);
     rows.BindModel(&list);
@@ -53,17 +57,20 @@ void ListPrintPipeline::Run(QAbstractItemModel &list, const QDate &dateFrom, con
             report_.AddDataset(dataset);
 
     const QString path = LayoutFile(ListLayout::TemplateFile);
-    if (!report_.LoadFromFile(path)) {
-        dialogs_.Warning(owner, QStringLiteral("提示：打印模板文件不存在：%1").arg(path), Caption);
+    if (!report_.LoadFromFile(path))
+        return QStringLiteral("提示：打印模板文件不存在：%1").arg(path);
+    if (!report_.ErrorString().isEmpty())
+        return QStringLiteral("提示：打印模板文件无法读取：%1").arg(report_.ErrorString());
+    if (!report_.PrepareReport())
+        return report_.ErrorString();
+    return {};
+}
+
+void ListPrintPipeline::Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
+{
+    if (const QString error = list_.Prepare(list, dateFrom, dateTo); !error.isEmpty()) {
+        dialogs_.Warning(owner, error, Caption);
         return;
     }
-    if (!report_.ErrorString().isEmpty()) {
-        dialogs_.Warning(owner, QStringLiteral("提示：打印模板文件无法读取：%1").arg(report_.ErrorString()), Caption);
-        return;
-    }
-    if (!report_.PrepareReport()) {
-        dialogs_.Warning(owner, report_.ErrorString(), Caption);
-        return;
-    }
-    ui_.ShowPreview(report_, owner);
+    ui_.ShowPreview(list_.report(), owner);
 }

@@ -2,6 +2,7 @@
 // Printing the query form's list: binds "票据数据" to the list, "清单汇总" to its date
 // range, count and total, loads "print/支票数据.fr3" into the form's report object
 // (frxReport1), prepares it and shows the preview, from which the cashier prints.
+// ListReport does the preparing, for the form and for zavuve-admin.
 #include "ListPrinting.h"
 #include "Report.h"
 #include "ReportDataset.h"
@@ -14,6 +15,24 @@ class Dialogs;
 class ReportUi;
 class TDataConnect;
 
+// The list laid out with "print/支票数据.fr3" in the program folder, without any window.
+class ListReport {
+public:
+    explicit ListReport(TDataConnect &data);
+
+    // Lays out every row of list, with the date range of the query for the heading. Returns
+    // a message for the cashier, empty once report() holds the prepared pages.
+    QString Prepare(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo);
+
+    Report &report() { return report_; }
+
+private:
+    TDataConnect &data_;
+    Report report_;
+    QStandardItemModel totalsRow_;
+    ReportDataset totals_;
+};
+
 class ListPrintPipeline : public QObject, public ListPrinting {
     Q_OBJECT
 public:
@@ -23,16 +42,13 @@ public:
 
     void Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner) override;
 
-    Report &report() { return report_; }
+    Report &report() { return list_.report(); }
 
 private:
-    TDataConnect &data_;
     Dialogs &dialogs_;
     std::unique_ptr<ReportUi> ownUi_;
     ReportUi &ui_;
-    Report report_;
-    QStandardItemModel totalsRow_;
-    ReportDataset totals_;
+    ListReport list_;
 };
 
 // The sum of the amounts in column of list, exact to the fen, as "1234.50".

@@ -13,13 +13,18 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +70,8 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     connect(Button2, &QPushButton::clicked, this, &TfrmQuery::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TfrmQuery::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TfrmQuery::Button4Click);
+    connect(btnExportExcel, &QPushButton::clicked, this, &TfrmQuery::btnExportExcelClick);
+    connect(btnExportCsv, &QPushButton::clicked, this, &TfrmQuery::btnExportCsvClick);
     connect(DBAdvGrid1, &QTableView::doubleClicked, this, &TfrmQuery::DBAdvGrid1DblClick);
     // Enter in a filter runs the query, as "查询" does.
     for (QLineEdit *filter : {edtZPHM, cbbSKR->lineEdit(), cbbUse->lineEdit()})
@@ -93,6 +100,8 @@ void TfrmQuery::buildControls()
     Button3 = button(Panel1, "Button3", QStringLiteral("打印列表"), 176, 8);
     Button7 = button(Panel1, "Button7", QStringLiteral("删除"), 256, 8);
     Button4 = button(Panel1, "Button4", QStringLiteral("关闭"), 336, 8);
+    btnExportExcel = button(Panel1, "btnExportExcel", QStringLiteral("导出Excel"), 416, 8);
+    btnExportCsv = button(Panel1, "btnExportCsv", QStringLiteral("导出CSV"), 496, 8);
 
     GroupBox1 = new QGroupBox(QStringLiteral("查询条件"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -138,7 +147,7 @@ void TfrmQuery::buildControls()
     DBAdvGrid1->setObjectName(QStringLiteral("DBAdvGrid1"));
     DBAdvGrid1->setModel(model_);
     DBAdvGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBAdvGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBAdvGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBAdvGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBAdvGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBAdvGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -293,6 +302,10 @@ void TfrmQuery::Button7Click()
 
 void TfrmQuery::Button2Click()
 {
+    if (const QList<int> rows = SelectedRows(); rows.size() > 1) {
+        PrintSelected(rows);
+        return;
+    }
     const QString id = CurrentId();
     if (id.isEmpty()) {
         services_.dialogs.Notice(QStringLiteral("提示：请选择有效的数据行！"));
@@ -308,6 +321,38 @@ void TfrmQuery::ReprintCheque(const QString &id, const QString &chequeType)
         printing_->Run(ChequeAction::Preview, id.toLongLong(), chequeType, this);
 }
 
+QList<int> TfrmQuery::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : DBAdvGrid1->selectionModel()->selectedIndexes())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TfrmQuery::PrintSelected(const QList<int> &rows)
+{
+    if (!printing_
+        || !services_.dialogs.Question(this, QStringLiteral("确定打印选中的 %1 张支票吗？").arg(rows.size()),
+                                       QStringLiteral("提示")))
+        return;
+    for (int done = 0; done < rows.size(); ++done) {
+        const int row = rows.at(done);
+        const QString error = printing_->PrintQuietly(model_->text(row, ChequeListModel::Id).toLongLong(),
+                                                      model_->text(row, ChequeListModel::Type).trimmed(), this);
+        if (!error.isEmpty()) {
+            reportError(QStringLiteral("第 %1 张支票（号码 %4）没有打印：%5\n已打印 %2 张，其余 %3 张没有打印。")
+                            .arg(done + 1)
+                            .arg(done)
+                            .arg(rows.size() - done)
+                            .arg(model_->text(row, ChequeListModel::Number), error));
+            return;
+        }
+    }
+    services_.dialogs.Information(this, QStringLiteral("已打印 %1 张支票。").arg(rows.size()), QStringLiteral("提示"));
+}
+
 void TfrmQuery::Button3Click()
 {
     PrepareListPrint();
@@ -320,6 +365,40 @@ void TfrmQuery::PrepareListPrint()
         listPrinting_ = ownListPrinting_.get();
     }
     listPrinting_->Run(*model_, lastFilter_.begin, lastFilter_.end, this);
+}
+
+void TfrmQuery::btnExportExcelClick()
+{
+    ExportList(ExportFormat::Xlsx);
+}
+
+void TfrmQuery::btnExportCsvClick()
+{
+    ExportList(ExportFormat::Csv);
+}
+
+void TfrmQuery::ExportList(ExportFormat format)
+{
+    const bool csv = format == ExportFormat::Csv;
+    const QString suffix = csv ? QStringLiteral("csv") : QStringLiteral("xlsx");
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(DefaultExportName(lastFilter_.begin, lastFilter_.end, format));
+    QString fileName = services_.dialogs.SaveFileName(
+        this, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"), suggested,
+        csv ? QStringLiteral("CSV 文件 (*.csv)") : QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += u'.' + suffix;
+    // The list on show, read again with its filter: the grid may not have fetched every row.
+    const ExportResult result = ExportChequeList(services_.data, lastFilter_, format, fileName);
+    if (!result.Ok()) {
+        reportError(result.error);
+        return;
+    }
+    services_.dialogs.Information(
+        this, QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName)),
+        QStringLiteral("提示"));
 }
 
 void TfrmQuery::Button4Click()

@@ -1,6 +1,7 @@
 #pragma once
 // The cheque query form: lists the stored cheques by issue date, number, payee and
 // purpose, and reopens, reprints or deletes them, or prints the list.
+#include "ChequeExport.h"
 #include "ChequeStore.h"
 
 #include <QWidget>
@@ -43,6 +44,8 @@ public:
     void Button2Click(); // 打印
     void Button3Click(); // 打印列表
     void Button4Click(); // 关闭
+    void btnExportExcelClick();
+    void btnExportCsvClick();
 
     // The list shown, and the id and cheque type of the grid's current row (empty when none).
     ChequeListModel *ListModel() const { return model_; }
@@ -55,6 +58,8 @@ public:
     QPushButton *Button3;
     QPushButton *Button7;
     QPushButton *Button4;
+    QPushButton *btnExportExcel;
+    QPushButton *btnExportCsv;
     QGroupBox *GroupBox1;
     QDateEdit *dtBegin;
     QDateEdit *dtEnd;
@@ -74,7 +79,13 @@ private:
     void fillNameLists();
     void fillComboBox(QComboBox *box, BaseDataTable names);
     void ReprintCheque(const QString &id, const QString &chequeType);
+    // The selected rows of the grid, top to bottom.
+    QList<int> SelectedRows() const;
+    // Prints the cheques of rows in order after one question; stops at the first failure.
+    void PrintSelected(const QList<int> &rows);
     void PrepareListPrint();
+    // Writes the list on show to a file the cashier chooses.
+    void ExportList(ExportFormat format);
     void setupColumns(const QList<int> &widths);
     void reportError(const QString &message);
 

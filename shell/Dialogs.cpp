@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -75,4 +76,11 @@ void QtDialogs::Warning(QWidget *owner, const QString &text, const QString &capt
 void QtDialogs::Beep()
 {
     QApplication::beep();
+}
+
+QString QtDialogs::SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,
+                                const QString &filter)
+{
+    ActiveWindowKeeper keeper;
+    return QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
 }

@@ -24,6 +24,10 @@ public:
     virtual void Warning(QWidget *owner, const QString &text, const QString &caption) = 0;
     // The system's message beep.
     virtual void Beep() = 0;
+    // The save dialog, starting at suggestedName, showing the files of filter ("CSV 文件
+    // (*.csv)"); the chosen file's full name, empty when cancelled.
+    virtual QString SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,
+                                 const QString &filter) = 0;
 };
 
 // The application title: the caption of the simple notice box and of the main window.
@@ -39,4 +43,6 @@ public:
     Choice YesNoCancel(QWidget *owner, const QString &text, const QString &caption) override;
     void Warning(QWidget *owner, const QString &text, const QString &caption) override;
     void Beep() override;
+    QString SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,
+                         const QString &filter) override;
 };

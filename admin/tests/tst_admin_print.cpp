@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -65,6 +66,37 @@ private Q_SLOTS:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(4) == "%PDF");
+    }
+
+    void severalChequesInOnePdf()
+    {
+        const QString transfer = QString::number(store(QStringLiteral("建行转账支票"), QStringLiteral("1234.50")));
+        const QString cash = QString::number(store(QStringLiteral("建行现金支票"), QStringLiteral("88")));
+        const QString pdf = db_->folder() + QStringLiteral("both.pdf");
+        Run run = admin({"print", cash, transfer, "--db", db_->path(), "--pdf", pdf});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QCOMPARE(run.out.count(QStringLiteral("rendered")), 2);
+
+        // One page each, in the order given: the cash cheque's amount in capitals on the first.
+        auto pageText = [&pdf](int page) {
+            QProcess pdftotext;
+            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
+                                                          QStringLiteral("-l"), QString::number(page), pdf,
+                                                          QStringLiteral("-")});
+            pdftotext.waitForFinished(30000);
+            return QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+        };
+        QVERIFY2(pageText(1).contains(QStringLiteral("捌拾捌元整")), qPrintable(pageText(1)));
+        QVERIFY2(pageText(2).contains(QStringLiteral("壹仟贰佰叁拾肆元伍角")), qPrintable(pageText(2)));
+        QVERIFY(pageText(3).isEmpty());
+
+        // An unknown id among them: nothing is written.
+        const QString none = db_->folder() + QStringLiteral("none.pdf");
+        run = admin({"print", cash, "999", "--db", db_->path(), "--pdf", none});
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("没有编号为 999 的支票")), qPrintable(run.err));
+        QVERIFY(!QFile::exists(none));
+        QCOMPARE(admin({"print", cash, transfer, "--db", db_->path(), "--png", none}).code, 2);
     }
 
     void refusals_data()

@@ -38,6 +38,7 @@ public:
     {
         calls.append({action, chequeId, chequeType, owner});
     }
+    QString PrintQuietly(qint64, const QString &, QWidget *) override { return {}; }
 };
 
 struct Fixture {

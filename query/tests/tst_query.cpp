@@ -12,8 +12,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QFont>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMap>
 #include <QPointer>
 #include <QSqlQuery>
@@ -63,6 +65,11 @@ public:
     void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *) override
     {
         calls << QStringLiteral("%1 %2 %3").arg(int(action)).arg(chequeId).arg(chequeType);
+    }
+    QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override
+    {
+        Run(ChequeAction::Print, chequeId, chequeType, owner);
+        return {};
     }
 };
 
@@ -179,6 +186,9 @@ private Q_SLOTS:
     void printOnAnEmptyList();
     void printList();
     void closeRemovesTheTab();
+    void selectAllTakesEveryListedCheque();
+    void exportWritesTheListOnShow_data();
+    void exportWritesTheListOnShow();
 };
 
 void tst_Query::firstShowListsTodaysChequesOnly()
@@ -584,6 +594,72 @@ void tst_Query::closeRemovesTheTab()
     f.form->Button4Click();
     QCOMPARE(f.workArea.calls, QStringList{u"remove 支票查询"_qs});
     QTRY_VERIFY(f.form.isNull());
+}
+
+
+void tst_Query::selectAllTakesEveryListedCheque()
+{
+    Fixture f;
+    for (int i = 0; i < 300; ++i)
+        f.cheque(today, 1);
+    f.show();
+    // The grid reads the list in pages; select all still takes every listed cheque.
+    QTest::keyClick(f.form->DBAdvGrid1, Qt::Key_A, Qt::ControlModifier);
+    f.form->Button2Click(); // answered No
+    QCOMPARE(f.dialogs.lastText(), QStringLiteral("确定打印选中的 300 张支票吗？"));
+    QVERIFY(f.printing.calls.isEmpty());
+}
+
+void tst_Query::exportWritesTheListOnShow_data()
+{
+    QTest::addColumn<bool>("csv");
+    QTest::newRow("CSV") << true;
+    QTest::newRow("Excel") << false;
+}
+
+void tst_Query::exportWritesTheListOnShow()
+{
+    QFETCH(bool, csv);
+    Fixture f;
+    f.cheque(today.addDays(-1), 1, Transfer, QStringLiteral("10000001"), QStringLiteral("甲公司"));
+    f.cheque(today.addDays(-2), 2, Cash, QStringLiteral("10000002"), QStringLiteral("甲公司"));
+    f.cheque(today.addDays(-1), 3, Transfer, QStringLiteral("10000003"), QStringLiteral("乙公司"));
+    f.cheque(today.addDays(-9), 4, Transfer, QStringLiteral("10000004"), QStringLiteral("甲公司"));
+    f.show();
+    f.form->dtBegin->setDate(today.addDays(-3));
+    f.form->cbbSKR->setEditText(QStringLiteral("甲"));
+    f.form->Button6Click();
+    // Filters changed after the query do not change what is exported.
+    f.form->cbbSKR->setEditText(QString());
+    f.dialogs.clear();
+
+    QPushButton *button = csv ? f.form->btnExportCsv : f.form->btnExportExcel;
+    const QString suffix = csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
+    button->click(); // cancelled
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().kind, QStringLiteral("save"));
+    QCOMPARE(f.dialogs.messages.first().caption, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"));
+    QVERIFY(f.dialogs.messages.first().text.endsWith(u"/支票清单_2026-12-10_2026-12-13" + suffix));
+
+    // A name typed without its suffix gets it.
+    f.dialogs.savedFiles << f.db.folder() + QStringLiteral("对账");
+    button->click();
+    QCOMPARE(f.dialogs.messages.last().kind, QStringLiteral("information"));
+    QVERIFY2(f.dialogs.lastText().startsWith(QStringLiteral("已导出 2 张支票")), qPrintable(f.dialogs.lastText()));
+    QFile file(f.db.folder() + u"对账" + suffix);
+    QVERIFY(file.exists());
+    if (csv) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.indexOf(QStringLiteral("10000002")) < text.indexOf(QStringLiteral("10000001")));
+        QVERIFY(!text.contains(QStringLiteral("10000003")) && !text.contains(QStringLiteral("10000004")));
+    }
+
+    // A file that cannot be written is a warning.
+    f.dialogs.savedFiles << f.db.folder() + u"no/such/folder/list" + suffix;
+    button->click();
+    QCOMPARE(f.dialogs.messages.last().kind, QStringLiteral("warning"));
+    QVERIFY(f.dialogs.lastText().contains(QStringLiteral("无法写入文件")));
 }
 
 QTEST_MAIN(tst_Query)

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void emptyList();
     void missingTemplate();
     void totalIsExact();
+    void batchPrint_data();
+    void batchPrint();
 };
 
 void tst_QueryPrinting::reprintUsesTheLayoutOfTheChequesType_data()
@@ -218,6 +221,61 @@ void tst_QueryPrinting::totalIsExact()
     QCOMPARE(ListTotal(list, 0), QStringLiteral("1234.05"));
     list.setRowCount(0);
     QCOMPARE(ListTotal(list, 0), QStringLiteral("0.00"));
+}
+
+void tst_QueryPrinting::batchPrint_data()
+{
+    QTest::addColumn<int>("printsBeforeFailure"); // -1: the printer never fails
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("all printed") << -1 << true;
+    QTest::newRow("fails at the third") << 2 << true;
+    QTest::newRow("fails at the first") << 0 << true;
+    QTest::newRow("answered no") << -1 << false;
+}
+
+void tst_QueryPrinting::batchPrint()
+{
+    QFETCH(int, printsBeforeFailure);
+    QFETCH(bool, answer);
+    Fixture f;
+    const QStringList numbers{"1001", "1002", "1003", "1004"};
+    const QStringList types{"建行转账支票", "建行现金支票", "建行现金支票", "建行转账支票"};
+    for (int i = 0; i < numbers.size(); ++i)
+        f.cheque(today, numbers.at(i), QString::number(i + 1), types.at(i));
+    f.showForm();
+    QTest::keyClick(f.form->DBAdvGrid1, Qt::Key_A, Qt::ControlModifier); // select all
+    f.ui.printsBeforeFailure = printsBeforeFailure;
+    f.dialogs.answers << answer;
+    f.form->Button2Click();
+
+    QCOMPARE(f.dialogs.messages.first().text, QStringLiteral("确定打印选中的 4 张支票吗？"));
+    // In list order, newest first, each with its own type's layout and amount.
+    const QStringList capitals{"肆元整", "叁元整", "贰元整", "壹元整"};
+    const int printed = !answer ? 0 : printsBeforeFailure < 0 ? 4 : printsBeforeFailure;
+    QCOMPARE(f.ui.calls.size(), printed);
+    for (int i = 0; i < printed; ++i) {
+        const RecordingReportUi::Call &call = f.ui.calls.at(i);
+        QCOMPARE(call.kind, RecordingReportUi::Call::Kind::Print);
+        QVERIFY(!call.printDialog);
+        QCOMPARE(QFileInfo(call.fileName).fileName(), types.at(3 - i) + u".fr3");
+        QStringList all;
+        for (const PreparedItem &item : call.pages.pages.first().items)
+            all << item.text;
+        QVERIFY2(all.join(u' ').contains(capitals.at(i)), qPrintable(all.join(u' ')));
+    }
+    if (!answer) {
+        QCOMPARE(f.dialogs.messages.size(), 1);
+    } else if (printsBeforeFailure < 0) {
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("已打印 4 张支票。"));
+    } else {
+        QCOMPARE(f.dialogs.messages.last().kind, QStringLiteral("warning"));
+        QCOMPARE(f.dialogs.lastText(),
+                 QStringLiteral("第 %1 张支票（号码 %2）没有打印：%3\n已打印 %4 张，其余 %5 张没有打印。")
+                     .arg(printed + 1)
+                     .arg(numbers.at(3 - printed), NoPrinterMessage())
+                     .arg(printed)
+                     .arg(4 - printed));
+    }
 }
 
 QTEST_MAIN(tst_QueryPrinting)

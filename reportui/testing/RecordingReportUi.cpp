@@ -9,7 +9,7 @@ PrintOutcome RecordingReportUi::Print(Report &report, QWidget *)
 {
     if (report.Prepared().IsEmpty())
         return {PrintOutcome::Status::NothingToPrint, NothingToPrintMessage()};
-    if (!printerInstalled)
+    if (!printerInstalled || Count(Call::Kind::Print) == printsBeforeFailure)
         return {PrintOutcome::Status::Failed, NoPrinterMessage()};
     const bool dialog = report.Prepared().showPrintDialog;
     if (dialog && !printDialogAccepts)

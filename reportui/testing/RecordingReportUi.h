@@ -22,6 +22,7 @@ public:
     QList<Call> calls;
     bool printerInstalled = true;  // false: Print fails with NoPrinterMessage()
     QStringList printers;          // the printers HasPrinter finds
+    int printsBeforeFailure = -1;  // from 0 on: after that many prints the printer fails as above
     bool printDialogAccepts = true; // false: the print dialog is cancelled
     // What the user does in the designer, e.g. move a field and save the template.
     std::function<void(Report &)> designerAction;

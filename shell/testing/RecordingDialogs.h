@@ -8,13 +8,14 @@
 class RecordingDialogs : public Dialogs {
 public:
     struct Message {
-        QString kind; // "notice", "information", "plain", "question", "choice", "warning"
+        QString kind; // "notice", "information", "plain", "question", "choice", "warning", "save"
         QString text;
         QString caption;
     };
     QList<Message> messages;
     QList<bool> answers; // consumed by Question in order; No when empty
     QList<Choice> choices; // consumed by YesNoCancel in order; Cancel when empty
+    QStringList savedFiles; // consumed by SaveFileName in order; cancelled when empty
     int beeps = 0;
 
     void Notice(const QString &text) override { messages.append({QStringLiteral("notice"), text, AppTitle}); }
@@ -41,6 +42,12 @@ public:
         messages.append({QStringLiteral("warning"), text, caption});
     }
     void Beep() override { ++beeps; }
+    // Records the suggested name as the message's text.
+    QString SaveFileName(QWidget *, const QString &caption, const QString &suggestedName, const QString &) override
+    {
+        messages.append({QStringLiteral("save"), suggestedName, caption});
+        return savedFiles.isEmpty() ? QString() : savedFiles.takeFirst();
+    }
 
     QStringList texts() const
     {
