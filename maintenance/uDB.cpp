@@ -130,10 +130,13 @@ void TfrmDB::resizeEvent(QResizeEvent *event)
 
 void TfrmDB::report(const DBMaintenance::Result &result)
 {
+    // A refusal keeps its words; the reason, where there is one, follows on a second line.
+    const bool failed = result.outcome != DBMaintenance::Outcome::Done && !result.detail.isEmpty();
+    const QString text = failed ? result.message + u'\n' + result.detail : result.message;
     if (result.plain)
-        services_.dialogs.Notice(result.message);
+        services_.dialogs.Notice(text);
     else
-        services_.dialogs.Information(this, result.message, MessageCaption);
+        services_.dialogs.Information(this, text, MessageCaption);
 }
 
 void TfrmDB::btnBackDBClick()

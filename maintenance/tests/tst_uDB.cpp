@@ -269,7 +269,11 @@ void tst_uDB::messagesOfTheButtons()
     const int asked = action == u"restore-text" ? 1 : 0;
     QCOMPARE(dialogs.messages.size(), asked + 1);
     QCOMPARE(dialogs.messages[asked].kind, kind);
-    QCOMPARE(dialogs.messages[asked].text, text);
+    // The words stay as they are; a file gone meanwhile adds the reason on a second line.
+    const QStringList lines = dialogs.messages[asked].text.split(u'\n');
+    QCOMPARE(lines.first(), text);
+    if (action.endsWith(u"-gone"))
+        QVERIFY2(lines.size() == 2 && !lines.last().isEmpty(), qPrintable(dialogs.messages[asked].text));
     if (kind == u"information")
         QCOMPARE(dialogs.messages[asked].caption, QStringLiteral("提示"));
     QCOMPARE(digestOf(db.path()), before);
