@@ -1,6 +1,7 @@
 // Subcommands that back up, restore and check the database, with the code of the backup form.
 #include "Commands.h"
 
+#include "AppEnvironment.h"
 #include "DBMaintenance.h"
 #include "DConnect.h"
 #include "SingleInstance.h"
@@ -36,7 +37,7 @@ int BackupCommand(const QStringList &args, CommandIo &io)
     QString target = command.parser.value(to);
     if (target.isEmpty()) {
         target = maintenance.AutoBackupConfig().folder;
-        if (!DBMaintenance::MakeOwnFolder(target))
+        if (!MakeOwnerOnlyFolder(target))
             return command.Failure(u"不能建立文件夹 " + target, io);
     }
     const bool intoFolder = QFileInfo(target).isDir() || target.endsWith(u'/');

@@ -113,3 +113,12 @@ void SetNow(const QDateTime &now)
 {
     nowOverride = now;
 }
+
+bool MakeOwnerOnlyFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (QFileInfo(clean).isDir())
+        return true;
+    return QDir().mkpath(QFileInfo(clean).absolutePath())
+        && QDir().mkdir(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

@@ -36,6 +36,10 @@ QString LayoutFile(const QString &name);
 QString EditedLayoutFile(const QString &name);
 // The user guide (Markdown, its pictures beside it).
 QString UserGuideFile();
+// Makes folder when it is not there, with any missing parents; the folder itself is the
+// owner's only (0700), as it holds registers, backups or the configuration. False when it
+// cannot be made.
+bool MakeOwnerOnlyFolder(const QString &folder);
 
 // The program's version, "1.0.0".
 QString ProgramVersion();

@@ -540,7 +540,7 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
         if (last.isValid() && last.addDays(1) > Now())
             return backupResult(Outcome::NotDue, folder.filePath(before.last()));
     }
-    if (!MakeOwnFolder(settings.folder))
+    if (!MakeOwnerOnlyFolder(settings.folder))
         return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("不能建立文件夹"));
     const Result result = Backup(settings.folder, {});
     if (result.outcome == Outcome::Done) {
@@ -551,10 +551,3 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
     return result;
 }
 
-bool DBMaintenance::MakeOwnFolder(const QString &folder)
-{
-    if (QFileInfo(folder).isDir())
-        return true;
-    return QDir().mkpath(folder)
-        && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}

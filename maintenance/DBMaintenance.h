@@ -96,8 +96,6 @@ public:
     // Empty when path is an SQLite database of this program with its tables and their
     // columns that passes the integrity check; otherwise the reason. Opens the file read-only.
     static QString CheckDatabaseFile(const QString &path);
-    // Makes folder, owner-only, unless it exists; false when it cannot be made.
-    static bool MakeOwnFolder(const QString &folder);
     // Removes from folder the part files (and their journals) that an interrupted backup or
     // restore left, except those another process is still writing.
     static void RemoveLeftovers(const QString &folder);

@@ -71,10 +71,7 @@ QString WriteUserConfig(const QString &registerFolder)
 
     const QString path = UserConfigFile();
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    MakeOwnerOnlyFolder(folder);
     // The file holds the database password: owner-only, and whole or not at all.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)

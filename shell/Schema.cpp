@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "AppEnvironment.h"
 #include "Passwords.h"
 #include "SideConnection.h"
 
@@ -235,9 +236,7 @@ QString CreateDatabaseFile(const QString &path, const QString &adminPassword, co
         return QStringLiteral("%1 already exists; it is left as it is").arg(path);
     // A new folder (the user's data folder at the first start) is the owner's only.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo::exists(folder)
-        && !(QDir().mkpath(QFileInfo(folder).absolutePath())
-             && QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
+    if (!MakeOwnerOnlyFolder(folder))
         return QStringLiteral("%1: cannot create the folder").arg(folder);
     // Owner-only from the first byte: the file holds payment codes and password hashes.
     // SQLite fills the empty file and gives its journals the same mode.
