@@ -1,6 +1,7 @@
 #include "uBaseData.h"
 
 #include "BaseDataTable.h"
+#include "ChequeBookPages.h"
 #include "DBGrid.h"
 #include "Passwords.h"
 #include "Session.h"
@@ -173,7 +174,13 @@ TfrmBase::TfrmBase(Services &services, QWidget *parent)
     buildOperatorPage();
     buildPurposePage();
     buildPayeePage();
+    accountPage = new DrawerAccountPage(services_);
+    PageControl1->addTab(accountPage, QStringLiteral("付款账户"));
+    bookPage = new ChequeBookPage(services_);
+    PageControl1->addTab(bookPage, QStringLiteral("支票登记"));
     PageControl1->setCurrentIndex(0);
+    // A new or changed account is offered for cheque books at once.
+    connect(&services_.data, &TDataConnect::BaseDataChanged, bookPage, &ChequeBookPage::LoadList);
 
     connect(Button6, &QPushButton::clicked, this, &TfrmBase::Button6Click);
     connect(dbUserGrid, &DBGrid::DblClick, this, &TfrmBase::dbUserGridDblClick);
@@ -327,6 +334,8 @@ void TfrmBase::FormShow()
     loadList(*operators_);
     loadList(*purposes_);
     loadList(*payees_);
+    accountPage->LoadList();
+    bookPage->LoadList();
 }
 
 bool TfrmBase::loadList(Page &page)

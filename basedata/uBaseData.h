@@ -1,12 +1,15 @@
 #pragma once
-// The base data form: the operators who may log in, the cheque purposes and the
-// payees, one page each, with a list on the left and the editors of one row on the right.
+// The base data form: the operators who may log in, the cheque purposes, the payees, the
+// drawer accounts and the cheque books, one page each, with a list on the left and the
+// editors of one row on the right.
 #include "Services.h"
 
 #include <QWidget>
 #include <memory>
 
+class ChequeBookPage;
 class DBGrid;
+class DrawerAccountPage;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
@@ -52,6 +55,9 @@ public:
     QPushButton *Button2; // "保存"
     QLineEdit *edtSKRID;
     QPushButton *btnDelSKR;
+
+    DrawerAccountPage *accountPage; // "付款账户"
+    ChequeBookPage *bookPage;       // "支票登记"
 
 public Q_SLOTS:
     void FormShow();

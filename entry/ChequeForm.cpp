@@ -2,8 +2,10 @@
 
 #include "AppEnvironment.h"
 #include "BaseDataTable.h"
+#include "ChequeBooks.h"
 #include "ChequeStore.h"
 #include "ChequeWidgets.h"
+#include "DrawerAccounts.h"
 #include "Fonts.h"
 #include "Session.h"
 #include "Tabenter.h"
@@ -16,8 +18,12 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layout, Services &services,
                          ChequePrinting *printing, QWidget *parent)
@@ -48,6 +54,11 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
         } catch (const DatabaseError &) {
         }
     });
+    chooseDrawerAccount_ = edtBankName->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    chooseDrawerAccount_->setObjectName(QStringLiteral("chooseDrawerAccount"));
+    chooseDrawerAccount_->setToolTip(QStringLiteral("选择付款账户"));
+    chooseDrawerAccount_->setVisible(false);
+    connect(chooseDrawerAccount_, &QAction::triggered, this, &TChequeForm::showDrawerAccountMenu);
     kEnterAsTab1 = new TkEnterAsTab(this);
     kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
     markUnchanged();
@@ -170,6 +181,8 @@ void TChequeForm::FormShow()
     ShowChequeDate();
     try {
         fillNameLists();
+        offerDrawerAccount(nullptr);
+        offerNumber(nullptr);
     } catch (const DatabaseError &error) {
         showDatabaseError(error.message());
     }
@@ -184,6 +197,64 @@ void TChequeForm::fillNameLists()
     const QStringList payees = BaseDataTable::Payees(services_.data).Names();
     ReplaceComboItems(cbbUse, purposes);
     ReplaceComboItems(cbbSKR, payees);
+    chooseDrawerAccount_->setVisible(!DrawerAccountStore(services_.data).ForType(type_.type).isEmpty());
+}
+
+void TChequeForm::offerDrawerAccount(const ChequeRecord *saved)
+{
+    const QList<DrawerAccount> accounts = DrawerAccountStore(services_.data).ForType(type_.type);
+    auto chosen = std::find_if(accounts.begin(), accounts.end(),
+                               [&](const DrawerAccount &a) { return saved && a.account == saved->account; });
+    if (chosen == accounts.end())
+        chosen = std::find_if(accounts.begin(), accounts.end(),
+                              [&](const DrawerAccount &a) { return a.defaultFor.contains(type_.type); });
+    if (chosen == accounts.end())
+        return;
+    edtBankName->setText(chosen->bankName);
+    edtBankCode->setText(chosen->account);
+}
+
+void TChequeForm::offerNumber(const ChequeRecord *saved)
+{
+    ChequeRecord basis = saved ? *saved : faceRecord();
+    if (!saved)
+        basis.number.clear();
+    const NextNumber next = ChequeBookStore(services_.data).NextAfter(basis);
+    edtNoteCode->setText(next.number);
+    edtCNoteCOde->setText(next.number);
+    offeredNumber_ = next.number;
+    if (saved && next.usedUp)
+        services_.dialogs.Notice(QStringLiteral("提示：支票号码%1至%2的支票簿已用完，请在基础数据的支票登记中登记新的支票簿！")
+                                     .arg(next.usedUp->NumberAt(0), next.usedUp->LastNumber()));
+}
+
+void TChequeForm::showDrawerAccountMenu()
+{
+    QList<DrawerAccount> accounts;
+    try {
+        accounts = DrawerAccountStore(services_.data).ForType(type_.type);
+    } catch (const DatabaseError &error) {
+        showDatabaseError(error.message());
+        return;
+    }
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("drawerAccountMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const DrawerAccount &account : accounts) {
+        connect(menu->addAction(account.bankName + u"  " + account.account), &QAction::triggered, this, [this, account] {
+            edtBankName->setText(account.bankName);
+            edtBankCode->setText(account.account);
+            // A number the form offered belongs to the account it was offered for.
+            if (TrimText(edtNoteCode->text()) == offeredNumber_) {
+                try {
+                    offerNumber(nullptr);
+                } catch (const DatabaseError &error) {
+                    showDatabaseError(error.message());
+                }
+            }
+        });
+    }
+    menu->popup(edtBankName->mapToGlobal(QPoint(0, edtBankName->height())));
 }
 
 void TChequeForm::dtpDateChange()
@@ -263,12 +334,17 @@ bool TChequeForm::Save()
         askForAmount();
         return false;
     }
-    if (SaveCheque() <= 0) {
-        services_.dialogs.Notice(services_.data.WithLastError(QStringLiteral("保存失败！")));
+    bool declined = false;
+    if (storeCheque(&declined) <= 0) {
+        if (declined)
+            edtNoteCode->setFocus(Qt::OtherFocusReason);
+        else
+            services_.dialogs.Notice(services_.data.WithLastError(QStringLiteral("保存失败！")));
         return false;
     }
+    const ChequeRecord saved = faceRecord();
     services_.dialogs.Notice(QStringLiteral("保存成功！"));
-    ClearCheque();
+    clearFor(&saved);
     return true;
 }
 
@@ -494,6 +570,40 @@ ChequeRecord TChequeForm::faceRecord() const
 
 qint64 TChequeForm::SaveCheque()
 {
+    bool declined = false;
+    return storeCheque(&declined);
+}
+
+qint64 TChequeForm::storeAskingAboutNamesakes(ChequeStore &store, const ChequeRecord &cheque, bool *declined)
+{
+    auto storeBeside = [&](const QList<ChequeNamesake> &namesakes) {
+        QString question = u"提示：支票号码" + cheque.number + u"已经用过：";
+        for (const ChequeNamesake &namesake : namesakes)
+            question += u'\n' + namesake.date.toString(QStringLiteral("yyyy年MM月dd日")) + u"，收款人：" + namesake.payee;
+        return services_.dialogs.Question(this, question + u"\n是否仍然保存？", QStringLiteral("提示"));
+    };
+    QList<ChequeNamesake> namesakes = store.Namesakes(cheque);
+    // A stored cheque that keeps its number was asked about when it took the number.
+    const std::optional<ChequeRecord> stored = cheque.id > 0 ? store.Load(cheque.id) : std::nullopt;
+    bool ask = !stored || stored->number != cheque.number;
+    for (;;) {
+        if (ask && !namesakes.isEmpty() && !storeBeside(namesakes)) {
+            *declined = true;
+            return 0;
+        }
+        QList<qint64> accepted;
+        for (const ChequeNamesake &namesake : namesakes)
+            accepted << namesake.id;
+        const StoreResult result = store.Store(cheque, accepted);
+        if (result.namesakes.isEmpty())
+            return result.id;
+        namesakes = result.namesakes; // one was stored meanwhile
+        ask = true;
+    }
+}
+
+qint64 TChequeForm::storeCheque(bool *declined)
+{
     if (!readyToStore(false))
         return 0;
     if (TrimText(edtMoney->text()).isEmpty())
@@ -517,7 +627,12 @@ qint64 TChequeForm::SaveCheque()
         }
     }
 
-    const qint64 id = cheque.id > 0 ? (store.Update(cheque) ? cheque.id : 0) : store.Insert(cheque);
+    qint64 id = 0;
+    try {
+        id = storeAskingAboutNamesakes(store, cheque, declined);
+    } catch (const DatabaseError &) {
+        return 0; // the data module's LastError says why
+    }
     if (id > 0)
         edtID->setText(QString::number(id));
     if (id > 0 && hasAmount())
@@ -575,6 +690,11 @@ bool TChequeForm::LoadCheque(const QString &idText)
 
 void TChequeForm::ClearCheque()
 {
+    clearFor(nullptr);
+}
+
+void TChequeForm::clearFor(const ChequeRecord *saved)
+{
     editing_ = nullptr;
     dtpDate->SetDate(Today());
     ShowChequeDate();
@@ -590,6 +710,12 @@ void TChequeForm::ClearCheque()
     boxShowsAccepted_ = true;
     mmContent->clear();
     AdvStringGrid1->ClearRows(1);
+    // Left empty should they not be read; the next save tells why.
+    try {
+        offerDrawerAccount(saved);
+        offerNumber(saved);
+    } catch (const DatabaseError &) {
+    }
     edtNoteCode->setFocus(Qt::OtherFocusReason);
     resumeEditing();
     markUnchanged();

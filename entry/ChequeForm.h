@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class TkEnterAsTab;
 
 class TChequeForm : public QWidget, protected ChequeFace, public UnsavedInput {
@@ -27,9 +28,11 @@ public:
     // and the form untouched, when no row has that id.
     bool LoadCheque(const QString &id);
     // Inserts the cheque (new) or updates its row (loaded or stored before). Returns the
-    // row's id, or 0 when nothing was stored. Shows nothing, clears nothing.
+    // row's id, or 0 when nothing was stored. Clears nothing; asks only when other cheques
+    // of the type have its number (then No stores nothing).
     qint64 SaveCheque();
-    // Ready for the next cheque: today's date, every field empty.
+    // Ready for the next cheque: today's date, every field empty but the type's default
+    // drawer account and the next number of its cheque book, where they are registered.
     void ClearCheque();
     // The capital date boxes and the stub date from the date picker.
     void ShowChequeDate();
@@ -90,6 +93,24 @@ private:
     bool readyToStore(bool showMessage);
     // The cheque as the face shows it, as SaveCheque stores it (without its id).
     ChequeRecord faceRecord() const;
+    // SaveCheque; *declined tells a No to the question about namesakes from a failure.
+    qint64 storeCheque(bool *declined);
+    // Stores the cheque, asking first whether to go on when cheques with its number are
+    // stored, and again when one appeared meanwhile. 0 when nothing was stored.
+    qint64 storeAskingAboutNamesakes(ChequeStore &store, const ChequeRecord &cheque, bool *declined);
+    // ClearCheque, then the drawer account and the number offered after `saved`, if given:
+    // its account, when registered for the type, and the next number of its book.
+    void clearFor(const ChequeRecord *saved);
+    // The bank and account boxes from a registered account of the type: the saved cheque's,
+    // else the default. Throws DatabaseError.
+    void offerDrawerAccount(const ChequeRecord *saved);
+    // The number box from the cheque books: the number after the saved cheque's, or for
+    // a new cheque of the face's account. Says so when the book is used up after a save.
+    // Throws DatabaseError.
+    void offerNumber(const ChequeRecord *saved);
+    // The menu of the registered accounts of the type under the bank box; choosing one
+    // fills the bank and account boxes.
+    void showDrawerAccountMenu();
     // Save: stores the cheque, says how that went and clears the form for the next one.
     // False, after saying why, when nothing was stored.
     bool Save();
@@ -118,6 +139,8 @@ private:
     // The face is what is stored (or the empty form): nothing unsaved.
     void markUnchanged();
 
+    QAction *chooseDrawerAccount_ = nullptr; // in the bank box, while accounts are registered
+    QString offeredNumber_;                 // the number the form offered, while it stands
     QStringList unchanged_;        // faceContent() when nothing was unsaved
     QPointer<QWidget> editing_;    // the watched field that has the focus, if any
     bool boxShowsAccepted_ = true; // the amount box shows the accepted amount (or nothing)

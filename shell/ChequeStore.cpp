@@ -3,6 +3,7 @@
 #include "ChequeTypes.h"
 #include "DConnect.h"
 #include "Schema.h"
+#include "WriteTransaction.h"
 
 #include <QStringList>
 
@@ -164,6 +165,54 @@ bool ChequeStore::Update(const ChequeRecord &cheque)
     QVariantList values = storedValues(cheque);
     values << cheque.id;
     return data_.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?", values);
+}
+
+QList<ChequeNamesake> ChequeStore::Namesakes(const ChequeRecord &cheque)
+{
+    QList<ChequeNamesake> namesakes;
+    if (cheque.number.isEmpty())
+        return namesakes;
+    const auto rows = data_.OpenQuery(
+        QStringLiteral("select ID, CPRQ, SKR from BCheckList where ZPHM = ? and ZPLX = ? and ID <> ?"
+                       " and (? = '' or coalesce(YHZH, '') = '' or YHZH = ?) order by ID"),
+        {cheque.number, cheque.type, cheque.id, cheque.account, cheque.account});
+    for (bool row = rows->isValid(); row; row = rows->next())
+        namesakes.append({rows->value(0).toLongLong(), rows->value(1).toDate(), rows->value(2).toString()});
+    return namesakes;
+}
+
+StoreResult ChequeStore::Store(const ChequeRecord &cheque, const QList<qint64> &accepted)
+{
+    WriteTransaction transaction(data_);
+    if (!transaction.IsOpen())
+        return {};
+    StoreResult result;
+    try {
+        result.namesakes = Namesakes(cheque);
+    } catch (const DatabaseError &) {
+        return {};
+    }
+    if (std::any_of(result.namesakes.begin(), result.namesakes.end(),
+                    [&](const ChequeNamesake &n) { return !accepted.contains(n.id); }))
+        return result;
+    result.namesakes.clear();
+    result.id = cheque.id > 0 ? (Update(cheque) ? cheque.id : 0) : Insert(cheque);
+    if (result.id > 0 && !transaction.Commit())
+        result.id = 0;
+    return result;
+}
+
+QSet<QString> ChequeStore::NumbersUsed(const QString &type, const QString &account, const QString &first,
+                                       const QString &last)
+{
+    QSet<QString> numbers;
+    const auto rows = data_.OpenQuery(QStringLiteral("select ZPHM from BCheckList where ZPHM >= ? and ZPHM <= ?"
+                                                     " and length(ZPHM) = ? and ZPLX = ?"
+                                                     " and (YHZH = ? or coalesce(YHZH, '') = '')"),
+                                      {first, last, int(first.size()), type, account});
+    for (bool row = rows->isValid(); row; row = rows->next())
+        numbers.insert(rows->value(0).toString());
+    return numbers;
 }
 
 bool ChequeStore::Exists(qint64 id)

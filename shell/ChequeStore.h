@@ -3,6 +3,8 @@
 // clearing away cheques, the query form's list and the row a cheque prints from. Values
 // are always bound, and the SQL runs on SQLite and PostgreSQL alike.
 #include <QDate>
+#include <QList>
+#include <QSet>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -40,6 +42,20 @@ struct ChequeTextRefusal {
 // bidirectional control (which would print the text reordered), if any. The free-text
 // fields may hold any text.
 std::optional<ChequeTextRefusal> RefusedChequeText(const ChequeRecord &cheque);
+
+// A stored cheque with the number of another.
+struct ChequeNamesake {
+    qint64 id = 0;
+    QDate date;    // CPRQ
+    QString payee; // SKR
+};
+
+// What Store did: stored the cheque (id above zero), was refused (id 0, no namesakes), or
+// found namesakes that were not accepted (id 0, all the namesakes now stored).
+struct StoreResult {
+    qint64 id = 0;
+    QList<ChequeNamesake> namesakes;
+};
 
 // Which cheques the query form lists.
 struct ChequeFilter {
@@ -90,6 +106,18 @@ public:
     // Writes the cheque over the row of cheque.id; false when the database refused it
     // (true when no row has that key).
     bool Update(const ChequeRecord &cheque);
+    // The stored cheques other than cheque.id with the cheque's number and type, and with
+    // its account where both have one; none for a cheque without a number. Throws
+    // DatabaseError.
+    QList<ChequeNamesake> Namesakes(const ChequeRecord &cheque);
+    // Stores the cheque as Insert (id 0) or Update do, unless it has a namesake whose key
+    // is not among `accepted`. The namesakes are looked for again inside the write
+    // transaction of the store, so that two saves at once cannot both take a number
+    // unnoticed.
+    StoreResult Store(const ChequeRecord &cheque, const QList<qint64> &accepted);
+    // The numbers from first to last (of their width) stored for the type, on the account
+    // or on none. Throws DatabaseError.
+    QSet<QString> NumbersUsed(const QString &type, const QString &account, const QString &first, const QString &last);
     // Whether a row has the key. Throws DatabaseError.
     bool Exists(qint64 id);
     // The cheque with the key, or nothing. Throws DatabaseError.

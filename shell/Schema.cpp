@@ -93,10 +93,29 @@ QStringList version2(const QSqlDatabase &db)
     };
 }
 
+// Version 3: the company's own accounts that cheques are drawn on, the cheque types each
+// is used for (one default account per type), and the cheque books registered per account
+// and type. A book's numbers run from FirstNumber for NumberCount numbers, as wide as
+// FirstNumber with its leading zeros. The number index finds a cheque's namesakes.
+QStringList version3(const QSqlDatabase &db)
+{
+    const QString id = keyColumn(db);
+    return {
+        u"create table DrawerAccount (" + id + u", KHYH text, YHZH text, BankCode text)",
+        u"create table DrawerAccountType (" + id
+            + u", AccountID integer not null, ZPLX text not null, IsDefault integer not null default 0)",
+        QStringLiteral("create index DrawerAccountType_Account on DrawerAccountType (AccountID)"),
+        u"create table ChequeBook (" + id
+            + u", AccountID integer not null, ZPLX text not null, FirstNumber text not null,"
+              u" NumberCount integer not null)",
+        QStringLiteral("create index BCheckList_ZPHM on BCheckList (ZPHM, ZPLX)"),
+    };
+}
+
 // The statements of each version, from version 1 up to Version; an upgrade runs those
 // after the file's version. A new version is one more function here.
 using VersionStatements = QStringList (*)(const QSqlDatabase &db);
-constexpr VersionStatements Versions[] = {version1, version2};
+constexpr VersionStatements Versions[] = {version1, version2, version3};
 static_assert(std::size(Versions) == Version);
 
 int pragma(QSqlDatabase db, const char *name, bool *ok)

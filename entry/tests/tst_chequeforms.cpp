@@ -3,7 +3,9 @@
 #include "RecordingWorkArea.h"
 #include "AppEnvironment.h"
 #include "BaseDataTable.h"
+#include "ChequeBooks.h"
 #include "ChequeWidgets.h"
+#include "DrawerAccounts.h"
 #include "RecordingDialogs.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -14,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -976,6 +979,118 @@ private Q_SLOTS:
         QVariantMap reloaded = row;
         reloaded[QStringLiteral("CGSKR")] = QStringLiteral("'"); // loading puts the payee on the stub
         QCOMPARE(storedRow(id), reloaded);
+    }
+    // The company's account and the next cheque number are offered when the form opens
+    // and again after each save, from the registered account and its cheque book.
+    void accountAndNumberAfterASave_data() { addKinds(); }
+    void accountAndNumberAfterASave()
+    {
+        QFETCH(QString, kind);
+        const QString type = typeOf(kind);
+        DrawerAccountStore accounts(fx->db.data);
+        const qint64 main = accounts.Save({0, u"建行朝阳支行"_qs, u"11001018800053012345"_qs, {}, {type}, {type}});
+        QVERIFY(accounts.Save({0, u"建行西城支行"_qs, u"222"_qs, {}, {type}, {}}) > 0);
+        QVERIFY(ChequeBookStore(fx->db.data).Insert({0, main, type, u"00000101"_qs, 3}) > 0);
+
+        TChequeForm *form = open(kind);
+        auto shows = [&](const QString &number) {
+            QCOMPARE(edit(form, u"edtBankName"_qs)->text(), u"建行朝阳支行"_qs);
+            QCOMPARE(edit(form, u"edtBankCode"_qs)->text(), u"11001018800053012345"_qs);
+            QCOMPARE(edit(form, u"edtNoteCode"_qs)->text(), number);
+            QCOMPARE(edit(form, u"edtCNoteCOde"_qs)->text(), number);
+            QVERIFY(!form->HasUnsavedInput());
+        };
+        shows(u"00000101"_qs);
+        enterAmount(form, u"12.5"_qs);
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.lastText(), u"保存成功！"_qs);
+        shows(u"00000102"_qs);
+        if (const QString shots = qEnvironmentVariable("ZAVUVE_SHOTS"); !shots.isEmpty() && kind == transfer)
+            QVERIFY(form->grab().save(shots + u"/entry-after-save.png"));
+
+        // A number typed by hand further on; the book has none after it.
+        edit(form, u"edtNoteCode"_qs)->setText(u"00000103"_qs);
+        enterAmount(form, u"7"_qs);
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.texts(),
+                 QStringList({u"保存成功！"_qs, u"保存成功！"_qs,
+                              u"提示：支票号码00000101至00000103的支票簿已用完，请在基础数据的支票登记中登记新的支票簿！"_qs}));
+        shows(QString());
+        QCOMPARE(rowCount(u"YHZH = '11001018800053012345' and KHYH = '建行朝阳支行'"_qs), 2);
+    }
+
+    // Choosing another account from the bank box fills both boxes, and the number the form
+    // offered follows the account's book; without accounts the box offers none.
+    void choosingAnAccountFillsBoth()
+    {
+        TChequeForm *form = open(transfer);
+        auto *choose = form->findChild<QAction *>(u"chooseDrawerAccount"_qs);
+        QVERIFY(choose);
+        QVERIFY(!choose->isVisible());
+        QVERIFY(edit(form, u"edtBankName"_qs)->text().isEmpty());
+
+        DrawerAccountStore accounts(fx->db.data);
+        const QString type = ChequeTypes::Transfer().type;
+        QVERIFY(accounts.Save({0, u"建行朝阳支行"_qs, u"111"_qs, {}, {type}, {type}}) > 0);
+        const qint64 other = accounts.Save({0, u"建行西城支行"_qs, u"222"_qs, {}, {type}, {}});
+        QVERIFY(ChequeBookStore(fx->db.data).Insert({0, other, type, u"0501"_qs, 25}) > 0);
+        QVERIFY(choose->isVisible()); // told by the accounts' store
+
+        choose->trigger();
+        auto *menu = form->findChild<QMenu *>(u"drawerAccountMenu"_qs);
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 2);
+        menu->actions().at(1)->trigger();
+        QCOMPARE(edit(form, u"edtBankName"_qs)->text(), u"建行西城支行"_qs);
+        QCOMPARE(edit(form, u"edtBankCode"_qs)->text(), u"222"_qs);
+        QCOMPARE(edit(form, u"edtNoteCode"_qs)->text(), u"0501"_qs);
+        menu->close();
+    }
+
+    // Without a cheque book the number saved counts up in its width; nothing else changes.
+    void numberCountsUpWithoutABook()
+    {
+        TChequeForm *form = open(cash);
+        edit(form, u"edtNoteCode"_qs)->setText(u"00199"_qs);
+        enterAmount(form, u"3"_qs);
+        form->Button1Click();
+        QCOMPARE(edit(form, u"edtNoteCode"_qs)->text(), u"00200"_qs);
+        QVERIFY(edit(form, u"edtBankName"_qs)->text().isEmpty());
+        QVERIFY(edit(form, u"edtBankCode"_qs)->text().isEmpty());
+    }
+
+    // A number stored already for the type is stored again only after a Yes; the question
+    // names the other cheque's date and payee.
+    void duplicateNumberAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes stores") << true;
+        QTest::newRow("no stores nothing") << false;
+    }
+    void duplicateNumberAsksFirst()
+    {
+        QFETCH(bool, yes);
+        insertRow(ChequeTypes::Transfer().type, 5); // No.0001 to 甲公司 on 2026-03-07
+        insertRow(ChequeTypes::Cash().type, 5);     // the other type does not count
+        TChequeForm *form = open(transfer);
+        edit(form, u"edtNoteCode"_qs)->setText(u"No.0001"_qs);
+        enterAmount(form, u"9"_qs);
+        fx->dialogs.answers = {yes};
+        QCOMPARE(form->SaveCheque() > 0, yes);
+        QCOMPARE(fx->dialogs.messages.size(), 1);
+        QCOMPARE(fx->dialogs.messages.first().kind, u"question"_qs);
+        QCOMPARE(fx->dialogs.lastText(),
+                 u"提示：支票号码No.0001已经用过：\n2026年03月07日，收款人：甲公司\n是否仍然保存？"_qs);
+        QCOMPARE(rowCount(u"ZPHM = 'No.0001'"_qs), yes ? 3 : 2);
+
+        // Stored again with its number, the cheque is not asked about a second time; after
+        // a No, Save says nothing more and keeps the cheque on the form.
+        fx->dialogs.clear();
+        fx->dialogs.answers = {false};
+        form->Button1Click();
+        QCOMPARE(fx->dialogs.messages.size(), 1);
+        QCOMPARE(fx->dialogs.messages.first().kind, yes ? u"notice"_qs : u"question"_qs);
+        QCOMPARE(edit(form, u"edtNoteCode"_qs)->text(), yes ? u"No.0002"_qs : u"No.0001"_qs);
     }
 };
 

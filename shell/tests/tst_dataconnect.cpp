@@ -250,10 +250,18 @@ private Q_SLOTS:
         QCOMPARE(t.data.WithLastError(QStringLiteral("保存失败！")), QStringLiteral("保存失败！"));
     }
 
-    // A register of version 1 is upgraded when opened: a safety copy of it beside it,
-    // owner-only, every row kept, the search index filled; opening it again changes nothing.
+    // A register of an older version is upgraded when opened: a safety copy of it beside it,
+    // owner-only, every row kept, the search index filled, the accounts and cheque books
+    // empty; opening it again changes nothing.
+    void upgradesAnOlderRegister_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("version 1") << 1;
+        QTest::newRow("version 2") << 2;
+    }
     void upgradesAnOlderRegister()
     {
+        QFETCH(int, version);
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
         const QString dump = QStringLiteral("select ID, CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH from BCheckList"
@@ -261,7 +269,7 @@ private Q_SLOTS:
         QStringList before;
         {
             SideConnection file(path);
-            QCOMPARE(Schema::CreateVersion(file.db(), 1), QString());
+            QCOMPARE(Schema::CreateVersion(file.db(), version), QString());
             QSqlQuery q(file.db());
             QVERIFY(q.exec(QStringLiteral("insert into QNUser (UserName, Psw) values ('admin', 'hash')")));
             QVERIFY(q.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH) values"
@@ -281,8 +289,11 @@ private Q_SLOTS:
         filter.textFilters = true;
         filter.payee = u"华东"_qs;
         QCOMPARE(ChequeStore(data).Count(filter, {false, true, false}), qint64(1)); // by the index
+        for (const char *table : {"DrawerAccount", "DrawerAccountType", "ChequeBook"})
+            QCOMPARE(data.OpenQuery(u"select count(*) from "_qs + QLatin1String(table))->value(0).toInt(), 0);
 
-        const QStringList copies = QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v1-*.bak")});
+        const QStringList copies =
+            QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v%1-*.bak").arg(version)});
         QCOMPARE(copies.size(), 1);
         const QString copy = program.filePath(copies.first());
         QCOMPARE(contents(copy), original);

@@ -1,0 +1,45 @@
+#include "WriteTransaction.h"
+
+#include <QSqlDatabase>
+
+WriteTransaction::WriteTransaction(TDataConnect &data)
+    : data_(data)
+{
+    open_ = run(Step::Begin);
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    if (open_)
+        run(Step::Rollback);
+}
+
+bool WriteTransaction::Commit()
+{
+    if (!open_)
+        return false;
+    open_ = false;
+    if (run(Step::Commit))
+        return true;
+    run(Step::Rollback);
+    return false;
+}
+
+bool WriteTransaction::run(Step step)
+{
+    QSqlDatabase db = data_.database();
+    if (db.driverName() == u"QSQLITE") {
+        const char *sql = step == Step::Begin ? "begin immediate" : step == Step::Commit ? "commit" : "rollback";
+        return data_.ExecCommand(QLatin1String(sql));
+    }
+    // A server's driver keeps the transaction itself.
+    switch (step) {
+    case Step::Begin:
+        return db.transaction();
+    case Step::Commit:
+        return db.commit();
+    case Step::Rollback:
+        break;
+    }
+    return db.rollback();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A write transaction on the data module's connection. On SQLite it takes the write lock
+// at once ("begin immediate"), so that what is read inside cannot change before the
+// commit. Rolled back when it goes out of scope uncommitted.
+#include "DConnect.h"
+
+class WriteTransaction {
+public:
+    explicit WriteTransaction(TDataConnect &data);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    // False when the transaction could not begin (the data module's LastError says why).
+    bool IsOpen() const { return open_; }
+    // False when the commit was refused; the transaction is over either way.
+    bool Commit();
+
+private:
+    enum class Step { Begin, Commit, Rollback };
+    bool run(Step step);
+
+    TDataConnect &data_;
+    bool open_ = false;
+};
