@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString PromptCaption = QStringLiteral("提示");
@@ -177,6 +179,7 @@ void DrawerAccountPage::accountGridDblClick()
         }
         editedId_ = id;
         btnDelAccount->setEnabled(true);
+        break;
     }
 }
 

@@ -19,11 +19,26 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
+
+namespace {
+// The small arrow of a drop-down list, for the bank box's list of accounts.
+QIcon dropDownArrow(const QColor &color)
+{
+    QPixmap arrow(12, 12);
+    arrow.fill(Qt::transparent);
+    QPainter painter(&arrow);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(QPolygonF({QPointF(2, 4), QPointF(10, 4), QPointF(6, 9)}));
+    return QIcon(arrow);
+}
+}
 
 TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layout, Services &services,
                          ChequePrinting *printing, QWidget *parent)
@@ -54,7 +69,8 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
         } catch (const DatabaseError &) {
         }
     });
-    chooseDrawerAccount_ = edtBankName->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    chooseDrawerAccount_ = edtBankName->addAction(dropDownArrow(edtBankName->palette().color(QPalette::Text)),
+                                                  QLineEdit::TrailingPosition);
     chooseDrawerAccount_->setObjectName(QStringLiteral("chooseDrawerAccount"));
     chooseDrawerAccount_->setToolTip(QStringLiteral("选择付款账户"));
     chooseDrawerAccount_->setVisible(false);
@@ -660,6 +676,7 @@ bool TChequeForm::LoadCheque(const QString &idText)
         return false;
 
     editing_ = nullptr; // the content is replaced; nothing typed is left to complete
+    offeredNumber_.clear(); // the number is the cheque's own
     edtNoteCode->setText(cheque->number);
     edtBankName->setText(cheque->bankName);
     edtBankCode->setText(cheque->account);

@@ -1,6 +1,7 @@
 #include "WriteTransaction.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 WriteTransaction::WriteTransaction(TDataConnect &data)
     : data_(data)
@@ -29,8 +30,10 @@ bool WriteTransaction::run(Step step)
 {
     QSqlDatabase db = data_.database();
     if (db.driverName() == u"QSQLITE") {
-        const char *sql = step == Step::Begin ? "begin immediate" : step == Step::Commit ? "commit" : "rollback";
-        return data_.ExecCommand(QLatin1String(sql));
+        // The rollback leaves the data module's LastError alone: it tells why the work failed.
+        if (step == Step::Rollback)
+            return QSqlQuery(db).exec(QStringLiteral("rollback"));
+        return data_.ExecCommand(step == Step::Begin ? QStringLiteral("begin immediate") : QStringLiteral("commit"));
     }
     // A server's driver keeps the transaction itself.
     switch (step) {

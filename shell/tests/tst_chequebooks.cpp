@@ -200,6 +200,21 @@ private Q_SLOTS:
         QCOMPARE(store.Load(result.id)->payee, QStringLiteral("changed"));
     }
 
+    // A store the database refuses is rolled back, and the reason stays to be shown.
+    void refusedStoreKeepsItsReason()
+    {
+        TestDatabase t;
+        QVERIFY(t.data.ExecCommand(QStringLiteral("create trigger Refuse before insert on BCheckList"
+                                                  " begin select raise(abort, 'refused by the test'); end")));
+        const StoreResult result = ChequeStore(t.data).Store(cheque(QStringLiteral("00101")), {});
+        QCOMPARE(result.id, qint64(0));
+        QVERIFY(result.namesakes.isEmpty());
+        QVERIFY2(t.data.LastError().contains(u"refused by the test"_qs), qPrintable(t.data.LastError()));
+        // Nothing is left open: the next store goes through.
+        QVERIFY(t.data.ExecCommand(QStringLiteral("drop trigger Refuse")));
+        QVERIFY(ChequeStore(t.data).Store(cheque(QStringLiteral("00101")), {}).id > 0);
+    }
+
     // The number offered after a save, from the account's books and the numbers stored.
     void nextAfterASave()
     {
