@@ -23,8 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace {
 // The small arrow of a drop-down list, for the bank box's list of accounts.
 QIcon dropDownArrow(const QColor &color)
@@ -218,13 +216,15 @@ void TChequeForm::fillNameLists()
 
 void TChequeForm::offerDrawerAccount(const ChequeRecord *saved)
 {
-    const QList<DrawerAccount> accounts = DrawerAccountStore(services_.data).ForType(type_.type);
-    auto chosen = std::find_if(accounts.begin(), accounts.end(),
-                               [&](const DrawerAccount &a) { return saved && a.account == saved->account; });
-    if (chosen == accounts.end())
-        chosen = std::find_if(accounts.begin(), accounts.end(),
-                              [&](const DrawerAccount &a) { return a.defaultFor.contains(type_.type); });
-    if (chosen == accounts.end())
+    DrawerAccountStore accounts(services_.data);
+    std::optional<DrawerAccount> chosen;
+    for (const DrawerAccount &account : saved ? accounts.ForType(type_.type) : QList<DrawerAccount>()) {
+        if (account.account == saved->account)
+            chosen = account;
+    }
+    if (!chosen)
+        chosen = accounts.DefaultFor(type_.type);
+    if (!chosen)
         return;
     edtBankName->setText(chosen->bankName);
     edtBankCode->setText(chosen->account);
