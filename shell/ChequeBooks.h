@@ -26,10 +26,12 @@ struct ChequeBook {
     bool Overlaps(const ChequeBook &other) const;
 };
 
+// The most cheques a registered book may hold (books come with 25 or 50).
+constexpr int MaxBookCount = 1000;
+
 // Why a book cannot be registered (a message for the cashier), empty when it can: the
 // first number must be digits, the count from 1 to MaxBookCount and the last number as
 // wide as the first.
-constexpr int MaxBookCount = 1000;
 QString ChequeBookRefusal(const ChequeBook &book);
 
 // The number after the given one in its own width ("00123" to "00124", "No.09" to
