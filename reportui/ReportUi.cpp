@@ -52,16 +52,20 @@ PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, cons
             return {PrintOutcome::Status::Cancelled, QString()};
     }
     printer.setFullPage(true);
+    // A job stopped half-way is taken back from the printer, not sent with the pages so far.
+    const RenderProgress stopping = [&](int done, int total) {
+        if (!progress || progress(done, total))
+            return true;
+        printer.abort();
+        return false;
+    };
     QString error;
-    if (!RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform(),
-                     progress, &error)) {
-        if (error.isEmpty()) {
-            printer.abort();
-            return {PrintOutcome::Status::Cancelled, QString()};
-        }
-        return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！%1").arg(error)};
-    }
-    return {};
+    if (RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform(),
+                    stopping, &error))
+        return {};
+    if (error.isEmpty())
+        return {PrintOutcome::Status::Cancelled, QString()};
+    return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！%1").arg(error)};
 }
 
 PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
