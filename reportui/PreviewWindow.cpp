@@ -24,18 +24,33 @@ namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
 constexpr int PageGap = 12;
 
-// Shows in dialog how far a job over the pages is, once it takes longer than a moment;
-// the cashier may stop it there.
-RenderProgress progressIn(QProgressDialog &dialog)
-{
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(500);
-    return [&dialog](int done, int total) {
-        dialog.setLabelText(Tr("已完成 %1 页，共 %2 页").arg(done).arg(total));
-        dialog.setValue(done);
-        return !dialog.wasCanceled();
-    };
-}
+// Shows how far a job over the pages is, once it takes longer than a moment; the cashier
+// may stop it there. The dialog comes with the first page done, not while the print
+// dialog is still open.
+class PageProgress {
+public:
+    PageProgress(const QString &job, QWidget *owner) : job_(job), owner_(owner) {}
+
+    RenderProgress Callback()
+    {
+        return [this](int done, int total) {
+            if (!dialog_) {
+                dialog_ = std::make_unique<QProgressDialog>(job_, Tr("取消"), 0, total, owner_);
+                dialog_->setWindowModality(Qt::WindowModal);
+                dialog_->setMinimumDuration(500);
+                dialog_->setValue(0);
+            }
+            dialog_->setLabelText(Tr("%1\n已完成 %2 页，共 %3 页").arg(job_).arg(done).arg(total));
+            dialog_->setValue(done);
+            return !dialog_->wasCanceled();
+        };
+    }
+
+private:
+    QString job_;
+    QWidget *owner_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
 } // namespace
 
 PreviewPage::PreviewPage(QWidget *parent) : QWidget(parent)
@@ -249,8 +264,8 @@ void PreviewWindow::Refresh()
 
 bool PreviewWindow::ExportPdfTo(const QString &fileName, QString *error)
 {
-    QProgressDialog progress(Tr("正在导出PDF…"), Tr("取消"), 0, PageCount(), this);
-    return ExportPdf(pages_, fileName, RenderTarget::Paper, error, {}, progressIn(progress));
+    PageProgress progress(Tr("正在导出PDF…"), this);
+    return ExportPdf(pages_, fileName, RenderTarget::Paper, error, {}, progress.Callback());
 }
 
 bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
@@ -270,8 +285,8 @@ bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
 
 void PreviewWindow::PrintClicked()
 {
-    QProgressDialog progress(Tr("正在打印…"), Tr("取消"), 0, PageCount(), this);
-    const PrintOutcome outcome = PrintPages(pages_, true, this, placement_, progressIn(progress));
+    PageProgress progress(Tr("正在打印…"), this);
+    const PrintOutcome outcome = PrintPages(pages_, true, this, placement_, progress.Callback());
     if (!outcome.message.isEmpty())
         QMessageBox::information(this, Tr("提示"), outcome.message);
 }
