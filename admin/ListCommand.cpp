@@ -3,7 +3,6 @@
 #include "Commands.h"
 
 #include "ChequeExport.h"
-#include "ChequeListModel.h"
 #include "DConnect.h"
 #include "ExportFile.h"
 #include "ListPrintPipeline.h"
@@ -12,26 +11,19 @@
 #include <QDir>
 
 namespace {
-// The printed list, as the query form's 打印列表 prepares it, as PDF pages; returns the
-// number of cheques, or -1 with *error set.
+// The printed list, as the query form's 打印列表 prepares it, as PDF pages drawn one at a
+// time; returns the number of cheques, or -1 with *error set.
 int printListToPdf(TDataConnect &data, const ChequeFilter &filter, const QString &fileName, QString *error)
 {
-    ChequeListModel list;
-    try {
-        list.setList(data, filter);
-    } catch (const DatabaseError &e) {
-        *error = e.message();
-        return -1;
-    }
     ListReport report(data);
-    *error = report.Prepare(list, filter.begin, filter.end);
+    *error = report.Prepare(filter);
     if (error->isEmpty())
         *error = WriteWholeFile(fileName, [&report](const QString &temporary) {
             QString failed;
-            ExportPdf(report.report().Prepared(), temporary, RenderTarget::Paper, &failed);
+            ExportPdf(report.pages(), temporary, RenderTarget::Paper, &failed);
             return failed;
         });
-    return error->isEmpty() ? list.rowCount() : -1;
+    return error->isEmpty() ? report.Rows() : -1;
 }
 }
 

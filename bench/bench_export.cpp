@@ -1,12 +1,15 @@
 // Time and peak memory of `zavuve-admin list` writing a register of one million cheques
-// to CSV and to an Excel workbook: the export reads the list forward only and the workbook
-// is written in constant-memory mode, so memory should not grow with the register.
+// to CSV, to an Excel workbook and to the printed list as PDF (the first 100,219 cheques,
+// then all): the list is read forward only, the workbook written in constant-memory mode
+// and the printed list prepared a page at a time, so memory should not grow with the
+// register.
 //
-//   build/bench/bench_export            (the register is built once into ZAVUVE_BENCH_CACHE)
+//   build/bench/bench_export [LIST...]  (e.g. pdf-1M; the register is built once into ZAVUVE_BENCH_CACHE)
 //
 // Measured on the project's 2-core machine (shared), a million cheques:
 //   csv   11 s, peak 29 MB, 156 MB file
 //   xlsx  26 s, peak 29 MB,  42 MB file
+//   pdf   408 s, peak 42 MB, 430 MB file (100,220 cheques: 46 s, peak 41 MB, 43 MB file)
 #include "Schema.h"
 #include "SideConnection.h"
 
@@ -98,17 +101,29 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "register: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("%-6s %10s %10s %12s\n", "format", "seconds", "peak MB", "file MB");
-    for (const QString &format : {QStringLiteral("csv"), QStringLiteral("xlsx")}) {
-        const QString target = folder + u"/list." + format;
+    struct Job {
+        const char *name;
+        QString format, to; // the list from 2022-01-01 to `to`
+    };
+    const QString all = QStringLiteral("2026-12-31"), tenth = QStringLiteral("2022-07-02");
+    const Job jobs[] = {{"csv", QStringLiteral("csv"), all},
+                        {"xlsx", QStringLiteral("xlsx"), all},
+                        {"pdf-100k", QStringLiteral("pdf"), tenth},
+                        {"pdf-1M", QStringLiteral("pdf"), all}};
+    std::printf("%-9s %10s %10s %12s\n", "list", "seconds", "peak MB", "file MB");
+    const QStringList only = app.arguments().mid(1);
+    for (const Job &job : jobs) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(job.name)))
+            continue;
+        const QString target = folder + u"/list." + job.format;
         const Measure m = run({QStringLiteral(ZAVUVE_ADMIN), QStringLiteral("list"), QStringLiteral("--db"), path,
-                               QStringLiteral("--from"), QStringLiteral("2022-01-01"), QStringLiteral("--to"),
-                               QStringLiteral("2026-12-31"), u"--" + format, target});
+                               QStringLiteral("--from"), QStringLiteral("2022-01-01"), QStringLiteral("--to"), job.to,
+                               u"--" + job.format, target});
         if (m.status != 0) {
-            std::fprintf(stderr, "zavuve-admin list --%s failed\n", qPrintable(format));
+            std::fprintf(stderr, "zavuve-admin list --%s failed\n", qPrintable(job.format));
             return 1;
         }
-        std::printf("%-6s %10.1f %10.1f %12.1f\n", qPrintable(format), m.seconds, m.peakKb / 1024.0,
+        std::printf("%-9s %10.1f %10.1f %12.1f\n", job.name, m.seconds, m.peakKb / 1024.0,
                     QFile(target).size() / 1048576.0);
         QFile::remove(target);
     }

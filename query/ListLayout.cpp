@@ -106,7 +106,7 @@ ReportLayout Build()
                                   field(DatasetName, name), column.align);
         value.dataSet = DatasetName;
         value.dataField = name;
-        if (name == u"金额") {
+        if (name == AmountField) {
             value.displayFormat = {DisplayFormat::Kind::Number, QStringLiteral("%2.2n")};
         }
         rows.objects << value;
@@ -117,7 +117,7 @@ ReportLayout Build()
     // The total sits under the amount column: everything left of it holds the count.
     double amountLeft = 0;
     for (const Column &column : Columns) {
-        if (QString::fromUtf8(column.field) == u"金额")
+        if (QString::fromUtf8(column.field) == AmountField)
             break;
         amountLeft += column.widthMm;
     }

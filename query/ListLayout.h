@@ -16,6 +16,9 @@ inline const QString TemplateFile = QStringLiteral("print/支票数据.fr3");
 inline const QString DatasetName = QStringLiteral("票据数据");
 inline const QString TotalsDatasetName = QStringLiteral("清单汇总");
 
+// The field of "票据数据" that is summed.
+inline const QString AmountField = QStringLiteral("金额");
+
 // Fields of "清单汇总".
 inline const QString FromField = QStringLiteral("起始日期");
 inline const QString ToField = QStringLiteral("截止日期");

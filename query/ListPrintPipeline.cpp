@@ -2,15 +2,32 @@
 
 #include "AppEnvironment.h"
 #include "ChequeExport.h"
-#include "ChequeListModel.h"
 #include "ChequeReport.h"
+#include "DConnect.h"
 #include "Dialogs.h"
 #include "ListLayout.h"
 #include "PrinterSettings.h"
 #include "ReportUi.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace {
 const QString Caption = QStringLiteral("系统提示");
+
+// The statement run forward only: rows are read as they come and none is kept.
+std::unique_ptr<QSqlQuery> runForward(TDataConnect &data, const SqlStatement &statement)
+{
+    auto query = std::make_unique<QSqlQuery>(data.database());
+    query->setForwardOnly(true);
+    if (query->prepare(statement.sql)) {
+        for (const QVariant &value : statement.values)
+            query->addBindValue(value);
+        query->exec();
+    }
+    return query;
+}
 }
 
 ListReport::ListReport(TDataConnect &data)
@@ -22,35 +39,35 @@ ListReport::ListReport(TDataConnect &data)
         {ListLayout::FromField, ListLayout::ToField, ListLayout::CountField, ListLayout::SumField});
 }
 
-ListPrintPipeline::ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
-    : QObject(parent)
-    , dialogs_(dialogs)
-    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor))
-    , ui_(ui ? *ui : *ownUi_)
-    , list_(data)
+ListReport::~ListReport()
 {
+    ChequeReport::ReportData(data_).Unbind();
 }
 
-ListPrintPipeline::~ListPrintPipeline() = default;
-
-QString ListTotal(const QAbstractItemModel &list, int column)
+QString ListReport::Prepare(const ChequeFilter &filter)
 {
-    // Summed in fen: adding the amounts as doubles could be off by a fen on a long list.
+    SqlStatement statement;
+    try {
+        statement = ChequeStore::ListStatement(filter, ChequeStore(data_).Plan(filter));
+    } catch (const DatabaseError &e) {
+        return e.message();
+    }
+    // The count and the total first, summed in fen: adding the amounts as doubles could
+    // be off by a fen on a long list.
+    const std::unique_ptr<QSqlQuery> list = runForward(data_, statement);
+    const int amount = list->record().indexOf(ListLayout::AmountField);
     qint64 fen = 0;
-    for (int row = 0; row < list.rowCount(); ++row)
-        fen += AmountInFen(list.data(list.index(row, column), Qt::EditRole));
-    return FenText(fen);
-}
+    for (rows_ = 0; list->next(); ++rows_)
+        fen += AmountInFen(list->value(amount));
+    if (list->lastError().isValid())
+        return list->lastError().text();
 
-QString ListReport::Prepare(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo)
-{
     ReportDataset &rows = ChequeReport::ReportData(data_);
-    rows.BindModel(&list);
+    rows.BindRows([this, statement] { return runForward(data_, statement); }, rows_);
     totalsRow_.setRowCount(0);
-    totalsRow_.appendRow({new QStandardItem(dateFrom.toString(QStringLiteral("yyyy-MM-dd"))),
-                          new QStandardItem(dateTo.toString(QStringLiteral("yyyy-MM-dd"))),
-                          new QStandardItem(QString::number(list.rowCount())),
-                          new QStandardItem(ListTotal(list, ChequeListModel::Amount))});
+    totalsRow_.appendRow({new QStandardItem(filter.begin.toString(QStringLiteral("yyyy-MM-dd"))),
+                          new QStandardItem(filter.end.toString(QStringLiteral("yyyy-MM-dd"))),
+                          new QStandardItem(QString::number(rows_)), new QStandardItem(FenText(fen))});
     totals_.BindModel(&totalsRow_);
     for (ReportDataset *dataset : {&rows, &totals_})
         if (!report_.FindDataset(dataset->UserName()))
@@ -61,16 +78,27 @@ QString ListReport::Prepare(QAbstractItemModel &list, const QDate &dateFrom, con
         return QStringLiteral("提示：打印模板文件不存在：%1").arg(path);
     if (!report_.ErrorString().isEmpty())
         return QStringLiteral("提示：打印模板文件无法读取：%1").arg(report_.ErrorString());
-    if (!report_.PrepareReport())
-        return report_.ErrorString();
-    return {};
+    pages_ = std::make_unique<PageStream>(report_);
+    return pages_->ErrorString();
 }
 
-void ListPrintPipeline::Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner)
+ListPrintPipeline::ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
+    : QObject(parent)
+    , data_(data)
+    , dialogs_(dialogs)
+    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor))
+    , ui_(ui ? *ui : *ownUi_)
 {
-    if (const QString error = list_.Prepare(list, dateFrom, dateTo); !error.isEmpty()) {
+}
+
+ListPrintPipeline::~ListPrintPipeline() = default;
+
+void ListPrintPipeline::Run(const ChequeFilter &filter, QWidget *owner)
+{
+    ListReport list(data_);
+    if (const QString error = list.Prepare(filter); !error.isEmpty()) {
         dialogs_.Warning(owner, error, Caption);
         return;
     }
-    ui_.ShowPreview(list_.report(), owner);
+    ui_.ShowPreview(list.pages(), owner);
 }

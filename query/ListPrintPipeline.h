@@ -1,9 +1,13 @@
 #pragma once
 // Printing the query form's list: binds "票据数据" to the list, "清单汇总" to its date
 // range, count and total, loads "print/支票数据.fr3" into the form's report object
-// (frxReport1), prepares it and shows the preview, from which the cashier prints.
-// ListReport does the preparing, for the form and for zavuve-admin.
+// (frxReport1) and shows the preview, from which the cashier prints. The list is read
+// forward only and its pages prepared one at a time as they are shown, printed or
+// exported, so that a register of any size prints in bounded memory. ListReport does the
+// preparing, for the form and for zavuve-admin.
+#include "ChequeStore.h"
 #include "ListPrinting.h"
+#include "PageSource.h"
 #include "Report.h"
 #include "ReportDataset.h"
 
@@ -19,18 +23,26 @@ class TDataConnect;
 class ListReport {
 public:
     explicit ListReport(TDataConnect &data);
+    // Lets go of the list's statement.
+    ~ListReport();
 
-    // Lays out every row of list, with the date range of the query for the heading. Returns
-    // a message for the cashier, empty once report() holds the prepared pages.
-    QString Prepare(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo);
+    // Reads the count and the total of filter's list, binds its rows and loads the layout;
+    // the rows are read again as pages() are drawn. Returns a message for the cashier, empty
+    // once pages() can be drawn.
+    QString Prepare(const ChequeFilter &filter);
 
     Report &report() { return report_; }
+    PageStream &pages() { return *pages_; }
+    // The cheques in the list.
+    int Rows() const { return rows_; }
 
 private:
     TDataConnect &data_;
     Report report_;
     QStandardItemModel totalsRow_;
     ReportDataset totals_;
+    std::unique_ptr<PageStream> pages_;
+    int rows_ = 0;
 };
 
 class ListPrintPipeline : public QObject, public ListPrinting {
@@ -40,16 +52,11 @@ public:
     ListPrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui = nullptr, QObject *parent = nullptr);
     ~ListPrintPipeline() override;
 
-    void Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *owner) override;
-
-    Report &report() { return list_.report(); }
+    void Run(const ChequeFilter &filter, QWidget *owner) override;
 
 private:
+    TDataConnect &data_;
     Dialogs &dialogs_;
     std::unique_ptr<ReportUi> ownUi_;
     ReportUi &ui_;
-    ListReport list_;
 };
-
-// The sum of the amounts in column of list, exact to the fen, as "1234.50".
-QString ListTotal(const QAbstractItemModel &list, int column);

@@ -364,7 +364,7 @@ void TfrmQuery::PrepareListPrint()
         ownListPrinting_ = std::make_unique<ListPrintPipeline>(services_.data, services_.dialogs);
         listPrinting_ = ownListPrinting_.get();
     }
-    listPrinting_->Run(*model_, lastFilter_.begin, lastFilter_.end, this);
+    listPrinting_->Run(lastFilter_, this);
 }
 
 void TfrmQuery::btnExportExcelClick()

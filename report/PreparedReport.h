@@ -34,10 +34,14 @@ struct PreparedPage {
     }
 };
 
-struct PreparedReport {
-    QList<PreparedPage> pages;
+// How prepared pages go to the printer, from the report's options.
+struct PrintSettings {
     int copies = 1;
     bool showPrintDialog = true;
     QString printer;
+};
+
+struct PreparedReport : PrintSettings {
+    QList<PreparedPage> pages;
     bool IsEmpty() const { return pages.isEmpty(); }
 };

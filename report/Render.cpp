@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
@@ -182,40 +183,98 @@ QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target
     return image;
 }
 
+bool RenderPages(QPagedPaintDevice &device, PageSource &pages, RenderTarget target, const QTransform &placement,
+                 const RenderProgress &progress, QString *error)
+{
+    auto failed = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const PreparedPage *page = pages.Page(0);
+    if (!page)
+        return failed(pages.ErrorString().isEmpty() ? Tr("报表没有页面。") : pages.ErrorString());
+    device.setPageLayout(PageLayoutOf(*page));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return failed(Tr("无法开始打印，请检查打印机。"));
+    const double ppm = device.logicalDpiX() / units::MmPerInch;
+    const int count = pages.PageCount();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (!(page = pages.Page(i))) {
+                painter.end();
+                return failed(pages.ErrorString());
+            }
+            device.setPageLayout(PageLayoutOf(*page));
+            device.newPage();
+        }
+        RenderPage(painter, *page, ppm, target, placement);
+        if (progress && !progress(i + 1, count)) {
+            painter.end();
+            return false;
+        }
+    }
+    return painter.end() || failed(Tr("无法完成打印，请检查打印机。"));
+}
+
 bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target,
                  const QTransform &placement)
 {
-    if (report.pages.isEmpty())
+    PreparedPages pages(report);
+    return RenderPages(device, pages, target, placement);
+}
+
+bool ExportPdf(PageSource &pages, const QString &fileName, RenderTarget target, QString *error,
+               const QTransform &placement, const RenderProgress &progress)
+{
+    if (pages.PageCount() == 0) {
+        if (error)
+            *error = pages.ErrorString().isEmpty() ? Tr("报表没有页面，无法导出。") : pages.ErrorString();
         return false;
-    device.setPageLayout(PageLayoutOf(report.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    const double ppm = device.logicalDpiX() / units::MmPerInch;
-    for (int i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            device.setPageLayout(PageLayoutOf(report.pages[i]));
-            device.newPage();
-        }
-        RenderPage(painter, report.pages[i], ppm, target, placement);
     }
-    painter.end();
+    // Written whole or not at all: a failed or stopped export leaves no file behind.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = Tr("无法写入文件 “%1”。").arg(fileName);
+        return false;
+    }
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Tavrel"));
+    writer.setTitle(QFileInfo(fileName).completeBaseName());
+    QString failed;
+    if (!RenderPages(writer, pages, target, placement, progress, &failed)) {
+        if (error)
+            *error = failed;
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = Tr("无法写入文件 “%1”。").arg(fileName);
+        return false;
+    }
     return true;
 }
 
 bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error,
                const QTransform &placement)
 {
-    if (report.pages.isEmpty()) {
+    PreparedPages pages(report);
+    return ExportPdf(pages, fileName, target, error, placement);
+}
+
+bool ExportPng(PageSource &pages, int pageIndex, const QString &fileName, double dpi, RenderTarget target,
+               QString *error, const QTransform &placement)
+{
+    const PreparedPage *page = pageIndex >= 0 && pageIndex < pages.PageCount() ? pages.Page(pageIndex) : nullptr;
+    if (!page) {
         if (error)
-            *error = Tr("报表没有页面，无法导出。");
+            *error = pages.ErrorString().isEmpty() ? Tr("没有第 %1 页。").arg(pageIndex + 1) : pages.ErrorString();
         return false;
     }
-    QPdfWriter writer(fileName);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Tavrel"));
-    writer.setTitle(QFileInfo(fileName).completeBaseName());
-    if (!RenderPages(writer, report, target, placement)) {
+    if (!RenderPageImage(*page, dpi, target, placement).save(fileName, "PNG")) {
         if (error)
             *error = Tr("无法写入文件 “%1”。").arg(fileName);
         return false;
@@ -226,15 +285,6 @@ bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarg
 bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi, RenderTarget target,
                QString *error, const QTransform &placement)
 {
-    if (pageIndex < 0 || pageIndex >= report.pages.size()) {
-        if (error)
-            *error = Tr("没有第 %1 页。").arg(pageIndex + 1);
-        return false;
-    }
-    if (!RenderPageImage(report.pages[pageIndex], dpi, target, placement).save(fileName, "PNG")) {
-        if (error)
-            *error = Tr("无法写入文件 “%1”。").arg(fileName);
-        return false;
-    }
-    return true;
+    PreparedPages pages(report);
+    return ExportPng(pages, pageIndex, fileName, dpi, target, error, placement);
 }

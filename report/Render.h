@@ -1,12 +1,14 @@
 #pragma once
 // Drawing prepared pages. One function draws a page into any QPainter, so the printer,
 // the preview, the designer, PDF and PNG show the same thing.
+#include "PageSource.h"
 #include "PreparedReport.h"
 
 #include <QFont>
 #include <QImage>
 #include <QString>
 #include <QTransform>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -42,14 +44,25 @@ void ApplyPlacement(QPainter &painter, double pixelsPerMm, const QTransform &pla
 // The page as an image at dpi dots per inch, white paper.
 QImage RenderPageImage(const PreparedPage &page, double dpi, RenderTarget target,
                        const QTransform &placement = QTransform());
-// Draws every page onto a paged device (a PDF writer, a printer that is set up), each on
-// paper of its own size without margins, placed by placement; false when the device
-// cannot be painted on.
+// Called after each page drawn with the pages done and the pages in all; false stops.
+using RenderProgress = std::function<bool(int done, int total)>;
+
+// Draws every page onto a paged device (a PDF writer, a printer that is set up), one at a
+// time, each on paper of its own size without margins, placed by placement. False when the
+// device cannot be painted on or a page cannot be prepared (error says which), or when
+// progress stopped it (error left empty).
+bool RenderPages(QPagedPaintDevice &device, PageSource &pages, RenderTarget target,
+                 const QTransform &placement = QTransform(), const RenderProgress &progress = {},
+                 QString *error = nullptr);
 bool RenderPages(QPagedPaintDevice &device, const PreparedReport &report, RenderTarget target,
                  const QTransform &placement = QTransform());
-// Writes every page into one PDF file; false with error set on failure.
+// Writes every page into one PDF file; false with error set on failure (as RenderPages).
+bool ExportPdf(PageSource &pages, const QString &fileName, RenderTarget target, QString *error,
+               const QTransform &placement = QTransform(), const RenderProgress &progress = {});
 bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error,
                const QTransform &placement = QTransform());
 // Writes one page as PNG at dpi; false with error set on failure.
+bool ExportPng(PageSource &pages, int pageIndex, const QString &fileName, double dpi, RenderTarget target,
+               QString *error, const QTransform &placement = QTransform());
 bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi,
                RenderTarget target, QString *error, const QTransform &placement = QTransform());

@@ -68,6 +68,8 @@ public:
     // prepared pages are then empty.
     bool PrepareReport();
     const PreparedReport &Prepared() const { return prepared_; }
+    // The options that say how the prepared pages print.
+    PrintSettings Settings() const;
 
     QString ErrorString() const { return error_; }
 

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QMessageBox>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -22,6 +23,34 @@
 namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
 constexpr int PageGap = 12;
+
+// Shows how far a job over the pages is, once it takes longer than a moment; the cashier
+// may stop it there. The dialog comes with the first page done, not while the print
+// dialog is still open.
+class PageProgress {
+public:
+    PageProgress(const QString &job, QWidget *owner) : job_(job), owner_(owner) {}
+
+    RenderProgress Callback()
+    {
+        return [this](int done, int total) {
+            if (!dialog_) {
+                dialog_ = std::make_unique<QProgressDialog>(job_, Tr("取消"), 0, total, owner_);
+                dialog_->setWindowModality(Qt::WindowModal);
+                dialog_->setMinimumDuration(500);
+                dialog_->setValue(0);
+            }
+            dialog_->setLabelText(Tr("%1\n已完成 %2 页，共 %3 页").arg(job_).arg(done).arg(total));
+            dialog_->setValue(done);
+            return !dialog_->wasCanceled();
+        };
+    }
+
+private:
+    QString job_;
+    QWidget *owner_;
+    std::unique_ptr<QProgressDialog> dialog_;
+};
 } // namespace
 
 PreviewPage::PreviewPage(QWidget *parent) : QWidget(parent)
@@ -31,7 +60,9 @@ PreviewPage::PreviewPage(QWidget *parent) : QWidget(parent)
 
 void PreviewPage::SetPage(const PreparedPage *page, double zoom)
 {
-    page_ = page;
+    page_.reset();
+    if (page)
+        page_ = *page;
     zoom_ = zoom;
     resize(sizeHint());
     update();
@@ -72,7 +103,21 @@ void PreviewPage::paintEvent(QPaintEvent *)
 }
 
 PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent, PlacementForPrinter placement)
-    : QDialog(parent), pages_(pages), placement_(std::move(placement))
+    : PreviewWindow(nullptr, std::make_unique<PreparedPages>(pages), parent, std::move(placement))
+{
+}
+
+PreviewWindow::PreviewWindow(PageSource &pages, QWidget *parent, PlacementForPrinter placement)
+    : PreviewWindow(&pages, nullptr, parent, std::move(placement))
+{
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+PreviewWindow::PreviewWindow(PageSource *borrowed, std::unique_ptr<PageSource> own, QWidget *parent,
+                             PlacementForPrinter placement)
+    : QDialog(parent), ownPages_(std::move(own)), pages_(borrowed ? *borrowed : *ownPages_),
+      placement_(std::move(placement))
 {
     setWindowTitle(Tr("预览"));
     setModal(true);
@@ -153,7 +198,7 @@ PreviewWindow::PreviewWindow(const PreparedReport &pages, QWidget *parent, Place
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PreviewPage;
     if (placement_)
-        view_->SetPlacement(placement_(PrinterNameFor(pages_.printer)));
+        view_->SetPlacement(placement_(PrinterNameFor(pages_.Settings().printer)));
     scroll_->setWidget(view_);
     layout->addWidget(scroll_, 1);
     scroll_->setFocus();
@@ -179,9 +224,10 @@ void PreviewWindow::ShowZoom()
 
 void PreviewWindow::FitWidth(bool wholePage)
 {
-    if (pages_.pages.isEmpty())
+    const PreparedPage *page = pages_.Page(current_);
+    if (!page)
         return;
-    const QSizeF mm = pages_.pages[current_].sizeMm;
+    const QSizeF mm = page->sizeMm;
     const QSize room = scroll_->viewport()->size() - QSize(2 * PageGap + 4, 2 * PageGap + 4);
     const double perMm = logicalDpiX() / units::MmPerInch;
     double zoom = room.width() / (mm.width() * perMm);
@@ -194,7 +240,7 @@ void PreviewWindow::FitWidth(bool wholePage)
 
 void PreviewWindow::ShowPage(int index)
 {
-    if (pages_.pages.isEmpty())
+    if (PageCount() == 0)
         return;
     current_ = qBound(0, index, PageCount() - 1);
     Refresh();
@@ -207,8 +253,9 @@ QString PreviewWindow::PageText() const
 
 void PreviewWindow::Refresh()
 {
-    view_->SetPage(pages_.pages.isEmpty() ? nullptr : &pages_.pages[current_], zoom_);
-    pageLabel_->setText(PageText());
+    const PreparedPage *page = PageCount() ? pages_.Page(current_) : nullptr;
+    view_->SetPage(page, zoom_);
+    pageLabel_->setText(page || PageCount() == 0 ? PageText() : pages_.ErrorString());
     first_->setEnabled(current_ > 0);
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ + 1 < PageCount());
@@ -217,7 +264,8 @@ void PreviewWindow::Refresh()
 
 bool PreviewWindow::ExportPdfTo(const QString &fileName, QString *error)
 {
-    return ExportPdf(pages_, fileName, RenderTarget::Paper, error);
+    PageProgress progress(Tr("正在导出PDF…"), this);
+    return ExportPdf(pages_, fileName, RenderTarget::Paper, error, {}, progress.Callback());
 }
 
 bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
@@ -237,7 +285,8 @@ bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
 
 void PreviewWindow::PrintClicked()
 {
-    const PrintOutcome outcome = PrintPreparedReport(pages_, true, this, placement_);
+    PageProgress progress(Tr("正在打印…"), this);
+    const PrintOutcome outcome = PrintPages(pages_, true, this, placement_, progress.Callback());
     if (!outcome.message.isEmpty())
         QMessageBox::information(this, Tr("提示"), outcome.message);
 }

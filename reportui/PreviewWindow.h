@@ -1,11 +1,15 @@
 #pragma once
 // The modal preview: prepared pages at 100 % by default, zoom, page navigation, print
-// (through the print dialog), export to PDF and PNG.
-#include "PreparedReport.h"
+// (through the print dialog), export to PDF and PNG. It holds only the page on show: a
+// list of any length is prepared page by page as it is looked at, printed or exported,
+// with the pages done shown as they go.
+#include "PageSource.h"
 #include "ReportUi.h"
 
 #include <QDialog>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -17,7 +21,7 @@ class PreviewPage : public QWidget {
     Q_OBJECT
 public:
     explicit PreviewPage(QWidget *parent = nullptr);
-    void SetPage(const PreparedPage *page, double zoom);
+    void SetPage(const PreparedPage *page, double zoom); // copies the page
     // Where the printable objects land on the paper (see RenderPage).
     void SetPlacement(const QTransform &placement);
     double PixelsPerMm() const;
@@ -27,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const PreparedPage *page_ = nullptr;
+    std::optional<PreparedPage> page_;
     double zoom_ = 1.0;
     QTransform placement_;
 };
@@ -38,8 +42,11 @@ public:
     // placement: the calibration of a printer; the page shows the values placed for the
     // report's printer, and printing places them for the printer chosen in the dialog.
     explicit PreviewWindow(const PreparedReport &pages, QWidget *parent = nullptr, PlacementForPrinter placement = {});
+    // pages is borrowed.
+    explicit PreviewWindow(PageSource &pages, QWidget *parent = nullptr, PlacementForPrinter placement = {});
+    ~PreviewWindow() override;
 
-    int PageCount() const { return int(pages_.pages.size()); }
+    int PageCount() const { return pages_.PageCount(); }
     int CurrentPage() const { return current_; }
     double Zoom() const { return zoom_; }
     void SetZoomPercent(int percent);
@@ -52,6 +59,7 @@ public:
     bool ExportPngTo(const QString &fileName, QString *error);
 
 private:
+    PreviewWindow(PageSource *borrowed, std::unique_ptr<PageSource> own, QWidget *parent, PlacementForPrinter placement);
     void Refresh();
     void ShowZoom();
     void FitWidth(bool wholePage);
@@ -59,7 +67,8 @@ private:
     void ExportPdfClicked();
     void ExportPngClicked();
 
-    PreparedReport pages_;
+    std::unique_ptr<PageSource> ownPages_;
+    PageSource &pages_;
     PlacementForPrinter placement_;
     int current_ = 0;
     double zoom_ = 1.0;

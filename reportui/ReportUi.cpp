@@ -26,15 +26,17 @@ QString PrinterNameFor(const QString &layoutPrinter)
     return name;
 }
 
-PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
-                                 const PlacementForPrinter &placement)
+PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, const PlacementForPrinter &placement,
+                        const RenderProgress &progress)
 {
-    if (pages.IsEmpty())
-        return {PrintOutcome::Status::NothingToPrint, NothingToPrintMessage()};
+    if (pages.PageCount() == 0)
+        return {PrintOutcome::Status::NothingToPrint,
+                pages.ErrorString().isEmpty() ? NothingToPrintMessage() : pages.ErrorString()};
     if (QPrinterInfo::availablePrinters().isEmpty())
         return {PrintOutcome::Status::Failed, NoPrinterMessage()};
+    const PrintSettings settings = pages.Settings();
     QPrinter printer(QPrinter::HighResolution);
-    const QString name = pages.printer.trimmed();
+    const QString name = settings.printer.trimmed();
     // An empty name or "预设" means the default printer; so does a printer that is gone.
     const QPrinterInfo named =
         name.isEmpty() || name == QLatin1String("预设") ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
@@ -42,7 +44,7 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
         printer.setPrinterName(named.printerName());
     else if (QPrinterInfo::defaultPrinter().isNull())
         return {PrintOutcome::Status::Failed, NoPrinterMessage()};
-    printer.setCopyCount(qMax(1, pages.copies));
+    printer.setCopyCount(qMax(1, settings.copies));
     if (withDialog) {
         QPrintDialog dialog(&printer, owner);
         dialog.setWindowTitle(QString::fromUtf8("打印"));
@@ -50,9 +52,27 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
             return {PrintOutcome::Status::Cancelled, QString()};
     }
     printer.setFullPage(true);
-    if (!RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform()))
-        return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！无法开始打印，请检查打印机。")};
-    return {};
+    // A job stopped half-way is taken back from the printer, not sent with the pages so far.
+    const RenderProgress stopping = [&](int done, int total) {
+        if (!progress || progress(done, total))
+            return true;
+        printer.abort();
+        return false;
+    };
+    QString error;
+    if (RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform(),
+                    stopping, &error))
+        return {};
+    if (error.isEmpty())
+        return {PrintOutcome::Status::Cancelled, QString()};
+    return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！%1").arg(error)};
+}
+
+PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
+                                 const PlacementForPrinter &placement)
+{
+    PreparedPages source(pages);
+    return PrintPages(source, withDialog, owner, placement);
 }
 
 bool ReportUi::HasPrinter(const QString &name) const
@@ -64,6 +84,13 @@ void QtReportUi::ShowPreview(Report &report, QWidget *owner)
 {
     PreviewWindow window(report.Prepared(), owner, placement_);
     window.SetZoomPercent(report.Layout().options.previewZoom);
+    window.exec();
+}
+
+void QtReportUi::ShowPreview(PageStream &pages, QWidget *owner)
+{
+    PreviewWindow window(pages, owner, placement_);
+    window.SetZoomPercent(pages.report().Layout().options.previewZoom);
     window.exec();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The seam through which the program shows, designs and prints reports. The program
 // uses QtReportUi; tests use RecordingReportUi, which records instead of showing.
+#include "PageSource.h"
+#include "Render.h"
 #include "Report.h"
 
 #include <QString>
@@ -30,6 +32,8 @@ public:
     virtual ~ReportUi() = default;
     // Shows the report's prepared pages in the modal preview window.
     virtual void ShowPreview(Report &report, QWidget *owner) = 0;
+    // Shows pages prepared as they are looked at (a long list) in the modal preview window.
+    virtual void ShowPreview(PageStream &pages, QWidget *owner) = 0;
     // Prints the prepared pages: to the layout's printer (the default one) without a dialog
     // when the report's options switch the print dialog off, through the dialog otherwise.
     virtual PrintOutcome Print(Report &report, QWidget *owner) = 0;
@@ -43,6 +47,7 @@ class QtReportUi : public ReportUi {
 public:
     explicit QtReportUi(PlacementForPrinter placement = {}) : placement_(std::move(placement)) {}
     void ShowPreview(Report &report, QWidget *owner) override;
+    void ShowPreview(PageStream &pages, QWidget *owner) override;
     PrintOutcome Print(Report &report, QWidget *owner) override;
     void Design(Report &report, QWidget *owner) override;
 
@@ -54,7 +59,9 @@ private:
 // printer for an empty name or "预设"; empty when there is none.
 QString PrinterNameFor(const QString &layoutPrinter);
 
-// Prints prepared pages on a real printer, with or without the print dialog, placed for
-// the printer that they go to. Used by QtReportUi and by the preview window's print button.
+// Prints pages on a real printer, with or without the print dialog, placed for the printer
+// that they go to. Used by QtReportUi and by the preview window's print button.
+PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, const PlacementForPrinter &placement = {},
+                        const RenderProgress &progress = {});
 PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
                                  const PlacementForPrinter &placement = {});

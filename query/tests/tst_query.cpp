@@ -76,16 +76,11 @@ public:
 class RecordingListPrinting : public ListPrinting {
 public:
     int runs = 0;
-    int rows = -1;
-    QDate from, to;
-    void Run(QAbstractItemModel &list, const QDate &dateFrom, const QDate &dateTo, QWidget *) override
+    ChequeFilter filter;
+    void Run(const ChequeFilter &listed, QWidget *) override
     {
         ++runs;
-        while (list.canFetchMore({}))
-            list.fetchMore({});
-        rows = list.rowCount();
-        from = dateFrom;
-        to = dateTo;
+        filter = listed;
     }
 };
 
@@ -567,24 +562,24 @@ void tst_Query::printOnAnEmptyList()
     // The list print still runs: the layout decides what an empty list prints.
     f.form->Button3Click();
     QCOMPARE(f.listPrinting.runs, 1);
-    QCOMPARE(f.listPrinting.rows, 0);
 }
 
 void tst_Query::printList()
 {
     Fixture f;
-    for (int i = 0; i < 300; ++i)
-        f.cheque(today.addDays(-1), 1);
     f.show();
     f.form->dtBegin->setDate(today.addDays(-3));
+    f.form->cbbSKR->setEditText(QStringLiteral("建材"));
     f.form->Button6Click();
-    // Dates changed after the query do not reach the heading of the list printed.
+    // Filters changed after the query do not reach the list printed: it is the list on show.
     f.form->dtEnd->setDate(today.addDays(5));
+    f.form->cbbSKR->setEditText(QStringLiteral("本单位"));
     f.form->Button3Click();
     QCOMPARE(f.listPrinting.runs, 1);
-    QCOMPARE(f.listPrinting.rows, 300);
-    QCOMPARE(f.listPrinting.from, today.addDays(-3));
-    QCOMPARE(f.listPrinting.to, today);
+    QCOMPARE(f.listPrinting.filter.begin, today.addDays(-3));
+    QCOMPARE(f.listPrinting.filter.end, today);
+    QVERIFY(f.listPrinting.filter.textFilters);
+    QCOMPARE(f.listPrinting.filter.payee, QStringLiteral("建材"));
 }
 
 void tst_Query::closeRemovesTheTab()

@@ -4,6 +4,7 @@
 #include "AppEnvironment.h"
 #include "ChequeListModel.h"
 #include "ChequePrintPipeline.h"
+#include "ChequeReport.h"
 #include "ListLayout.h"
 #include "ListPrintPipeline.h"
 #include "RecordingDialogs.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
@@ -101,6 +101,7 @@ private Q_SLOTS:
     void listOverSeveralPages();
     void emptyList();
     void missingTemplate();
+    void streamedPagesEqualWholePreparation();
     void totalIsExact();
     void batchPrint_data();
     void batchPrint();
@@ -209,18 +210,69 @@ void tst_QueryPrinting::missingTemplate()
     QVERIFY(f.dialogs.lastText().contains(u"支票数据.fr3"_qs));
 }
 
+void tst_QueryPrinting::streamedPagesEqualWholePreparation()
+{
+    Fixture f;
+    const QDate from = today.addDays(-9);
+    for (int i = 0; i < 100; ++i)
+        f.cheque(from.addDays(i / 10), QString::number(5000 + i), QStringLiteral("%1.%2").arg(i * 37 + 1).arg(i % 10));
+    ChequeFilter filter;
+    filter.begin = from;
+    filter.end = today;
+
+    // Every row in the grid's model and every page prepared in memory, as the list was
+    // printed before it was streamed.
+    PreparedReport whole;
+    {
+        ListReport report(f.db.data);
+        QCOMPARE(report.Prepare(filter), QString());
+        ChequeListModel model;
+        model.setList(f.db.data, filter);
+        ChequeReport::ReportData(f.db.data).BindModel(&model);
+        QVERIFY2(report.report().PrepareReport(), qPrintable(report.report().ErrorString()));
+        whole = report.report().Prepared();
+    }
+    QCOMPARE(whole.pages.size(), 4);
+
+    ListReport streamed(f.db.data);
+    QCOMPARE(streamed.Prepare(filter), QString());
+    QCOMPARE(streamed.Rows(), 100);
+    PageStream &pages = streamed.pages();
+    QCOMPARE(pages.PageCount(), whole.pages.size());
+    // The last page first (the rows before it read, not laid out), then from the first
+    // again: the list's statement is run afresh.
+    for (int index : {3, 0, 1, 2}) {
+        const PreparedPage *page = pages.Page(index);
+        QVERIFY2(page, qPrintable(pages.ErrorString()));
+        QCOMPARE(page->items.size(), whole.pages.at(index).items.size());
+        for (int i = 0; i < page->items.size(); ++i) {
+            const PreparedItem &item = page->items.at(i);
+            const PreparedItem &expected = whole.pages.at(index).items.at(i);
+            QCOMPARE(item.name + u' ' + item.text, expected.name + u' ' + expected.text);
+            QCOMPARE(item.rectMm, expected.rectMm);
+        }
+    }
+    QCOMPARE(pages.Page(3)->Find(u"Count"_qs)->text, QStringLiteral("合计：共 100 张支票"));
+}
+
 void tst_QueryPrinting::totalIsExact()
 {
-    // Added as doubles, a thousand amounts of 0.10 and 0.20 drift off the fen.
-    QStandardItemModel list(2000, 1);
-    for (int row = 0; row < 2000; ++row)
-        list.setData(list.index(row, 0), row % 2 ? 0.1 : 0.2);
-    QCOMPARE(ListTotal(list, 0), QStringLiteral("300.00"));
-    list.setRowCount(1);
-    list.setData(list.index(0, 0), QStringLiteral("1234.05"));
-    QCOMPARE(ListTotal(list, 0), QStringLiteral("1234.05"));
-    list.setRowCount(0);
-    QCOMPARE(ListTotal(list, 0), QStringLiteral("0.00"));
+    // Added as doubles, two thousand amounts of 0.10 and 0.20 drift off the fen.
+    Fixture f;
+    QVERIFY(f.db.data.ExecCommand(
+        QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
+                       " with recursive n(i) as (select 0 union all select i + 1 from n where i < 1999)"
+                       " select ?, i, '建行转账支票', '', '', 'admin', case i % 2 when 0 then 0.2 else 0.1 end,"
+                       " '', '', '', '', '' from n"),
+        {today}));
+    ListReport report(f.db.data);
+    ChequeFilter filter;
+    filter.begin = filter.end = today;
+    QCOMPARE(report.Prepare(filter), QString());
+    const PreparedPage *last = report.pages().Page(report.pages().PageCount() - 1);
+    QVERIFY(last);
+    QCOMPARE(last->Find(u"Sum"_qs)->text, QStringLiteral("300.00"));
+    QCOMPARE(last->Find(u"Count"_qs)->text, QStringLiteral("合计：共 2000 张支票"));
 }
 
 void tst_QueryPrinting::batchPrint_data()

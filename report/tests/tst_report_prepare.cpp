@@ -1,5 +1,6 @@
 // Preparing pages from layout and data, and drawing them to PDF and PNG.
 #include "ReportFixture.h"
+#include "PageSource.h"
 #include "Render.h"
 
 #include <QProcess>
@@ -244,6 +245,66 @@ private Q_SLOTS:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("prep"));
+    }
+
+    void streamedRowsGiveTheSamePages()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stream"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery(db).exec(QStringLiteral("create table t (n integer, SKR varchar(50))"));
+        ChequeData whole;
+        whole.model.removeRows(0, whole.model.rowCount());
+        for (int i = 1; i <= 20; ++i) {
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("insert into t values (%1, '收款人%1')").arg(i)));
+            whole.AddRow(QDate(2012, 1, i), i, QStringLiteral("收款人%1").arg(i), QString());
+        }
+        whole.dataset.Refresh();
+        Report expected;
+        expected.AddDataset(&whole.dataset);
+        expected.SetLayout(ListLayout());
+        QVERIFY(expected.PrepareReport());
+        const QList<PreparedPage> &wholePages = expected.Prepared().pages;
+
+        int runs = 0;
+        QString sql = QStringLiteral("select SKR as 收款人 from t order by n");
+        ReportDataset rows(QStringLiteral("票据数据"));
+        rows.BindRows(
+            [&] {
+                ++runs;
+                auto query = std::make_unique<QSqlQuery>(db);
+                query->setForwardOnly(true);
+                query->exec(sql);
+                return query;
+            },
+            20);
+        Report report;
+        report.AddDataset(&rows);
+        report.SetLayout(ListLayout());
+        PageStream pages(report);
+        QCOMPARE(pages.PageCount(), 3);
+        QCOMPARE(runs, 0); // counted without reading a row
+        // The last page first, then from the first again: the statement runs afresh.
+        for (int index : {2, 0, 1}) {
+            const PreparedPage *page = pages.Page(index);
+            QVERIFY2(page, qPrintable(pages.ErrorString()));
+            QCOMPARE(page->items.size(), wholePages[index].items.size());
+            for (int i = 0; i < page->items.size(); ++i) {
+                QCOMPARE(page->items[i].text, wholePages[index].items[i].text);
+                QVERIFY(Near(page->items[i].rectMm, wholePages[index].items[i].rectMm));
+            }
+        }
+        QCOMPARE(runs, 2);
+
+        // A statement that fails is an error, not an empty list.
+        sql = QStringLiteral("select nothing from t");
+        PageStream failing(report);
+        QVERIFY(!failing.Page(0));
+        QVERIFY2(failing.ErrorString().contains(u"票据数据"_qs), qPrintable(failing.ErrorString()));
+
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("stream"));
     }
 
     void pdfAndPngShowThePage()

@@ -2,7 +2,22 @@
 
 void RecordingReportUi::ShowPreview(Report &report, QWidget *)
 {
-    calls << Call{Call::Kind::Preview, report.Prepared(), report.Layout(), report.FileName(), false};
+    calls << Call{Call::Kind::Preview, report.Prepared(), report.Layout(), report.FileName(), false, {}};
+}
+
+void RecordingReportUi::ShowPreview(PageStream &pages, QWidget *)
+{
+    Call call{Call::Kind::Preview, {}, pages.report().Layout(), pages.report().FileName(), false, {}};
+    static_cast<PrintSettings &>(call.pages) = pages.Settings();
+    for (int i = 0; i < pages.PageCount(); ++i) {
+        const PreparedPage *page = pages.Page(i);
+        if (!page) {
+            call.streamError = pages.ErrorString();
+            break;
+        }
+        call.pages.pages << *page;
+    }
+    calls << call;
 }
 
 PrintOutcome RecordingReportUi::Print(Report &report, QWidget *)
@@ -14,13 +29,13 @@ PrintOutcome RecordingReportUi::Print(Report &report, QWidget *)
     const bool dialog = report.Prepared().showPrintDialog;
     if (dialog && !printDialogAccepts)
         return {PrintOutcome::Status::Cancelled, QString()};
-    calls << Call{Call::Kind::Print, report.Prepared(), report.Layout(), report.FileName(), dialog};
+    calls << Call{Call::Kind::Print, report.Prepared(), report.Layout(), report.FileName(), dialog, {}};
     return {};
 }
 
 void RecordingReportUi::Design(Report &report, QWidget *)
 {
-    calls << Call{Call::Kind::Design, report.Prepared(), report.Layout(), report.FileName(), false};
+    calls << Call{Call::Kind::Design, report.Prepared(), report.Layout(), report.FileName(), false, {}};
     if (designerAction)
         designerAction(report);
 }

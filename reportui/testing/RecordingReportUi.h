@@ -17,6 +17,7 @@ public:
         ReportLayout layout;   // the layout as it was at the call
         QString fileName;      // the report's template file
         bool printDialog = false; // Print: whether the print dialog would have been shown
+        QString streamError;      // Preview of streamed pages: why they ended early
     };
 
     QList<Call> calls;
@@ -28,6 +29,9 @@ public:
     std::function<void(Report &)> designerAction;
 
     void ShowPreview(Report &report, QWidget *owner) override;
+    // Records the streamed pages read whole (tests use short lists); a page that cannot be
+    // prepared ends them, with the message in streamError.
+    void ShowPreview(PageStream &pages, QWidget *owner) override;
     PrintOutcome Print(Report &report, QWidget *owner) override;
     void Design(Report &report, QWidget *owner) override;
     bool HasPrinter(const QString &name) const override { return printers.contains(name); }

@@ -140,6 +140,43 @@ private Q_SLOTS:
         }
     }
 
+    void previewOfStreamedPagesExportsThemAll()
+    {
+        ChequeData data;
+        data.model.removeRows(0, data.model.rowCount());
+        for (int i = 1; i <= 25; ++i)
+            data.AddRow(QDate(2012, 1, i), i, QStringLiteral("收款人%1").arg(i), QString());
+        Report report;
+        report.AddDataset(&data.dataset);
+        ReportPage page;
+        page.heightMm = 100; // 80 mm between the margins: ten rows a page
+        ReportBand rows;
+        rows.type = ReportBand::Type::MasterData;
+        rows.dataSet = QStringLiteral("票据数据");
+        rows.height = units::MmToPx(8);
+        rows.objects << TextAt(QStringLiteral("Row"), 0, 0, 80, 8, QStringLiteral("[票据数据.\"收款人\"]"));
+        page.bands << rows;
+        report.Layout().pages << page;
+        PageStream pages(report);
+
+        PreviewWindow window(pages);
+        QCOMPARE(window.PageText(), QStringLiteral("第 1 页 / 共 3 页"));
+        window.ShowPage(2);
+        window.ShowPage(0);
+        QCOMPARE(window.CurrentPage(), 0);
+        QString error;
+        const QString pdf = dir_.filePath(QStringLiteral("streamed.pdf"));
+        QVERIFY2(window.ExportPdfTo(pdf, &error), qPrintable(error));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+            p.waitForFinished();
+            const QString text = QString::fromUtf8(p.readAllStandardOutput());
+            QCOMPARE(text.count(QStringLiteral("收款人")), 25);
+            QCOMPARE(text.count(u'\f'), 3); // one form feed after each page
+        }
+    }
+
     void documentMovesResizesUndoesAndSaves()
     {
         auto cheque = LoadCheque(QStringLiteral("design.fr3"));
