@@ -38,7 +38,8 @@ QString ListTotal(const QAbstractItemModel &list, int column)
     // Summed in fen: adding the amounts as doubles could be off by a fen on a long list.
     qint64 fen = 0;
     for (int row = 0; row < list.rowCount(); ++row)
-        fen += AmountInFen(list.data(list.index(row, column), Qt::EditRole));
+        if (list.data(list.index(row, ChequeListModel::VoidTime)).toString().isEmpty())
+            fen += AmountInFen(list.data(list.index(row, column), Qt::EditRole));
     return FenText(fen);
 }
 

@@ -51,5 +51,6 @@ private:
     ListReport list_;
 };
 
-// The sum of the amounts in column of list, exact to the fen, as "1234.50".
+// The sum of the amounts in column of list, exact to the fen, as "1234.50"; a row with a
+// void time (ChequeListModel::VoidTime) is left out.
 QString ListTotal(const QAbstractItemModel &list, int column);

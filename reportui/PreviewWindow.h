@@ -47,6 +47,8 @@ public:
     QString PageText() const;
     QString ZoomText() const; // as the zoom box shows it
 
+    void SetHooks(const PreviewHooks &hooks) { hooks_ = hooks; }
+
     // Export without asking for a file name (the buttons ask first).
     bool ExportPdfTo(const QString &fileName, QString *error);
     bool ExportPngTo(const QString &fileName, QString *error);
@@ -61,6 +63,7 @@ private:
 
     PreparedReport pages_;
     PlacementForPrinter placement_;
+    PreviewHooks hooks_;
     int current_ = 0;
     double zoom_ = 1.0;
     PreviewPage *view_;

@@ -52,7 +52,7 @@ PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, Q
     printer.setFullPage(true);
     if (!RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform()))
         return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！无法开始打印，请检查打印机。")};
-    return {};
+    return {PrintOutcome::Status::Printed, QString(), printer.printerName()};
 }
 
 bool ReportUi::HasPrinter(const QString &name) const
@@ -60,9 +60,10 @@ bool ReportUi::HasPrinter(const QString &name) const
     return !QPrinterInfo::printerInfo(name).isNull();
 }
 
-void QtReportUi::ShowPreview(Report &report, QWidget *owner)
+void QtReportUi::ShowPreview(Report &report, QWidget *owner, const PreviewHooks &hooks)
 {
     PreviewWindow window(report.Prepared(), owner, placement_);
+    window.SetHooks(hooks);
     window.SetZoomPercent(report.Layout().options.previewZoom);
     window.exec();
 }

@@ -93,10 +93,28 @@ QStringList version2(const QSqlDatabase &db)
     };
 }
 
+// Version 3: a cheque can be voided (VoidTime null means not void), and ChequeLog keeps
+// every print, reprint, PDF or PNG export and deletion of a cheque. A log row copies the
+// cheque's number, amount, payee and type, and keeps its ChequeID after the cheque is
+// deleted, hence no foreign key. The small index of the void cheques lets the query's
+// totals leave them out without reading every listed row.
+QStringList version3(const QSqlDatabase &db)
+{
+    return {
+        QStringLiteral("alter table BCheckList add column VoidReason text"),
+        QStringLiteral("alter table BCheckList add column VoidBy text"),
+        QStringLiteral("alter table BCheckList add column VoidTime timestamp"),
+        QStringLiteral("create index BCheckList_Void on BCheckList (CPRQ) where VoidTime is not null"),
+        u"create table ChequeLog (" + keyColumn(db) + u", ChequeID integer, Kind text, Operator text,"
+            u" LogTime timestamp, Target text, ZPHM text, JE numeric(12,2), SKR text, ZPLX text)",
+        QStringLiteral("create index ChequeLog_ChequeID on ChequeLog (ChequeID)"),
+    };
+}
+
 // The statements of each version, from version 1 up to Version; an upgrade runs those
 // after the file's version. A new version is one more function here.
 using VersionStatements = QStringList (*)(const QSqlDatabase &db);
-constexpr VersionStatements Versions[] = {version1, version2};
+constexpr VersionStatements Versions[] = {version1, version2, version3};
 static_assert(std::size(Versions) == Version);
 
 int pragma(QSqlDatabase db, const char *name, bool *ok)

@@ -7,8 +7,9 @@
 namespace Schema {
 // Marks in the SQLite header that tell our files from any other SQLite database.
 constexpr int ApplicationId = 0x5A415655; // "ZAVU"
-// The newest version, the one this program works with. Version 2 added the search index.
-constexpr int Version = 2;
+// The newest version, the one this program works with. Version 2 added the search index,
+// version 3 the void columns and the cheque log.
+constexpr int Version = 3;
 
 // Creates the tables of the newest version on an open, empty database, in one
 // transaction. Returns an error text, empty on success.

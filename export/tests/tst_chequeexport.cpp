@@ -58,7 +58,7 @@ struct Register {
         ChequeStore(db.data).Insert(other);
     }
 
-    ChequeFilter filter() const { return {Day, Day, false, {}, {}, {}}; }
+    ChequeFilter filter() const { return {Day, Day, false, {}, {}, {}, {}}; }
     QString file(const QString &name) const { return db.dir.filePath(name); }
 
     // The cells of a listed cheque as the grid shows them, amount with two decimals.

@@ -253,7 +253,8 @@ void tst_Query::listAndGrid()
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     const QStringList headers = {u"id"_qs,   u"出票日期"_qs, u"支票号码"_qs, u"支票类型"_qs,
                                  u"开户银行"_qs, u"银行账号"_qs, u"金额"_qs,     u"收款人"_qs,
-                                 u"附加信息"_qs, u"用途"_qs,     u"密码"_qs,     u"行号"_qs};
+                                 u"附加信息"_qs, u"用途"_qs,     u"密码"_qs,     u"行号"_qs,
+                                 u"状态"_qs,     u"作废原因"_qs, u"作废人"_qs,   u"作废时间"_qs};
     QCOMPARE(model->columnCount(), headers.size());
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), headers.at(column));

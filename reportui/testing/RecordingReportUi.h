@@ -26,8 +26,10 @@ public:
     bool printDialogAccepts = true; // false: the print dialog is cancelled
     // What the user does in the designer, e.g. move a field and save the template.
     std::function<void(Report &)> designerAction;
+    // What the user does in the preview: print or export through the caller's hooks.
+    std::function<void(const PreviewHooks &)> previewAction;
 
-    void ShowPreview(Report &report, QWidget *owner) override;
+    void ShowPreview(Report &report, QWidget *owner, const PreviewHooks &hooks = {}) override;
     PrintOutcome Print(Report &report, QWidget *owner) override;
     void Design(Report &report, QWidget *owner) override;
     bool HasPrinter(const QString &name) const override { return printers.contains(name); }

@@ -97,7 +97,7 @@ void compareWithPlainStatement(TDataConnect &data)
             const QList<qint64> expected = ids(data.OpenQuery(plain.sql, plain.values));
             QCOMPARE(ids(data.OpenQuery(indexed.sql, indexed.values)), expected);
             QCOMPARE(ids(store.List(filter)), expected);
-            QCOMPARE(store.Count(filter, everyIndex), qint64(expected.size()));
+            QCOMPARE(store.Totals(filter, everyIndex).rows, qint64(expected.size()));
             found += expected.size();
         }
     }
@@ -169,7 +169,7 @@ private Q_SLOTS:
         ChequeStore store(db.data);
         const qint64 kept = store.Insert(sample(ChequeTypes::Transfer().type, QStringLiteral("5"), QStringLiteral("1")));
         const qint64 newest = store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("6"), QStringLiteral("2")));
-        QVERIFY(store.Delete(newest));
+        QVERIFY(store.Delete(newest, u"admin"_qs));
         // Keys are never reused: a key held elsewhere (the query form's list, an open
         // entry form) never comes to mean another cheque.
         const qint64 next = store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("7"), QStringLiteral("3")));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         db.data.CloseDB();
         QCOMPARE(store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("8"))), 0);
         QVERIFY(!store.Update(sample(ChequeTypes::Cash().type, QStringLiteral("8"))));
-        QVERIFY(!store.Delete(kept));
+        QVERIFY(!store.Delete(kept, u"admin"_qs));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, store.Load(kept));
         QVERIFY(db.data.Reconnect());
         QCOMPARE(numbers(db.data), (QStringList{"1", "3"}));
@@ -208,7 +208,7 @@ private Q_SLOTS:
         store.Insert(sample(cash, QStringLiteral("5"), QStringLiteral("c5")));
         store.Insert(sample(QStringLiteral("其他支票"), QStringLiteral("0"), QStringLiteral("x0")));
 
-        QVERIFY(what == 0 ? store.Delete(paid) : what == 1 ? store.RemoveUnfinished(transfer) : store.RemoveUnfinished());
+        QVERIFY(what == 0 ? store.Delete(paid, u"admin"_qs) : what == 1 ? store.RemoveUnfinished(transfer) : store.RemoveUnfinished());
         QCOMPARE(numbers(db.data), left);
     }
 

@@ -280,7 +280,7 @@ private Q_SLOTS:
         filter.end = QDate(2026, 12, 31);
         filter.textFilters = true;
         filter.payee = u"华东"_qs;
-        QCOMPARE(ChequeStore(data).Count(filter, {false, true, false}), qint64(1)); // by the index
+        QCOMPARE(ChequeStore(data).Totals(filter, {false, true, false}).rows, qint64(1)); // by the index
 
         const QStringList copies = QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v1-*.bak")});
         QCOMPARE(copies.size(), 1);
