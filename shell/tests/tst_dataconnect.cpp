@@ -250,10 +250,19 @@ private Q_SLOTS:
         QCOMPARE(t.data.WithLastError(QStringLiteral("保存失败！")), QStringLiteral("保存失败！"));
     }
 
-    // A register of version 1 is upgraded when opened: a safety copy of it beside it,
-    // owner-only, every row kept, the search index filled; opening it again changes nothing.
+    void upgradesAnOlderRegister_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+    }
+
+    // A register of an older version is upgraded when opened: a safety copy of it beside it,
+    // owner-only, every row kept, the search index filled, no cheque void and an empty log;
+    // opening it again changes nothing.
     void upgradesAnOlderRegister()
     {
+        QFETCH(int, version);
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
         const QString dump = QStringLiteral("select ID, CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH from BCheckList"
@@ -261,7 +270,7 @@ private Q_SLOTS:
         QStringList before;
         {
             SideConnection file(path);
-            QCOMPARE(Schema::CreateVersion(file.db(), 1), QString());
+            QCOMPARE(Schema::CreateVersion(file.db(), version), QString());
             QSqlQuery q(file.db());
             QVERIFY(q.exec(QStringLiteral("insert into QNUser (UserName, Psw) values ('admin', 'hash')")));
             QVERIFY(q.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH) values"
@@ -281,8 +290,13 @@ private Q_SLOTS:
         filter.textFilters = true;
         filter.payee = u"华东"_qs;
         QCOMPARE(ChequeStore(data).Totals(filter, {false, true, false}).rows, qint64(1)); // by the index
+        QCOMPARE(rows(data.database(), u"select count(*) from ChequeLog union all select count(*) from BCheckList"
+                                       u" where VoidReason is null and VoidBy is null and VoidTime is null"_qs),
+                 QStringList({u"0/4"_qs, u"2/4"_qs}));
+        QCOMPARE(ChequeStore(data).List(filter)->value(u"状态"_qs).toString(), u"未打印"_qs);
 
-        const QStringList copies = QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v1-*.bak")});
+        const QStringList copies =
+            QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v%1-*.bak").arg(version)});
         QCOMPARE(copies.size(), 1);
         const QString copy = program.filePath(copies.first());
         QCOMPARE(contents(copy), original);
