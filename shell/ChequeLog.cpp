@@ -5,11 +5,12 @@
 
 namespace {
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
 }
 
 QString ChequeLog::PrintCount(const QString &chequeKey)
 {
+    // The kinds are ChequeLogKind::Print and Reprint, written out: the statement is part
+    // of the list's, whose values are bound in their own order.
     return u"(select count(*) from ChequeLog where ChequeLog.ChequeID = " + chequeKey
         + u" and ChequeLog.Kind in ('打印', '重打'))";
 }
@@ -39,17 +40,15 @@ bool ChequeLog::RecordPrint(qint64 chequeId, const QString &operatorName, const 
 {
     // Print or reprint is decided in the insert itself, so that two prints never both count
     // as the first.
-    QVariantList values{chequeId};
-    values << InsertValues(chequeId, operatorName, printer);
-    return data_.ExecCommand(InsertStatement(u"case when " + PrintCount(QStringLiteral("?")) + u" > 0 then '重打' else '打印' end"),
-                             values);
+    return data_.ExecCommand(
+        InsertStatement(u"case when " + PrintCount(QStringLiteral("?")) + u" > 0 then '重打' else '打印' end"),
+        QVariantList{chequeId} + InsertValues(chequeId, operatorName, printer));
 }
 
 bool ChequeLog::RecordExport(qint64 chequeId, const QString &kind, const QString &operatorName, const QString &file)
 {
-    QVariantList values{kind};
-    values << InsertValues(chequeId, operatorName, file);
-    return data_.ExecCommand(InsertStatement(QStringLiteral("?")), values);
+    return data_.ExecCommand(InsertStatement(QStringLiteral("?")),
+                             QVariantList{kind} + InsertValues(chequeId, operatorName, file));
 }
 
 QList<ChequeLogEntry> ChequeLog::Entries(qint64 chequeId)

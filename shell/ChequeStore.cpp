@@ -219,8 +219,8 @@ bool ChequeStore::Delete(qint64 id, const QString &operatorName)
     QSqlDatabase db = data_.database();
     if (!db.transaction())
         return false;
-    if (data_.ExecCommand(ChequeLog::InsertStatement(u"'" + ChequeLogKind::Deletion + u"'"),
-                          ChequeLog::InsertValues(id, operatorName, {}))
+    if (data_.ExecCommand(ChequeLog::InsertStatement(QStringLiteral("?")),
+                          QVariantList{ChequeLogKind::Deletion} + ChequeLog::InsertValues(id, operatorName, {}))
         && data_.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id}) && db.commit())
         return true;
     db.rollback();
@@ -336,12 +336,13 @@ std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, con
 ListTotals ChequeStore::Totals(const ChequeFilter &filter, const SearchPlan &plan)
 {
     // Every row's amount in whole fen, summed as integers: exact on both engines. All the
-    // rows are counted and summed in the list's index, and the few void ones subtracted,
-    // found by their own small index.
-    SqlStatement statement = listConditions(filter, plan);
-    statement.sql.prepend(QStringLiteral("select count(*), sum(cast(round(JE * 100) as bigint)) from BCheckList"));
-    const auto all = data_.OpenQuery(statement.sql, statement.values);
-    const auto voided = data_.OpenQuery(statement.sql + u" and VoidTime is not null", statement.values);
+    // rows are counted and summed as the plan finds them, and the few void ones subtracted,
+    // found by their own small index (the search index would only slow that down).
+    const QString sum = QStringLiteral("select count(*), sum(cast(round(JE * 100) as bigint)) from BCheckList");
+    const SqlStatement listed = listConditions(filter, plan);
+    const SqlStatement voids = listConditions(filter, {});
+    const auto all = data_.OpenQuery(sum + listed.sql, listed.values);
+    const auto voided = data_.OpenQuery(sum + voids.sql + u" and VoidTime is not null", voids.values);
     return {all->value(0).toLongLong(), voided->value(0).toLongLong(),
             all->value(1).toLongLong() - voided->value(1).toLongLong()};
 }
