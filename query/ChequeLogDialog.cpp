@@ -1,5 +1,7 @@
 #include "ChequeLogDialog.h"
 
+#include "ChequeExport.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,13 +27,15 @@ ChequeLogDialog::ChequeLogDialog(const QString &chequeNumber, const QList<Cheque
     table_->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < entries.size(); ++row) {
         const ChequeLogEntry &entry = entries.at(row);
-        const QStringList cells{entry.time, entry.kind, entry.operatorName, entry.target, entry.amount};
+        const QStringList cells{entry.time, entry.kind, entry.operatorName, entry.target,
+                                FenText(AmountInFen(entry.amount))};
         for (int column = 0; column < cells.size(); ++column)
             table_->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }
     table_->resizeColumnsToContents();
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("关闭"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     if (entries.isEmpty())
