@@ -35,6 +35,14 @@ ChequeRecord sample(const QString &type, const QString &amount, const QString &n
     return c;
 }
 
+// The list of the day the sample cheques are issued.
+ChequeFilter sampleDay()
+{
+    ChequeFilter filter;
+    filter.begin = filter.end = QDate(2026, 12, 13);
+    return filter;
+}
+
 QStringList fieldsOf(const ChequeRecord &c)
 {
     return {QString::number(c.id), c.date.toString(Qt::ISODate), c.number, c.type, c.bankName, c.account,
@@ -230,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(log.RecordPrint(printed, u"乙"_qs, u"LQ-630K"_qs));
         QVERIFY(log.RecordPrint(printed + 100, u"乙"_qs, u"LQ-630K"_qs)); // no cheque, nothing logged
 
-        ChequeFilter filter{QDate(2026, 12, 13), QDate(2026, 12, 13)};
+        ChequeFilter filter = sampleDay();
         auto statuses = [&] {
             QStringList shown;
             for (auto row = store.List(filter); row->isValid(); row->next())
@@ -276,7 +284,7 @@ private Q_SLOTS:
             ids << store.Insert(sample(transfer, amount));
         store.Insert(sample(transfer, u"0"_qs)); // unfinished: not listed
         QVERIFY(store.Void(ids.at(4), u"x"_qs, u"甲"_qs));
-        const ChequeFilter filter{QDate(2026, 12, 13), QDate(2026, 12, 13)};
+        const ChequeFilter filter = sampleDay();
         const ListTotals totals = store.Totals(filter, store.Plan(filter));
         QCOMPARE(totals.rows, qint64(7));
         QCOMPARE(totals.voided, qint64(1));
@@ -309,7 +317,7 @@ private Q_SLOTS:
         }
         QVERIFY(ChequeLog(db.data).RecordPrint(ids.at(5), u"甲"_qs, {}));
         QVERIFY(store.Void(ids.at(9), u"x"_qs, u"甲"_qs));
-        ChequeFilter filter{QDate(2026, 12, 13), QDate(2026, 12, 13)};
+        ChequeFilter filter = sampleDay();
         filter.order = {column, descending};
         const SearchPlan plan = store.Plan(filter);
 
