@@ -1,6 +1,7 @@
 // zavuve-admin print: stored cheques through the print pipeline, each with the layout of its type.
 #include "Commands.h"
 
+#include "ChequeLog.h"
 #include "ChequePrintJob.h"
 #include "ChequeReport.h"
 #include "ChequeStore.h"
@@ -10,8 +11,20 @@
 #include "Render.h"
 #include "ReportUi.h"
 
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 constexpr double PngDpi = 200;
+
+// Who prints, as the cheque log names it: this program and the system user running it.
+QString logOperator()
+{
+    const passwd *user = getpwuid(getuid());
+    return QStringLiteral("zavuve-admin (%1)").arg(user ? QString::fromLocal8Bit(user->pw_name) : QString::number(getuid()));
+}
 
 struct PreparedCheque {
     qint64 id = 0;
@@ -90,6 +103,11 @@ int PrintCommand(const QStringList &args, CommandIo &io)
     TDataConnect data;
     if (!data.ConnectFile(dbPath))
         return command.Failure(dbPath + u" 不是本系统的数据库", io);
+    // A cheque printed or written stays so; a log that could not be written is said.
+    auto logged = [&](bool ok) {
+        if (!ok)
+            io.err << data.WithLastError(QStringLiteral("打印记录没有保存")) << "\n";
+    };
     // Every cheque is prepared before anything prints or is written: an unknown id or a
     // bad template stops the job with nothing done.
     for (PreparedCheque &cheque : cheques)
@@ -114,8 +132,12 @@ int PrintCommand(const QStringList &args, CommandIo &io)
             ExportPng(all, 0, pngFile, PngDpi, RenderTarget::Paper, &error, placement);
         if (!error.isEmpty())
             return command.Failure(error, io);
-        for (const PreparedCheque &cheque : cheques)
+        for (const PreparedCheque &cheque : cheques) {
+            for (const auto &[file, kind] : {std::pair{pdfFile, ChequeLogKind::ExportPdf}, std::pair{pngFile, ChequeLogKind::ExportPng}})
+                if (!file.isEmpty())
+                    logged(ChequeLog(data).RecordExport(cheque.id, kind, logOperator(), QFileInfo(file).absoluteFilePath()));
             io.out << cheque.type << " " << cheque.id << " rendered\n";
+        }
         return ExitDone;
     }
 
@@ -137,6 +159,7 @@ int PrintCommand(const QStringList &args, CommandIo &io)
                                        .arg(done)
                                        .arg(why),
                                    io);
+        logged(ChequeLog(data).RecordPrint(cheque.id, logOperator(), PrinterNameFor(target)));
         io.out << cheque.type << " " << cheque.id << " sent to " << PrinterNameFor(target) << "\n";
     }
     return ExitDone;

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -18,6 +19,9 @@ namespace {
 const QString IdColumn = QStringLiteral("id");
 const QString DateColumn = QStringLiteral("出票日期");
 const QString AmountColumn = QStringLiteral("金额");
+const QString StatusColumn = QStringLiteral("状态");
+const QString VoidTimeColumn = QStringLiteral("作废时间");
+const QString VoidStatus = QStringLiteral("已作废");
 
 enum class Kind { Date, Amount, Text };
 
@@ -166,11 +170,19 @@ public:
                 error = cell(worksheet_write_number(sheet_, totalRow, col, total, total_));
                 continue;
             }
-            // A formula, so that the total follows a cell the accountant corrects; its
-            // cached value is the exact sum, shown before any recalculation.
-            char range[32];
+            // A formula, so that the total follows a cell the accountant corrects, leaving
+            // out the void cheques; its cached value is the exact sum, shown before any
+            // recalculation.
+            char range[32], statusRange[32];
             lxw_rowcol_to_range(range, 1, col, row_, col);
-            const QByteArray formula = "=SUM(" + QByteArray(range) + ")";
+            const auto status = std::find_if(columns.begin(), columns.end(),
+                                             [](const Column &c) { return c.name == StatusColumn; });
+            QByteArray formula = "=SUM(" + QByteArray(range) + ")";
+            if (status != columns.end()) {
+                const lxw_col_t statusCol = lxw_col_t(status - columns.begin());
+                lxw_rowcol_to_range(statusRange, 1, statusCol, row_, statusCol);
+                formula = "=SUMIF(" + QByteArray(statusRange) + ",\"<>" + VoidStatus.toUtf8() + "\"," + range + ")";
+            }
             error = cell(worksheet_write_formula_num(sheet_, totalRow, col, formula.constData(), total_, total));
         }
         lxw_workbook *book = std::exchange(book_, nullptr);
@@ -290,10 +302,12 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
         std::unique_ptr<TableWriter> writer = makeWriter(format, temporary);
         QString error = writer->Header(columns);
         qint64 totalFen = 0;
+        const int voidTime = query.record().indexOf(VoidTimeColumn);
         while (error.isEmpty() && query.next()) {
             error = writer->Row(columns, query);
+            const bool isVoid = voidTime >= 0 && !query.value(voidTime).isNull();
             for (const Column &column : columns)
-                if (column.kind == Kind::Amount)
+                if (column.kind == Kind::Amount && !isVoid)
                     totalFen += AmountInFen(query.value(column.field));
             ++result.rows;
         }

@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "PrinterSettings.h"
 #include "ReportUi.h"
+#include "Session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,39 @@ ChequePrintPipeline::~ChequePrintPipeline() = default;
 void ChequePrintPipeline::warn(QWidget *owner, const QString &text)
 {
     dialogs_.Warning(owner, text, Caption);
+}
+
+QString ReprintQuestion(const ChequeState &state)
+{
+    if (state.isVoid)
+        return QStringLiteral("该支票已作废，确定还要打印吗？");
+    if (state.prints > 0)
+        return QStringLiteral("该支票已打印 %1 次，确定要再次打印吗？").arg(state.prints);
+    return {};
+}
+
+bool ChequePrintPipeline::mayPrint(qint64 chequeId, QWidget *owner)
+{
+    QString question;
+    try {
+        question = ReprintQuestion(ChequeLog(data_).State(chequeId));
+    } catch (const DatabaseError &e) {
+        warn(owner, e.message());
+        return false;
+    }
+    return question.isEmpty() || dialogs_.Question(owner, question, QStringLiteral("提示"));
+}
+
+void ChequePrintPipeline::log(qint64 chequeId, const PreviewOutput &output, QWidget *owner)
+{
+    ChequeLog log(data_);
+    const bool logged = output.kind == PreviewOutput::Kind::Print
+        ? log.RecordPrint(chequeId, CurrentUserName, output.target)
+        : log.RecordExport(chequeId,
+                           output.kind == PreviewOutput::Kind::Pdf ? ChequeLogKind::ExportPdf : ChequeLogKind::ExportPng,
+                           CurrentUserName, output.target);
+    if (!logged)
+        warn(owner, data_.WithLastError(QStringLiteral("提示：支票已输出，但打印记录没有保存！")));
 }
 
 void ChequePrintPipeline::design(const QString &chequeType, QWidget *owner)
@@ -78,13 +112,17 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
             warn(owner, PrinterSettings::MissingPrinterMessage(printer) + QStringLiteral("（支票已保存。）"));
             return;
         }
+        if (!mayPrint(chequeId, owner))
+            return;
         report_.Layout().options.showPrintDialog = false;
         if (!report_.PrepareReport()) {
             warn(owner, report_.ErrorString());
             return;
         }
         const PrintOutcome printed = ui_.Print(report_, owner);
-        if (printed.status == PrintOutcome::Status::Failed || printed.status == PrintOutcome::Status::NothingToPrint)
+        if (printed.Printed())
+            log(chequeId, {PreviewOutput::Kind::Print, printed.printer}, owner);
+        else if (printed.status == PrintOutcome::Status::Failed || printed.status == PrintOutcome::Status::NothingToPrint)
             warn(owner, printed.message + QStringLiteral("（支票已保存。）"));
         return;
     }
@@ -93,7 +131,9 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
             warn(owner, report_.ErrorString());
             return;
         }
-        ui_.ShowPreview(report_, owner);
+        ui_.ShowPreview(report_, owner,
+                        {[this, chequeId](QWidget *preview) { return mayPrint(chequeId, preview); },
+                         [this, chequeId, owner](const PreviewOutput &output) { log(chequeId, output, owner); }});
         return;
     case ChequeAction::Design:
         design(chequeType, owner);
@@ -116,7 +156,9 @@ QString ChequePrintPipeline::PrintQuietly(qint64 chequeId, const QString &cheque
     if (!report_.PrepareReport())
         return report_.ErrorString();
     const PrintOutcome printed = ui_.Print(report_, owner);
-    if (printed.Printed())
+    if (printed.Printed()) {
+        log(chequeId, {PreviewOutput::Kind::Print, printed.printer}, owner);
         return {};
+    }
     return printed.message.isEmpty() ? QStringLiteral("打印已取消") : printed.message;
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The print pipeline of one printing form: its own report object (frxWReport1 on the
 // transfer cheque form, frxReport1 on the cash cheque form) with the report functions
-// registered, and the print, preview and design commands for a stored cheque.
+// registered, and the print, preview and design commands for a stored cheque. Every print
+// and every PDF or PNG export of a cheque goes into the cheque log, under the logged-in
+// operator; printing a cheque that was printed before, or is void, asks first.
+#include "ChequeLog.h"
 #include "ChequePrinting.h"
 #include "Report.h"
+#include "ReportUi.h"
 #include "Services.h"
 
 #include <QObject>
 #include <memory>
 
 class Dialogs;
-class ReportUi;
 class TDataConnect;
 
 class ChequePrintPipeline : public QObject, public ChequePrinting {
@@ -33,6 +36,10 @@ public:
 
 private:
     void warn(QWidget *owner, const QString &text);
+    // Whether the cheque may print: yes when it never printed, else as the cashier answers.
+    bool mayPrint(qint64 chequeId, QWidget *owner);
+    // Logs a print or an export of the cheque; a failure to log is shown, the output stands.
+    void log(qint64 chequeId, const PreviewOutput &output, QWidget *owner);
     void design(const QString &chequeType, QWidget *owner);
 
     TDataConnect &data_;
@@ -41,6 +48,9 @@ private:
     ReportUi &ui_;
     Report report_;
 };
+
+// The question before printing a cheque in that state again, empty when it needs none.
+QString ReprintQuestion(const ChequeState &state);
 
 // Creates a printing form (the entry forms, the query form) with its own print pipeline,
 // which lives as long as the form; more arguments go to the form's constructor.

@@ -1,18 +1,22 @@
 #include "ChequeListModel.h"
 
+#include "ChequeLog.h"
 #include "DConnect.h"
 #include "Fonts.h"
 
+#include <QColor>
 #include <QSqlRecord>
 
 #include <algorithm>
 #include <limits>
 
-void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &filter)
+void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
 {
+    ChequeFilter filter = shown;
+    filter.order = order_;
     ChequeStore store(data);
     const SearchPlan plan = store.Plan(filter);
-    const qint64 count = store.Count(filter, plan);
+    const ListTotals totals = store.Totals(filter, plan);
     auto first = store.ListPage(filter, plan, {{}, false, 0, PageSize});
     QStringList headers;
     const QSqlRecord record = first->record();
@@ -23,7 +27,8 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &filter)
     data_ = &data;
     filter_ = filter;
     plan_ = plan;
-    count_ = int(qMin<qint64>(count, std::numeric_limits<int>::max()));
+    totals_ = totals;
+    count_ = int(qMin<qint64>(totals.rows, std::numeric_limits<int>::max()));
     headers_ = headers;
     pages_.clear();
     pages_.insert(0, new Page(readPage(*first, false)));
@@ -35,6 +40,7 @@ void ChequeListModel::clear()
 {
     beginResetModel();
     data_ = nullptr;
+    totals_ = {};
     count_ = 0;
     headers_.clear();
     pages_.clear();
@@ -68,16 +74,18 @@ ChequeListModel::Page ChequeListModel::readPage(QSqlQuery &rows, bool reversed)
     return page;
 }
 
-// The statement's stretch for a page: after the key of a neighbouring page that is at
-// hand, otherwise counted from the nearer end of the list, so that the first and the last
-// pages and the pages beside those on show are read straight from the index.
+// The statement's stretch for a page: in the newest-first order after the key of a
+// neighbouring page that is at hand, otherwise counted from the nearer end of the list, so
+// that the first and the last pages and the pages beside those on show are read straight
+// from the index.
 ListRange ChequeListModel::rangeOf(int number) const
 {
     const qint64 first = qint64(number) * PageSize;
     const qint64 size = qMin<qint64>(PageSize, count_ - first);
-    if (const Page *before = pages_.object(number - 1); before && !before->isEmpty())
+    const bool byKey = filter_.order.column < 0;
+    if (const Page *before = pages_.object(number - 1); byKey && before && !before->isEmpty())
         return {before->last().at(Id).toLongLong(), false, 0, size};
-    if (const Page *after = pages_.object(number + 1); after && !after->isEmpty())
+    if (const Page *after = pages_.object(number + 1); byKey && after && !after->isEmpty())
         return {after->first().at(Id).toLongLong(), true, 0, size};
     const qint64 fromEnd = count_ - first - size;
     if (first <= fromEnd)
@@ -112,13 +120,17 @@ QVariant ChequeListModel::data(const QModelIndex &index, int role) const
         return SansFont(11, true);
     if (role == Qt::TextAlignmentRole && index.column() == Amount)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ForegroundRole)
         return {};
     const Page *rows = page(index.row() / PageSize);
     const int row = index.row() % PageSize;
     if (!rows || row >= rows->size())
         return {};
+    if (role == Qt::ForegroundRole)
+        return rows->at(row).at(VoidTime).isNull() ? QVariant() : QVariant(QColor(Qt::gray));
     const QVariant value = rows->at(row).at(index.column());
+    if (index.column() == VoidTime)
+        return ChequeLog::TimeText(value);
     if (index.column() == Amount && role == Qt::DisplayRole) {
         bool ok = false;
         const double amount = value.toDouble(&ok);

@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the cheque list as the grid shows them: counted at once, so the scroll bar
 // is true from the start, and read a page at a time as the grid shows them, so that no
-// list, however long, is held in memory. Amounts with two decimals, and a marker beside
-// the active row.
+// list, however long, is held in memory. Amounts with two decimals, void cheques greyed,
+// and a marker beside the active row.
 #include "ChequeStore.h"
 
 #include <QAbstractTableModel>
@@ -15,16 +15,26 @@ class ChequeListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Columns of the list (see ChequeStore::List).
-    enum Column { Id, Date, Number, Type, Bank, Account, Amount, Payee, Note, Purpose, Password, LineCode };
+    enum Column {
+        Id, Date, Number, Type, Bank, Account, Amount, Payee, Note, Purpose, Password, LineCode,
+        Status, VoidReason, VoidBy, VoidTime
+    };
     // Rows read in one statement.
     static constexpr int PageSize = 256;
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Shows the list of filter on data's register: its count and its first page are read
-    // here, the other pages when they are shown. Throws DatabaseError, and then keeps the
-    // list it showed.
+    // Shows the list of filter on data's register, in the model's order: its totals and its
+    // first page are read here, the other pages when they are shown. Throws DatabaseError,
+    // and then keeps the list it showed.
     void setList(TDataConnect &data, const ChequeFilter &filter);
+    // The order of the lists shown from now on (newest first by default); the list on show
+    // keeps its order until setList.
+    void setOrder(const ListOrder &order) { order_ = order; }
+    // The filter of the list on show, with its order.
+    const ChequeFilter &filter() const { return filter_; }
+    // The count, void count and sum of the list on show.
+    const ListTotals &totals() const { return totals_; }
     // Shows no list.
     void clear();
 
@@ -49,6 +59,8 @@ private:
     TDataConnect *data_ = nullptr;
     ChequeFilter filter_;
     SearchPlan plan_;
+    ListOrder order_;
+    ListTotals totals_;
     int count_ = 0;
     QStringList headers_;
     // The pages read last; a page is found from a neighbour's key where one is at hand.

@@ -56,9 +56,11 @@ QString ListReport::Prepare(const ChequeFilter &filter)
     // be off by a fen on a long list.
     const std::unique_ptr<QSqlQuery> list = runForward(data_, statement);
     const int amount = list->record().indexOf(ListLayout::AmountField);
+    const int voidTime = list->record().indexOf(QStringLiteral("作废时间"));
     qint64 fen = 0;
     for (rows_ = 0; list->next(); ++rows_)
-        fen += AmountInFen(list->value(amount));
+        if (list->isNull(voidTime)) // void cheques are listed but not counted in the total
+            fen += AmountInFen(list->value(amount));
     if (list->lastError().isValid())
         return list->lastError().text();
 

@@ -3,11 +3,13 @@
 #include "AppEnvironment.h"
 #include "BaseDataTable.h"
 #include "ChequeListModel.h"
+#include "ChequeLogDialog.h"
 #include "ChequeWidgets.h"
 #include "EntryForms.h"
 #include "Fonts.h"
 #include "ListPrintPipeline.h"
 #include "Services.h"
+#include "Session.h"
 #include "WorkForms.h"
 
 #include <QCloseEvent>
@@ -29,7 +31,7 @@
 namespace {
 
 // Widths of the list's columns before the user resizes them; the id column is hidden.
-const QList<int> DefaultWidths = {0, 80, 80, 90, 150, 150, 90, 170, 120, 90, 110, 100};
+const QList<int> DefaultWidths = {0, 80, 80, 90, 150, 150, 90, 170, 120, 90, 110, 100, 90, 120, 70, 130};
 
 QLabel *label(QWidget *parent, const QString &text, int left, int top, int width = -1, int height = 13)
 {
@@ -72,6 +74,9 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     connect(Button4, &QPushButton::clicked, this, &TfrmQuery::Button4Click);
     connect(btnExportExcel, &QPushButton::clicked, this, &TfrmQuery::btnExportExcelClick);
     connect(btnExportCsv, &QPushButton::clicked, this, &TfrmQuery::btnExportCsvClick);
+    connect(btnVoid, &QPushButton::clicked, this, &TfrmQuery::btnVoidClick);
+    connect(btnLog, &QPushButton::clicked, this, &TfrmQuery::btnLogClick);
+    connect(DBAdvGrid1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &TfrmQuery::SortList);
     connect(DBAdvGrid1, &QTableView::doubleClicked, this, &TfrmQuery::DBAdvGrid1DblClick);
     // Enter in a filter runs the query, as "查询" does.
     for (QLineEdit *filter : {edtZPHM, cbbSKR->lineEdit(), cbbUse->lineEdit()})
@@ -102,6 +107,8 @@ void TfrmQuery::buildControls()
     Button4 = button(Panel1, "Button4", QStringLiteral("关闭"), 336, 8);
     btnExportExcel = button(Panel1, "btnExportExcel", QStringLiteral("导出Excel"), 416, 8);
     btnExportCsv = button(Panel1, "btnExportCsv", QStringLiteral("导出CSV"), 496, 8);
+    btnVoid = button(Panel1, "btnVoid", QStringLiteral("作废"), 576, 8);
+    btnLog = button(Panel1, "btnLog", QStringLiteral("打印记录"), 656, 8);
 
     GroupBox1 = new QGroupBox(QStringLiteral("查询条件"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -161,6 +168,10 @@ void TfrmQuery::buildControls()
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
+    // A click on a column header sorts by it; until then the list is newest first.
+    header->setSectionsClickable(true);
+    header->setSortIndicator(-1, Qt::DescendingOrder);
+    header->setSortIndicatorShown(true);
     QHeaderView *indicator = DBAdvGrid1->verticalHeader();
     indicator->setFixedWidth(20);
     indicator->setSectionResizeMode(QHeaderView::Fixed);
@@ -172,6 +183,10 @@ void TfrmQuery::buildControls()
     layout->setSpacing(0);
     layout->addWidget(Panel1);
     layout->addWidget(DBAdvGrid1, 1);
+    lblTotals = new QLabel(this);
+    lblTotals->setObjectName(QStringLiteral("lblTotals"));
+    lblTotals->setContentsMargins(6, 3, 6, 3);
+    layout->addWidget(lblTotals);
 }
 
 void TfrmQuery::showEvent(QShowEvent *event)
@@ -219,7 +234,11 @@ bool TfrmQuery::DoQuery(bool textFilters)
     filter.number = edtZPHM->text();
     filter.payee = cbbSKR->currentText();
     filter.purpose = cbbUse->currentText();
+    return showList(filter);
+}
 
+bool TfrmQuery::showList(const ChequeFilter &filter)
+{
     QList<int> widths;
     QHeaderView *header = DBAdvGrid1->horizontalHeader();
     for (int column = 0; column < model_->columnCount(); ++column)
@@ -234,11 +253,28 @@ bool TfrmQuery::DoQuery(bool textFilters)
         reportError(error.message());
         return false;
     }
-    lastFilter_ = filter;
     setupColumns(widths);
     if (model_->rowCount() > 0)
         DBAdvGrid1->setCurrentIndex(model_->index(0, ChequeListModel::Date));
+    const ListTotals &totals = model_->totals();
+    lblTotals->setText(QStringLiteral("共 %1 张支票（其中作废 %2 张），未作废合计 %3 元")
+                           .arg(totals.rows)
+                           .arg(totals.voided)
+                           .arg(FenText(totals.fen)));
     return true;
+}
+
+void TfrmQuery::refreshList()
+{
+    const QModelIndex current = DBAdvGrid1->currentIndex();
+    if (showList(model_->filter()) && current.isValid() && current.row() < model_->rowCount())
+        DBAdvGrid1->setCurrentIndex(model_->index(current.row(), current.column()));
+}
+
+void TfrmQuery::SortList(int column, Qt::SortOrder order)
+{
+    model_->setOrder({column, order == Qt::DescendingOrder});
+    showList(model_->filter());
 }
 
 void TfrmQuery::setupColumns(const QList<int> &widths)
@@ -286,18 +322,103 @@ void TfrmQuery::Button5Click()
 
 void TfrmQuery::DBAdvGrid1DblClick()
 {
-    Button5Click();
+    if (DBAdvGrid1->currentIndex().column() == ChequeListModel::Status)
+        btnLogClick();
+    else
+        Button5Click();
 }
 
 void TfrmQuery::Button7Click()
 {
-    if (!services_.dialogs.Question(this, QStringLiteral("您确定要删除选择行的数据吗？"), QStringLiteral("提示")))
-        return;
+    const QString question = QStringLiteral("您确定要删除选择行的数据吗？");
     const QString id = CurrentId();
+    ChequeState state;
+    try {
+        if (!id.isEmpty())
+            state = ChequeLog(services_.data).State(id.toLongLong());
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+        return;
+    }
+    if (state.prints > 0 && !state.isVoid) {
+        // A printed cheque is better voided: it stays in the register, out of the totals.
+        const Dialogs::Choice choice = services_.dialogs.YesNoCancel(
+            this,
+            QStringLiteral("该支票已打印 %1 次。已打印的支票最好作废而不删除：作废的支票留在登记中，不计入合计。\n\n"
+                           "选“是”作废该支票，选“否”仍然删除，选“取消”不做任何操作。")
+                .arg(state.prints),
+            QStringLiteral("提示"));
+        if (choice == Dialogs::Choice::Yes)
+            VoidCheque(id.toLongLong());
+        if (choice != Dialogs::Choice::No)
+            return;
+    } else if (!services_.dialogs.Question(this, state.isVoid ? QStringLiteral("该支票已作废。") + question : question,
+                                           QStringLiteral("提示"))) {
+        return;
+    }
     // A failed deletion is not reported: the list is run again and still shows the row.
     if (!id.isEmpty())
-        ChequeStore(services_.data).Delete(id.toLongLong());
+        ChequeStore(services_.data).Delete(id.toLongLong(), CurrentUserName);
     DoQuery(true);
+}
+
+void TfrmQuery::btnVoidClick()
+{
+    const QString id = CurrentId();
+    if (id.isEmpty()) {
+        services_.dialogs.Notice(QStringLiteral("提示：请选择有效的数据行！"));
+        return;
+    }
+    ChequeState state;
+    try {
+        state = ChequeLog(services_.data).State(id.toLongLong());
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+        return;
+    }
+    if (state.isVoid)
+        services_.dialogs.Notice(QStringLiteral("提示：该支票已经作废！"));
+    else if (state.prints == 0)
+        services_.dialogs.Notice(QStringLiteral("提示：该支票还没有打印，不需要作废；不用的支票可以删除。"));
+    else
+        VoidCheque(id.toLongLong());
+}
+
+void TfrmQuery::VoidCheque(qint64 id)
+{
+    const std::optional<QString> typed =
+        services_.dialogs.AskText(this, QStringLiteral("作废原因："), QStringLiteral("作废支票"));
+    if (!typed)
+        return;
+    const QString reason = typed->trimmed();
+    if (reason.isEmpty()) {
+        services_.dialogs.Notice(QStringLiteral("提示：请输入作废原因！"));
+        return;
+    }
+    if (!ChequeStore(services_.data).Void(id, reason, CurrentUserName)) {
+        reportError(services_.data.WithLastError(QStringLiteral("提示：支票没有作废！")));
+        return;
+    }
+    refreshList();
+}
+
+void TfrmQuery::btnLogClick()
+{
+    const QString id = CurrentId();
+    if (id.isEmpty()) {
+        services_.dialogs.Notice(QStringLiteral("提示：请选择有效的数据行！"));
+        return;
+    }
+    QList<ChequeLogEntry> entries;
+    try {
+        entries = ChequeLog(services_.data).Entries(id.toLongLong());
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+        return;
+    }
+    auto *dialog =
+        new ChequeLogDialog(model_->text(DBAdvGrid1->currentIndex().row(), ChequeListModel::Number), entries, this);
+    dialog->show();
 }
 
 void TfrmQuery::Button2Click()
@@ -333,9 +454,24 @@ QList<int> TfrmQuery::SelectedRows() const
 
 void TfrmQuery::PrintSelected(const QList<int> &rows)
 {
-    if (!printing_
-        || !services_.dialogs.Question(this, QStringLiteral("确定打印选中的 %1 张支票吗？").arg(rows.size()),
-                                       QStringLiteral("提示")))
+    if (!printing_)
+        return;
+    // One question for all, which says how many were printed before or are void.
+    QString question = QStringLiteral("确定打印选中的 %1 张支票吗？").arg(rows.size());
+    int printed = 0, voided = 0;
+    try {
+        for (const int row : rows) {
+            const ChequeState state = ChequeLog(services_.data).State(model_->text(row, ChequeListModel::Id).toLongLong());
+            printed += state.prints > 0 ? 1 : 0;
+            voided += state.isVoid ? 1 : 0;
+        }
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+        return;
+    }
+    if (printed > 0 || voided > 0)
+        question += QStringLiteral("\n其中 %1 张已打印过，%2 张已作废。").arg(printed).arg(voided);
+    if (!services_.dialogs.Question(this, question, QStringLiteral("提示")))
         return;
     for (int done = 0; done < rows.size(); ++done) {
         const int row = rows.at(done);
@@ -364,7 +500,7 @@ void TfrmQuery::PrepareListPrint()
         ownListPrinting_ = std::make_unique<ListPrintPipeline>(services_.data, services_.dialogs);
         listPrinting_ = ownListPrinting_.get();
     }
-    listPrinting_->Run(lastFilter_, this);
+    listPrinting_->Run(model_->filter(), this);
 }
 
 void TfrmQuery::btnExportExcelClick()
@@ -382,7 +518,7 @@ void TfrmQuery::ExportList(ExportFormat format)
     const bool csv = format == ExportFormat::Csv;
     const QString suffix = csv ? QStringLiteral("csv") : QStringLiteral("xlsx");
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(DefaultExportName(lastFilter_.begin, lastFilter_.end, format));
+                                  .filePath(DefaultExportName(model_->filter().begin, model_->filter().end, format));
     QString fileName = services_.dialogs.SaveFileName(
         this, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"), suggested,
         csv ? QStringLiteral("CSV 文件 (*.csv)") : QStringLiteral("Excel 工作簿 (*.xlsx)"));
@@ -391,7 +527,7 @@ void TfrmQuery::ExportList(ExportFormat format)
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += u'.' + suffix;
     // The list on show, read again with its filter: the grid may not have fetched every row.
-    const ExportResult result = ExportChequeList(services_.data, lastFilter_, format, fileName);
+    const ExportResult result = ExportChequeList(services_.data, model_->filter(), format, fileName);
     if (!result.Ok()) {
         reportError(result.error);
         return;

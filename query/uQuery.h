@@ -1,6 +1,7 @@
 #pragma once
 // The cheque query form: lists the stored cheques by issue date, number, payee and
-// purpose, and reopens, reprints or deletes them, or prints the list.
+// purpose, sorted by a column the cashier clicks, with their count and total; reopens,
+// reprints, voids or deletes them, shows a cheque's print log, or prints the list.
 #include "ChequeExport.h"
 #include "ChequeStore.h"
 
@@ -14,6 +15,7 @@ class ListPrinting;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -39,8 +41,11 @@ public:
     void FormShow();
     void Button6Click(); // 查询
     void Button5Click(); // 编辑
+    // On the status column: the cheque's log; elsewhere: 编辑.
     void DBAdvGrid1DblClick();
     void Button7Click(); // 删除
+    void btnVoidClick(); // 作废
+    void btnLogClick();  // 打印记录
     void Button2Click(); // 打印
     void Button3Click(); // 打印列表
     void Button4Click(); // 关闭
@@ -60,6 +65,8 @@ public:
     QPushButton *Button4;
     QPushButton *btnExportExcel;
     QPushButton *btnExportCsv;
+    QPushButton *btnVoid;
+    QPushButton *btnLog;
     QGroupBox *GroupBox1;
     QDateEdit *dtBegin;
     QDateEdit *dtEnd;
@@ -68,6 +75,7 @@ public:
     QComboBox *cbbUse;
     QPushButton *Button6;
     QTableView *DBAdvGrid1;
+    QLabel *lblTotals; // the status line: count and sum of the list
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -86,6 +94,14 @@ private:
     void PrepareListPrint();
     // Writes the list on show to a file the cashier chooses.
     void ExportList(ExportFormat format);
+    // Shows the list of filter, in the order the cashier chose; false after a database
+    // error, which is shown.
+    bool showList(const ChequeFilter &filter);
+    // Reads the list on show again, on the same row.
+    void refreshList();
+    void SortList(int column, Qt::SortOrder order);
+    // Voids the cheque of id after asking its reason.
+    void VoidCheque(qint64 id);
     void setupColumns(const QList<int> &widths);
     void reportError(const QString &message);
 
@@ -94,6 +110,5 @@ private:
     ListPrinting *listPrinting_ = nullptr;
     std::unique_ptr<ListPrinting> ownListPrinting_;
     ChequeListModel *model_;
-    ChequeFilter lastFilter_; // the filter of the list on show
     bool shown_ = false;
 };

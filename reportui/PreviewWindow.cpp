@@ -265,7 +265,11 @@ void PreviewWindow::Refresh()
 bool PreviewWindow::ExportPdfTo(const QString &fileName, QString *error)
 {
     PageProgress progress(Tr("正在导出PDF…"), this);
-    return ExportPdf(pages_, fileName, RenderTarget::Paper, error, {}, progress.Callback());
+    if (!ExportPdf(pages_, fileName, RenderTarget::Paper, error, {}, progress.Callback()))
+        return false;
+    if (hooks_.output)
+        hooks_.output({PreviewOutput::Kind::Pdf, fileName});
+    return true;
 }
 
 bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
@@ -278,15 +282,24 @@ bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
         if (!ExportPng(pages_, i, name, 200, RenderTarget::Paper, error))
             return false;
     }
-    if (PageCount() == 0 && error)
-        *error = Tr("报表没有页面，无法导出。");
-    return PageCount() > 0;
+    if (PageCount() == 0) {
+        if (error)
+            *error = Tr("报表没有页面，无法导出。");
+        return false;
+    }
+    if (hooks_.output)
+        hooks_.output({PreviewOutput::Kind::Png, fileName});
+    return true;
 }
 
 void PreviewWindow::PrintClicked()
 {
+    if (hooks_.mayPrint && !hooks_.mayPrint(this))
+        return;
     PageProgress progress(Tr("正在打印…"), this);
     const PrintOutcome outcome = PrintPages(pages_, true, this, placement_, progress.Callback());
+    if (outcome.Printed() && hooks_.output)
+        hooks_.output({PreviewOutput::Kind::Print, outcome.printer});
     if (!outcome.message.isEmpty())
         QMessageBox::information(this, Tr("提示"), outcome.message);
 }

@@ -54,6 +54,8 @@ public:
     QString PageText() const;
     QString ZoomText() const; // as the zoom box shows it
 
+    void SetHooks(const PreviewHooks &hooks) { hooks_ = hooks; }
+
     // Export without asking for a file name (the buttons ask first).
     bool ExportPdfTo(const QString &fileName, QString *error);
     bool ExportPngTo(const QString &fileName, QString *error);
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<PageSource> ownPages_;
     PageSource &pages_;
     PlacementForPrinter placement_;
+    PreviewHooks hooks_;
     int current_ = 0;
     double zoom_ = 1.0;
     PreviewPage *view_;

@@ -62,7 +62,7 @@ PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, cons
     QString error;
     if (RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform(),
                     stopping, &error))
-        return {};
+        return {PrintOutcome::Status::Printed, QString(), printer.printerName()};
     if (error.isEmpty())
         return {PrintOutcome::Status::Cancelled, QString()};
     return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！%1").arg(error)};
@@ -80,9 +80,10 @@ bool ReportUi::HasPrinter(const QString &name) const
     return !QPrinterInfo::printerInfo(name).isNull();
 }
 
-void QtReportUi::ShowPreview(Report &report, QWidget *owner)
+void QtReportUi::ShowPreview(Report &report, QWidget *owner, const PreviewHooks &hooks)
 {
     PreviewWindow window(report.Prepared(), owner, placement_);
+    window.SetHooks(hooks);
     window.SetZoomPercent(report.Layout().options.previewZoom);
     window.exec();
 }

@@ -17,8 +17,13 @@ using PlacementForPrinter = std::function<QTransform(const QString &printerName)
 
 struct PrintOutcome {
     enum class Status { Printed, Cancelled, NothingToPrint, Failed };
-    Status status = Status::Printed;
+    PrintOutcome(Status status = Status::Printed, const QString &message = {}, const QString &printer = {})
+        : status(status), message(message), printer(printer)
+    {
+    }
+    Status status;
     QString message; // for Failed and NothingToPrint: a message in Chinese to show
+    QString printer; // for Printed: the printer the pages went to
     bool Printed() const { return status == Status::Printed; }
 };
 
@@ -27,11 +32,26 @@ QString NoPrinterMessage();
 // The message when a report has no prepared pages.
 QString NothingToPrintMessage();
 
+// What the preview did with its pages: printed them on a printer, or exported them to a
+// PDF or PNG file (target; the first file of a PNG export).
+struct PreviewOutput {
+    enum class Kind { Print, Pdf, Png };
+    Kind kind;
+    QString target;
+};
+
+// How the caller of a preview takes part in it: mayPrint is asked before the print dialog
+// opens (false: nothing is printed), output hears of every print and export that went through.
+struct PreviewHooks {
+    std::function<bool(QWidget *preview)> mayPrint;
+    std::function<void(const PreviewOutput &)> output;
+};
+
 class ReportUi {
 public:
     virtual ~ReportUi() = default;
     // Shows the report's prepared pages in the modal preview window.
-    virtual void ShowPreview(Report &report, QWidget *owner) = 0;
+    virtual void ShowPreview(Report &report, QWidget *owner, const PreviewHooks &hooks = {}) = 0;
     // Shows pages prepared as they are looked at (a long list) in the modal preview window.
     virtual void ShowPreview(PageStream &pages, QWidget *owner) = 0;
     // Prints the prepared pages: to the layout's printer (the default one) without a dialog
@@ -46,7 +66,7 @@ public:
 class QtReportUi : public ReportUi {
 public:
     explicit QtReportUi(PlacementForPrinter placement = {}) : placement_(std::move(placement)) {}
-    void ShowPreview(Report &report, QWidget *owner) override;
+    void ShowPreview(Report &report, QWidget *owner, const PreviewHooks &hooks = {}) override;
     void ShowPreview(PageStream &pages, QWidget *owner) override;
     PrintOutcome Print(Report &report, QWidget *owner) override;
     void Design(Report &report, QWidget *owner) override;

@@ -1,5 +1,6 @@
 #include "ChequeStore.h"
 
+#include "ChequeLog.h"
 #include "ChequeTypes.h"
 #include "DConnect.h"
 #include "Schema.h"
@@ -50,7 +51,31 @@ const QString PrintColumns = QStringLiteral(
 const QString ListColumns = QStringLiteral(
     " select ID as id, CPRQ as 出票日期     ,ZPHM as 支票号码    ,ZPLX as 支票类型    ,KHYH as 开户银行"
     "    ,YHZH as 银行账号    ,JE as 金额    ,SKR as 收款人    ,BZ as 附加信息    ,YT as 用途"
-    "    ,MM as 密码    ,HH as 行号 from BCheckList  ");
+    "    ,MM as 密码    ,HH as 行号")
+    + u"    ,case when VoidTime is not null then '已作废' else coalesce('已打印 ' || nullif("
+    + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID"))
+    + u", 0) || ' 次', '未打印') end as 状态    ,VoidReason as 作废原因    ,VoidBy as 作废人    ,VoidTime as 作废时间"
+      u" from BCheckList  ";
+
+// What each column of the list sorts by; texts without nulls, which the engines would put
+// at different ends. The status sorts void first, then by the number of prints.
+const QStringList OrderKeys = {
+    QStringLiteral("ID"),   QStringLiteral("CPRQ"), QStringLiteral("coalesce(ZPHM, '')"),
+    QStringLiteral("coalesce(ZPLX, '')"), QStringLiteral("coalesce(KHYH, '')"), QStringLiteral("coalesce(YHZH, '')"),
+    QStringLiteral("JE"), QStringLiteral("coalesce(SKR, '')"), QStringLiteral("coalesce(BZ, '')"),
+    QStringLiteral("coalesce(YT, '')"), QStringLiteral("coalesce(MM, '')"), QStringLiteral("coalesce(HH, '')"),
+    u"case when VoidTime is not null then -1 else " + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID")) + u" end",
+    QStringLiteral("coalesce(VoidReason, '')"), QStringLiteral("coalesce(VoidBy, '')"),
+    QStringLiteral("coalesce(cast(VoidTime as text), '')")};
+
+// " order by ..." of a list in its order or, with reversed, from its other end.
+QString orderClause(const ListOrder &order, bool reversed)
+{
+    if (order.column < 0 || order.column >= OrderKeys.size())
+        return reversed ? QStringLiteral(" order by id") : QStringLiteral(" order by id desc");
+    const QLatin1String direction(order.descending != reversed ? " desc" : "");
+    return u" order by " + OrderKeys.at(order.column) + direction + u", ID" + direction;
+}
 
 // "%text%" with the LIKE escape character '\' put before '\', '%' and '_'.
 QString containsPattern(const QString &text)
@@ -238,9 +263,30 @@ QString ChequeStore::TypeOf(qint64 id)
     return row->isValid() ? row->value(0).toString() : QString();
 }
 
-bool ChequeStore::Delete(qint64 id)
+bool ChequeStore::Delete(qint64 id, const QString &operatorName)
 {
-    return data_.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id});
+    QSqlDatabase db = data_.database();
+    if (!db.transaction())
+        return false;
+    if (data_.ExecCommand(ChequeLog::InsertStatement(QStringLiteral("?")),
+                          QVariantList{ChequeLogKind::Deletion} + ChequeLog::InsertValues(id, operatorName, {}))
+        && data_.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id}) && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+bool ChequeStore::Void(qint64 id, const QString &reason, const QString &operatorName)
+{
+    try {
+        if (const ChequeState state = ChequeLog(data_).State(id); !state.exists || state.isVoid)
+            return false;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    return data_.ExecCommand(QStringLiteral("update BCheckList set VoidReason = ?, VoidBy = ?, VoidTime = ?"
+                                            " where ID = ? and VoidTime is null"),
+                             {reason, operatorName, ChequeLog::Timestamp(), id});
 }
 
 bool ChequeStore::RemoveUnfinished(const QString &type)
@@ -304,13 +350,14 @@ SqlStatement ChequeStore::ListStatement(const ChequeFilter &filter, const Search
 
 SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range)
 {
-    const bool walkKeys = range.limit >= 0 && (range.oldestFirst ? plan.walkOldest : plan.walkNewest);
+    const bool byKey = filter.order.column < 0;
+    const bool walkKeys = byKey && range.limit >= 0 && (range.oldestFirst ? plan.walkOldest : plan.walkNewest);
     SqlStatement statement = listConditions(filter, plan, walkKeys);
-    if (range.after) {
+    if (range.after && byKey) {
         statement.sql += range.oldestFirst ? u" and ID > ?" : u" and ID < ?";
         statement.values << *range.after;
     }
-    const QString order = range.oldestFirst ? QStringLiteral(" order by id") : QStringLiteral(" order by id desc");
+    const QString order = orderClause(filter.order, range.oldestFirst);
     if (range.limit < 0) {
         statement.sql = ListColumns + statement.sql + order;
         return statement;
@@ -335,11 +382,18 @@ std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, con
     return data_.OpenQuery(statement.sql, statement.values);
 }
 
-qint64 ChequeStore::Count(const ChequeFilter &filter, const SearchPlan &plan)
+ListTotals ChequeStore::Totals(const ChequeFilter &filter, const SearchPlan &plan)
 {
-    SqlStatement statement = listConditions(filter, plan);
-    statement.sql.prepend(QStringLiteral("select count(*) from BCheckList"));
-    return data_.OpenQuery(statement.sql, statement.values)->value(0).toLongLong();
+    // Every row's amount in whole fen, summed as integers: exact on both engines. All the
+    // rows are counted and summed as the plan finds them, and the few void ones subtracted,
+    // found by their own small index (the search index would only slow that down).
+    const QString sum = QStringLiteral("select count(*), sum(cast(round(JE * 100) as bigint)) from BCheckList");
+    const SqlStatement listed = listConditions(filter, plan);
+    const SqlStatement voids = listConditions(filter, {});
+    const auto all = data_.OpenQuery(sum + listed.sql, listed.values);
+    const auto voided = data_.OpenQuery(sum + voids.sql + u" and VoidTime is not null", voids.values);
+    return {all->value(0).toLongLong(), voided->value(0).toLongLong(),
+            all->value(1).toLongLong() - voided->value(1).toLongLong()};
 }
 
 std::unique_ptr<QSqlQuery> ChequeStore::PrintRow(qint64 id, const QString &type)

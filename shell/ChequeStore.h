@@ -57,7 +57,14 @@ struct StoreResult {
     QList<ChequeNamesake> namesakes;
 };
 
-// Which cheques the query form lists.
+// The order of the list: by a column of the list (see ChequeStore::List), the key breaking
+// ties in the same direction; without a column, newest first.
+struct ListOrder {
+    int column = -1;
+    bool descending = false;
+};
+
+// Which cheques the query form lists, and in which order.
 struct ChequeFilter {
     QDate begin;              // first issue date, inclusive
     QDate end;                // last issue date, inclusive
@@ -65,6 +72,14 @@ struct ChequeFilter {
     QString number;           // cheque number, as typed
     QString payee;            // payee, as typed
     QString purpose;          // purpose, as typed
+    ListOrder order;
+};
+
+// The count of a list, of its void cheques, and the sum of the others in whole fen.
+struct ListTotals {
+    qint64 rows = 0;
+    qint64 voided = 0;
+    qint64 fen = 0;
 };
 
 // How the list finds its rows; the rows listed are the same under every plan, only the
@@ -81,9 +96,9 @@ struct SearchPlan {
     bool walkOldest = false;
 };
 
-// A stretch of the list: the rows after the one with key `after` (all rows when empty),
-// skipping `offset` of them and taking `limit` (all when negative), newest first or
-// oldest first.
+// A stretch of the list: the rows after the one with key `after` (all rows when empty;
+// newest-first order only), skipping `offset` of them and taking `limit` (all when
+// negative), in the list's order or, with oldestFirst, counted from its other end.
 struct ListRange {
     std::optional<qint64> after;
     bool oldestFirst = false;
@@ -125,15 +140,21 @@ public:
     // The type text stored with the cheque, empty when there is no such cheque.
     // Throws DatabaseError.
     QString TypeOf(qint64 id);
-    // false when the database refused it (true when no row has that key).
-    bool Delete(qint64 id);
+    // Deletes the cheque and logs the deletion with its number, amount, payee and type, in
+    // one transaction. false when the database refused it (true when no row has that key).
+    bool Delete(qint64 id, const QString &operatorName);
+    // Marks the cheque void with the reason, the operator and the time (Now()); it stays in
+    // the register. false when there is no such cheque, it was void
+    // already, or the database refused it.
+    bool Void(qint64 id, const QString &reason, const QString &operatorName);
     // Deletes the cheques that never got an amount: of one type, or of every type.
     // false when the database refused it.
     bool RemoveUnfinished(const QString &type);
     bool RemoveUnfinished();
 
     // The query form's list: the cheques with an amount above zero, issued between the
-    // two dates, newest first, under the column names the grid shows. A text filter that
+    // two dates, in the filter's order (newest first by default), under the column names
+    // the grid shows, the status (未打印, 已打印 n 次, 已作废) and the void columns last. A text filter that
     // is not empty (blanks count as text) keeps the rows whose column contains its
     // trimmed text; '%' and '_' in the text are matched literally. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> List(const ChequeFilter &filter);
@@ -142,8 +163,9 @@ public:
     SearchPlan Plan(const ChequeFilter &filter);
     // A stretch of the same list, as the grid reads it. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> ListPage(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range);
-    // The number of rows of the list. Throws DatabaseError.
-    qint64 Count(const ChequeFilter &filter, const SearchPlan &plan);
+    // The number of rows of the list, of the void ones, and the exact sum of the others.
+    // Throws DatabaseError.
+    ListTotals Totals(const ChequeFilter &filter, const SearchPlan &plan);
 
     // The statements behind List and ListPage, which the benchmark times as they stand.
     static SqlStatement ListStatement(const ChequeFilter &filter, const SearchPlan &plan);

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -83,4 +85,12 @@ QString QtDialogs::SaveFileName(QWidget *owner, const QString &caption, const QS
 {
     ActiveWindowKeeper keeper;
     return QFileDialog::getSaveFileName(owner, caption, suggestedName, filter);
+}
+
+std::optional<QString> QtDialogs::AskText(QWidget *owner, const QString &label, const QString &caption)
+{
+    ActiveWindowKeeper keeper;
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, caption, label, QLineEdit::Normal, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
 }

@@ -2,6 +2,7 @@
 // Every message the forms show goes through Dialogs, so that tests can record the
 // texts and answer the questions instead of meeting a real message box.
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +29,8 @@ public:
     // (*.csv)"); the chosen file's full name, empty when cancelled.
     virtual QString SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,
                                  const QString &filter) = 0;
+    // A line of text asked for under label; nothing when cancelled.
+    virtual std::optional<QString> AskText(QWidget *owner, const QString &label, const QString &caption) = 0;
 };
 
 // The application title: the caption of the simple notice box and of the main window.
@@ -45,4 +48,5 @@ public:
     void Beep() override;
     QString SaveFileName(QWidget *owner, const QString &caption, const QString &suggestedName,
                          const QString &filter) override;
+    std::optional<QString> AskText(QWidget *owner, const QString &label, const QString &caption) override;
 };

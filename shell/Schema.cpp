@@ -93,10 +93,16 @@ QStringList version2(const QSqlDatabase &db)
     };
 }
 
-// Version 3: the company's own accounts that cheques are drawn on, the cheque types each
-// is used for (one default account per type), and the cheque books registered per account
-// and type. A book's numbers run from FirstNumber for NumberCount numbers, as wide as
-// FirstNumber with its leading zeros. The number index finds a cheque's namesakes.
+// Version 3, the cheque book: the company's own accounts that cheques are drawn on, the
+// cheque types each is used for (one default account per type), and the cheque books
+// registered per account and type. A book's numbers run from FirstNumber for NumberCount
+// numbers, as wide as FirstNumber with its leading zeros. The number index finds a
+// cheque's namesakes.
+// A cheque can be voided (VoidTime null means not void), and ChequeLog keeps every print,
+// reprint, PDF or PNG export and deletion of a cheque. A log row copies the cheque's
+// number, amount, payee and type, and keeps its ChequeID after the cheque is deleted,
+// hence no foreign key. The small index of the void cheques lets the query's totals leave
+// them out without reading every listed row.
 QStringList version3(const QSqlDatabase &db)
 {
     const QString id = keyColumn(db);
@@ -109,6 +115,13 @@ QStringList version3(const QSqlDatabase &db)
             + u", AccountID integer not null, ZPLX text not null, FirstNumber text not null,"
               u" NumberCount integer not null)",
         QStringLiteral("create index BCheckList_ZPHM on BCheckList (ZPHM, ZPLX)"),
+        QStringLiteral("alter table BCheckList add column VoidReason text"),
+        QStringLiteral("alter table BCheckList add column VoidBy text"),
+        QStringLiteral("alter table BCheckList add column VoidTime timestamp"),
+        QStringLiteral("create index BCheckList_Void on BCheckList (CPRQ) where VoidTime is not null"),
+        u"create table ChequeLog (" + id + u", ChequeID integer, Kind text, Operator text,"
+            u" LogTime timestamp, Target text, ZPHM text, JE numeric(12,2), SKR text, ZPLX text)",
+        QStringLiteral("create index ChequeLog_ChequeID on ChequeLog (ChequeID)"),
     };
 }
 

@@ -8,7 +8,7 @@ namespace Schema {
 // Marks in the SQLite header that tell our files from any other SQLite database.
 constexpr int ApplicationId = 0x5A415655; // "ZAVU"
 // The newest version, the one this program works with. Version 2 added the search index,
-// version 3 the drawer accounts and cheque books.
+// version 3 the cheque book: drawer accounts, cheque books, void and the cheque log.
 constexpr int Version = 3;
 
 // Creates the tables of the newest version on an open, empty database, in one

@@ -1,11 +1,15 @@
 // zavuve-admin print, run as a user would, on a database with a transfer and a cash cheque.
 #include "AdminProcess.h"
+#include "ChequeLog.h"
 #include "TestDatabase.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 // Darkest grey level in a rectangle given in millimetres of a 200 dpi page.
@@ -97,6 +101,15 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(QStringLiteral("没有编号为 999 的支票")), qPrintable(run.err));
         QVERIFY(!QFile::exists(none));
         QCOMPARE(admin({"print", cash, transfer, "--db", db_->path(), "--png", none}).code, 2);
+
+        // Each cheque written is logged with the file, under this program and the system user;
+        // the refused job logged nothing.
+        const QString logged = u"导出PDF|zavuve-admin ("_qs + QString::fromLocal8Bit(getpwuid(getuid())->pw_name) + u")|" + pdf;
+        for (const QString &id : {cash, transfer}) {
+            const QList<ChequeLogEntry> entries = ChequeLog(db_->data).Entries(id.toLongLong());
+            QCOMPARE(entries.size(), 1);
+            QCOMPARE(entries.first().kind + u'|' + entries.first().operatorName + u'|' + entries.first().target, logged);
+        }
     }
 
     void refusals_data()

@@ -1,6 +1,8 @@
 // The exported list read back as a spreadsheet reads it: the same cheques, order, columns
 // and texts as the register, amounts exact to the fen, and files written whole or not at all.
+#include "AppEnvironment.h"
 #include "ChequeExport.h"
+#include "ChequeLog.h"
 #include "ExportFile.h"
 #include "ExportReader.h"
 #include "TestDatabase.h"
@@ -15,13 +17,16 @@ const QDate Day(2026, 12, 1);
 const QStringList GridColumns = {
     QStringLiteral("出票日期"), QStringLiteral("支票号码"), QStringLiteral("支票类型"), QStringLiteral("开户银行"),
     QStringLiteral("银行账号"), QStringLiteral("金额"),     QStringLiteral("收款人"),   QStringLiteral("附加信息"),
-    QStringLiteral("用途"),     QStringLiteral("密码"),     QStringLiteral("行号")};
+    QStringLiteral("用途"),     QStringLiteral("密码"),     QStringLiteral("行号"),
+    QStringLiteral("状态"),     QStringLiteral("作废原因"), QStringLiteral("作废人"),   QStringLiteral("作废时间")};
+const QDateTime VoidedAt(QDate(2026, 12, 13), QTime(10, 30));
 
 // The register: texts a spreadsheet could misread, amounts a double could blur.
 struct Register {
     TestDatabase db;
     QList<ChequeRecord> listed; // in the list's order, newest first
-    QString totalText;          // the listed amounts' sum, "1234.50"
+    QList<QStringList> states;  // of each listed cheque: status, void reason, by, time
+    QString totalText;          // the sum of the listed amounts but the void one, "1234.50"
 
     Register()
     {
@@ -46,8 +51,19 @@ struct Register {
             QVERIFY(cheque.id > 0);
             cheque.amount = QString::fromUtf8(row.amountText);
             listed.prepend(cheque);
+            states.prepend({QStringLiteral("未打印"), {}, {}, {}});
             fen += QString(cheque.amount).remove(u'.').toLongLong();
         }
+        // The second cheque printed twice, the third printed and voided.
+        SetNow(VoidedAt);
+        ChequeLog log(db.data);
+        QVERIFY(log.RecordPrint(listed.at(3).id, u"甲"_qs, u"p"_qs) && log.RecordPrint(listed.at(3).id, u"甲"_qs, u"p"_qs));
+        QVERIFY(log.RecordPrint(listed.at(2).id, u"甲"_qs, u"p"_qs));
+        QVERIFY(ChequeStore(db.data).Void(listed.at(2).id, u"填错,重开"_qs, u"乙"_qs));
+        SetNow({});
+        states[3].first() = QStringLiteral("已打印 2 次");
+        states[2] = QStringList{u"已作废"_qs, u"填错,重开"_qs, u"乙"_qs, u"2026-12-13 10:30:00"_qs};
+        fen -= 29;
         totalText = QString::number(fen / 100) + u'.' + QStringLiteral("%1").arg(fen % 100, 2, 10, QLatin1Char('0'));
         // Left out of the list: another day, no amount.
         ChequeRecord other = listed.first();
@@ -58,14 +74,16 @@ struct Register {
         ChequeStore(db.data).Insert(other);
     }
 
-    ChequeFilter filter() const { return {Day, Day, false, {}, {}, {}}; }
+    ChequeFilter filter() const { return {Day, Day, false, {}, {}, {}, {}}; }
     QString file(const QString &name) const { return db.dir.filePath(name); }
 
     // The cells of a listed cheque as the grid shows them, amount with two decimals.
-    static QStringList cells(const ChequeRecord &c)
+    QStringList cells(int row) const
     {
-        return {c.date.toString(Qt::ISODate), c.number, c.type, c.bankName, c.account, c.amount, c.payee,
-                c.remark, c.purpose, c.password, c.lineCode};
+        const ChequeRecord &c = listed.at(row);
+        return QStringList{c.date.toString(Qt::ISODate), c.number, c.type, c.bankName, c.account, c.amount, c.payee,
+                           c.remark, c.purpose, c.password, c.lineCode}
+            + states.at(row);
     }
 };
 
@@ -114,7 +132,7 @@ void tst_ChequeExport::csvReadsBackAsTheRegister()
         QStringList shown;
         for (const QString &cell : records.at(row + 1))
             shown << Unguarded(cell);
-        QCOMPARE(shown, Register::cells(reg.listed.at(row)));
+        QCOMPARE(shown, reg.cells(row));
     }
     // What a spreadsheet would run is written with the guard; the rest as it stands.
     QVERIFY(bytes.contains(",'=SUM(A1:A2),"));
@@ -140,7 +158,7 @@ void tst_ChequeExport::workbookReadsBackAsTheRegister()
 
     const int dateColumn = 0, amountColumn = GridColumns.indexOf(QStringLiteral("金额"));
     for (int row = 0; row < reg.listed.size(); ++row) {
-        const QStringList expected = Register::cells(reg.listed.at(row));
+        const QStringList expected = reg.cells(row);
         const QString line = QString::number(row + 2);
         for (int col = 0; col < expected.size(); ++col) {
             const SheetCell cell = cells.value(column(col) + line);
@@ -162,7 +180,7 @@ void tst_ChequeExport::workbookReadsBackAsTheRegister()
     const QString totalLine = QString::number(reg.listed.size() + 2);
     QCOMPARE(cells.value(u'A' + totalLine).value, QStringLiteral("合计"));
     const SheetCell total = cells.value(column(amountColumn) + totalLine);
-    QCOMPARE(total.formula, QStringLiteral("SUM(F2:F%1)").arg(reg.listed.size() + 1));
+    QCOMPARE(total.formula, QStringLiteral("SUMIF(L2:L%1,\"<>已作废\",F2:F%1)").arg(reg.listed.size() + 1));
     QVERIFY2(sameNumber(total.value, reg.totalText), qPrintable(total.value));
     QVERIFY(sheet.contains("state=\"frozen\"") && sheet.contains("ySplit=\"1\""));
     const QByteArray styles = Unzipped(name, QStringLiteral("xl/styles.xml"));

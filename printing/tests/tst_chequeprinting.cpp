@@ -3,6 +3,8 @@
 #include "AppEnvironment.h"
 #include "ChequeFixture.h"
 #include "ChequePrintPipeline.h"
+#include "ChequeStore.h"
+#include "Session.h"
 #include "RecordingDialogs.h"
 #include "RecordingReportUi.h"
 #include "ReportFile.h"
@@ -177,6 +179,58 @@ private Q_SLOTS:
         ReportLayout saved;
         QString error;
         QVERIFY2(ReadTemplateFile(transferTemplate(), &saved, &error), qPrintable(error));
+    }
+
+    // Every print and export is logged under the operator; printing a cheque again, or a
+    // void one, asks first, from the form and from the preview alike, and No prints nothing.
+    // Printing many in a row asks nothing here (the query asks once for all).
+    void printsAndExportsAreLoggedAndReprintsAsked()
+    {
+        CurrentUserName = u"出纳甲"_qs;
+        const qint64 id = fixture_->Store(StoredCheque());
+        ChequeLog log(fixture_->db.data);
+        auto kinds = [&] {
+            QStringList logged;
+            for (const ChequeLogEntry &e : log.Entries(id))
+                logged << e.kind + u'|' + e.operatorName + u'|' + e.target;
+            return logged;
+        };
+        const QString again = u"该支票已打印 1 次，确定要再次打印吗？"_qs;
+
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        QCOMPARE(dialogs_->texts(), QStringList());
+        dialogs_->answers << false;
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        QCOMPARE(dialogs_->texts(), QStringList{again});
+        QCOMPARE(ui_->Count(Kind::Print), 1);
+        QCOMPARE(kinds(), QStringList{u"打印|出纳甲|预设"_qs});
+
+        // The preview: exports, then a print after the question (answered Yes).
+        ui_->previewAction = [](const PreviewHooks &hooks) {
+            hooks.output({PreviewOutput::Kind::Pdf, u"/tmp/c.pdf"_qs});
+            hooks.output({PreviewOutput::Kind::Png, u"/tmp/c.png"_qs});
+            if (hooks.mayPrint(nullptr))
+                hooks.output({PreviewOutput::Kind::Print, u"LQ-630K"_qs});
+        };
+        dialogs_->clear();
+        dialogs_->answers << true;
+        pipeline_->Run(ChequeAction::Preview, id, Transfer, nullptr);
+        QCOMPARE(dialogs_->texts(), QStringList{again});
+        QCOMPARE(kinds(), (QStringList{u"打印|出纳甲|预设"_qs, u"导出PDF|出纳甲|/tmp/c.pdf"_qs, u"导出PNG|出纳甲|/tmp/c.png"_qs,
+                                       u"重打|出纳甲|LQ-630K"_qs}));
+
+        QVERIFY(ChequeStore(fixture_->db.data).Void(id, u"写错"_qs, u"出纳甲"_qs));
+        dialogs_->clear();
+        pipeline_->Run(ChequeAction::Print, id, Transfer, nullptr);
+        QCOMPARE(dialogs_->texts(), QStringList{u"该支票已作废，确定还要打印吗？"_qs});
+        QCOMPARE(ui_->Count(Kind::Print), 1);
+
+        dialogs_->clear();
+        QCOMPARE(pipeline_->PrintQuietly(id, Transfer, nullptr), QString());
+        QCOMPARE(dialogs_->texts(), QStringList());
+        QCOMPARE(kinds().size(), 5);
+        QCOMPARE(kinds().last(), u"重打|出纳甲|预设"_qs);
+        CurrentUserName.clear();
     }
 
     void noPrinterInstalled()

@@ -172,8 +172,9 @@ private Q_SLOTS:
 
         const PrinterCalibration calibration{2.0, -1.5};
         QVERIFY(PrinterSettings::SetCalibration(queue_, calibration).isEmpty());
+        dialogs.answers << true; // the second print is a reprint, which asks first
         pipeline.Run(ChequeAction::Print, id, Transfer, nullptr);
-        QCOMPARE(dialogs.texts(), QStringList());
+        QCOMPARE(dialogs.texts(), QStringList{u"该支票已打印 1 次，确定要再次打印吗？"_qs});
         const QString placed = takePrinted(QStringLiteral("calibrated.pdf"));
         QVERIFY2(!placed.isEmpty(), "cups-pdf wrote nothing");
 

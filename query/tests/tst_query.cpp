@@ -2,9 +2,12 @@
 // cheques it lists, and what its buttons do with the current row.
 #include "AppEnvironment.h"
 #include "ChequeListModel.h"
+#include "ChequeLog.h"
+#include "ChequeLogDialog.h"
 #include "ChequePrintPipeline.h"
 #include "ListPrinting.h"
 #include "RecordingDialogs.h"
+#include "Session.h"
 #include "TestDatabase.h"
 #include "WriteNote.h"
 #include "uQuery.h"
@@ -14,12 +17,15 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFont>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMap>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -184,6 +190,10 @@ private Q_SLOTS:
     void selectAllTakesEveryListedCheque();
     void exportWritesTheListOnShow_data();
     void exportWritesTheListOnShow();
+    void voidAndDeleteRules_data();
+    void voidAndDeleteRules();
+    void statusTotalsAndLog();
+    void headerClickSortsEveryPage();
 };
 
 void tst_Query::firstShowListsTodaysChequesOnly()
@@ -248,7 +258,8 @@ void tst_Query::listAndGrid()
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     const QStringList headers = {u"id"_qs,   u"出票日期"_qs, u"支票号码"_qs, u"支票类型"_qs,
                                  u"开户银行"_qs, u"银行账号"_qs, u"金额"_qs,     u"收款人"_qs,
-                                 u"附加信息"_qs, u"用途"_qs,     u"密码"_qs,     u"行号"_qs};
+                                 u"附加信息"_qs, u"用途"_qs,     u"密码"_qs,     u"行号"_qs,
+                                 u"状态"_qs,     u"作废原因"_qs, u"作废人"_qs,   u"作废时间"_qs};
     QCOMPARE(model->columnCount(), headers.size());
     for (int column = 0; column < headers.size(); ++column)
         QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), headers.at(column));
@@ -655,6 +666,157 @@ void tst_Query::exportWritesTheListOnShow()
     button->click();
     QCOMPARE(f.dialogs.messages.last().kind, QStringLiteral("warning"));
     QVERIFY(f.dialogs.lastText().contains(QStringLiteral("无法写入文件")));
+}
+
+void tst_Query::voidAndDeleteRules_data()
+{
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<bool>("deleteButton"); // 删除, else 作废
+    QTest::addColumn<QList<Dialogs::Choice>>("choices");
+    QTest::addColumn<QStringList>("typed"); // the void reasons typed; none: cancelled
+    QTest::addColumn<QStringList>("asked"); // the kinds of the messages shown
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("isVoid");
+    using C = Dialogs::Choice;
+    const QList<C> none;
+    QTest::newRow("void an unprinted cheque") << false << false << none << QStringList{u"x"_qs}
+                                              << QStringList{u"notice"_qs} << true << false;
+    QTest::newRow("void with a reason") << true << false << none << QStringList{u" 金额写错 "_qs}
+                                        << QStringList{u"ask"_qs} << true << true;
+    QTest::newRow("void without a reason") << true << false << none << QStringList{u"  "_qs}
+                                           << QStringList{u"ask"_qs, u"notice"_qs} << true << false;
+    QTest::newRow("void cancelled") << true << false << none << QStringList() << QStringList{u"ask"_qs} << true
+                                    << false;
+    QTest::newRow("delete printed: void instead") << true << true << QList<C>{C::Yes} << QStringList{u"金额写错"_qs}
+                                                  << QStringList{u"choice"_qs, u"ask"_qs} << true << true;
+    QTest::newRow("delete printed: delete") << true << true << QList<C>{C::No} << QStringList()
+                                            << QStringList{u"choice"_qs} << false << false;
+    QTest::newRow("delete printed: cancel") << true << true << QList<C>{C::Cancel} << QStringList()
+                                            << QStringList{u"choice"_qs} << true << false;
+}
+
+// A printed cheque is voided rather than deleted, with a reason; an unprinted one needs no
+// void. A deletion is logged with the cheque's number, amount and payee.
+void tst_Query::voidAndDeleteRules()
+{
+    QFETCH(bool, printed);
+    QFETCH(bool, deleteButton);
+    QFETCH(QList<Dialogs::Choice>, choices);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, exists);
+    QFETCH(bool, isVoid);
+    Fixture f;
+    CurrentUserName = u"出纳甲"_qs;
+    const qint64 id = f.cheque(today, 12.5, Transfer, u"222"_qs);
+    ChequeLog log(f.db.data);
+    if (printed)
+        QVERIFY(log.RecordPrint(id, u"出纳甲"_qs, u"p"_qs));
+    f.show();
+    f.selectId(id);
+    f.dialogs.choices = choices;
+    f.dialogs.typedTexts = typed;
+    deleteButton ? f.form->Button7Click() : f.form->btnVoidClick();
+    CurrentUserName.clear();
+
+    QStringList kinds;
+    for (const auto &m : f.dialogs.messages)
+        kinds << m.kind;
+    QCOMPARE(kinds, asked);
+    if (deleteButton)
+        QVERIFY2(f.dialogs.messages.first().text.startsWith(u"该支票已打印 1 次。"_qs),
+                 qPrintable(f.dialogs.messages.first().text));
+    QCOMPARE(f.exists(id), exists);
+    QCOMPARE(exists && log.State(id).isVoid, isVoid);
+    const QList<ChequeLogEntry> entries = log.Entries(id);
+    if (!exists) {
+        QCOMPARE(entries.last().kind, ChequeLogKind::Deletion);
+        QCOMPARE(entries.last().operatorName, u"出纳甲"_qs);
+        QCOMPARE(QStringList({entries.last().number, entries.last().amount, entries.last().payee}),
+                 QStringList({u"222"_qs, u"12.5"_qs, u"收款单位"_qs}));
+    }
+    if (isVoid) {
+        QCOMPARE(f.form->ListModel()->text(0, ChequeListModel::VoidReason), u"金额写错"_qs);
+        QCOMPARE(f.form->ListModel()->text(0, ChequeListModel::VoidBy), u"出纳甲"_qs);
+        // A void cheque is deleted after a plain question that says it is void.
+        f.dialogs.clear();
+        f.dialogs.answers = {true};
+        f.form->Button7Click();
+        QCOMPARE(f.dialogs.texts(), QStringList{u"该支票已作废。您确定要删除选择行的数据吗？"_qs});
+        QVERIFY(!f.exists(id));
+    }
+}
+
+// The status column and the status line: void rows greyed and left out of the sum; the log
+// opens from the status cell and from 打印记录; printing printed cheques again says so.
+void tst_Query::statusTotalsAndLog()
+{
+    Fixture f;
+    const qint64 plain = f.cheque(today, 0.1, Transfer, u"1"_qs);
+    const qint64 twice = f.cheque(today, 0.2, Transfer, u"2"_qs);
+    const qint64 voided = f.cheque(today, 100, Transfer, u"3"_qs);
+    ChequeLog log(f.db.data);
+    QVERIFY(log.RecordPrint(twice, u"甲"_qs, u"p"_qs) && log.RecordPrint(twice, u"乙"_qs, u"q"_qs));
+    QVERIFY(log.RecordPrint(voided, u"甲"_qs, u"p"_qs));
+    QVERIFY(ChequeStore(f.db.data).Void(voided, u"x"_qs, u"甲"_qs));
+    f.show();
+
+    ChequeListModel *model = f.form->ListModel();
+    QCOMPARE(f.listed(), (IdList{voided, twice, plain}));
+    QCOMPARE(QStringList({model->text(0, ChequeListModel::Status), model->text(1, ChequeListModel::Status),
+                          model->text(2, ChequeListModel::Status)}),
+             QStringList({u"已作废"_qs, u"已打印 2 次"_qs, u"未打印"_qs}));
+    QCOMPARE(model->index(0, ChequeListModel::Payee).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    QVERIFY(!model->index(1, ChequeListModel::Payee).data(Qt::ForegroundRole).isValid());
+    QCOMPARE(f.form->lblTotals->text(), u"共 3 张支票（其中作废 1 张），未作废合计 0.30 元"_qs);
+
+    f.form->DBAdvGrid1->setCurrentIndex(model->index(1, ChequeListModel::Status));
+    f.form->DBAdvGrid1DblClick();
+    auto *dialog = f.form->findChild<ChequeLogDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->Entries()->rowCount(), 2);
+    QCOMPARE(dialog->Entries()->item(1, 1)->text(), u"重打"_qs);
+    QCOMPARE(dialog->Entries()->item(1, 2)->text(), u"乙"_qs);
+    dialog->close();
+    QVERIFY(f.workArea.calls.isEmpty()); // the status cell opens no entry form
+
+    // Printing several asks once and says how many were printed before or are void.
+    QTest::keyClick(f.form->DBAdvGrid1, Qt::Key_A, Qt::ControlModifier);
+    f.form->Button2Click();
+    QCOMPARE(f.dialogs.lastText(), u"确定打印选中的 3 张支票吗？\n其中 2 张已打印过，1 张已作废。"_qs);
+}
+
+// A click on a header sorts the whole list by that column, every page in order with no
+// row lost or repeated; a second click turns it round.
+void tst_Query::headerClickSortsEveryPage()
+{
+    Fixture f;
+    const int count = 2 * ChequeListModel::PageSize + 10;
+    QVERIFY(f.db.data.database().transaction());
+    for (int i = 0; i < count; ++i)
+        f.cheque(today, 1 + (i * 7) % 13, Transfer, QString::number(i));
+    QVERIFY(f.db.data.database().commit());
+    f.show();
+    const QString totals = f.form->lblTotals->text();
+    ChequeListModel *model = f.form->ListModel();
+    QHeaderView *header = f.form->DBAdvGrid1->horizontalHeader();
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        header->setSortIndicator(ChequeListModel::Amount, order);
+        QCOMPARE(model->rowCount(), count);
+        QList<QPair<double, qint64>> shown;
+        // From the end first, so that pages are read counted from both ends.
+        for (int row = count - 1; row >= 0; --row)
+            shown.prepend({model->text(row, ChequeListModel::Amount).toDouble(),
+                           model->text(row, ChequeListModel::Id).toLongLong()});
+        QList<QPair<double, qint64>> sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        if (order == Qt::DescendingOrder)
+            std::reverse(sorted.begin(), sorted.end());
+        QCOMPARE(shown, sorted);
+        const IdList ids = f.listed();
+        QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), count);
+        QCOMPARE(f.form->lblTotals->text(), totals);
+    }
 }
 
 QTEST_MAIN(tst_Query)

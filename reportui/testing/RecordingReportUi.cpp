@@ -1,8 +1,10 @@
 #include "RecordingReportUi.h"
 
-void RecordingReportUi::ShowPreview(Report &report, QWidget *)
+void RecordingReportUi::ShowPreview(Report &report, QWidget *, const PreviewHooks &hooks)
 {
     calls << Call{Call::Kind::Preview, report.Prepared(), report.Layout(), report.FileName(), false, {}};
+    if (previewAction)
+        previewAction(hooks);
 }
 
 void RecordingReportUi::ShowPreview(PageStream &pages, QWidget *)
@@ -30,7 +32,7 @@ PrintOutcome RecordingReportUi::Print(Report &report, QWidget *)
     if (dialog && !printDialogAccepts)
         return {PrintOutcome::Status::Cancelled, QString()};
     calls << Call{Call::Kind::Print, report.Prepared(), report.Layout(), report.FileName(), dialog, {}};
-    return {};
+    return {PrintOutcome::Status::Printed, QString(), report.Prepared().printer};
 }
 
 void RecordingReportUi::Design(Report &report, QWidget *)

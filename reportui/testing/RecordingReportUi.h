@@ -27,8 +27,10 @@ public:
     bool printDialogAccepts = true; // false: the print dialog is cancelled
     // What the user does in the designer, e.g. move a field and save the template.
     std::function<void(Report &)> designerAction;
+    // What the user does in the preview: print or export through the caller's hooks.
+    std::function<void(const PreviewHooks &)> previewAction;
 
-    void ShowPreview(Report &report, QWidget *owner) override;
+    void ShowPreview(Report &report, QWidget *owner, const PreviewHooks &hooks = {}) override;
     // Records the streamed pages read whole (tests use short lists); a page that cannot be
     // prepared ends them, with the message in streamError.
     void ShowPreview(PageStream &pages, QWidget *owner) override;

@@ -8,7 +8,7 @@
 class RecordingDialogs : public Dialogs {
 public:
     struct Message {
-        QString kind; // "notice", "information", "plain", "question", "choice", "warning", "save"
+        QString kind; // "notice", "information", "plain", "question", "choice", "warning", "save", "ask"
         QString text;
         QString caption;
     };
@@ -16,6 +16,7 @@ public:
     QList<bool> answers; // consumed by Question in order; No when empty
     QList<Choice> choices; // consumed by YesNoCancel in order; Cancel when empty
     QStringList savedFiles; // consumed by SaveFileName in order; cancelled when empty
+    QStringList typedTexts; // consumed by AskText in order; cancelled when empty
     int beeps = 0;
 
     void Notice(const QString &text) override { messages.append({QStringLiteral("notice"), text, AppTitle}); }
@@ -47,6 +48,11 @@ public:
     {
         messages.append({QStringLiteral("save"), suggestedName, caption});
         return savedFiles.isEmpty() ? QString() : savedFiles.takeFirst();
+    }
+    std::optional<QString> AskText(QWidget *, const QString &label, const QString &caption) override
+    {
+        messages.append({QStringLiteral("ask"), label, caption});
+        return typedTexts.isEmpty() ? std::nullopt : std::optional<QString>(typedTexts.takeFirst());
     }
 
     QStringList texts() const

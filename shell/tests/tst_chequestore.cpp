@@ -1,6 +1,8 @@
 // The cheque store on a real database file: what is stored comes back as it was, the key
 // of a new cheque is that cheque's own, deletions and clean-ups take only their rows, and
 // the indexed searches list exactly the rows of the plain "like" statement.
+#include "AppEnvironment.h"
+#include "ChequeLog.h"
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
 #include "Schema.h"
@@ -31,6 +33,14 @@ ChequeRecord sample(const QString &type, const QString &amount, const QString &n
     c.lineCode = QStringLiteral("105100000017");
     c.stubPayee = QStringLiteral("某某科技");
     return c;
+}
+
+// The list of the day the sample cheques are issued.
+ChequeFilter sampleDay()
+{
+    ChequeFilter filter;
+    filter.begin = filter.end = QDate(2026, 12, 13);
+    return filter;
 }
 
 QStringList fieldsOf(const ChequeRecord &c)
@@ -97,7 +107,7 @@ void compareWithPlainStatement(TDataConnect &data)
             const QList<qint64> expected = ids(data.OpenQuery(plain.sql, plain.values));
             QCOMPARE(ids(data.OpenQuery(indexed.sql, indexed.values)), expected);
             QCOMPARE(ids(store.List(filter)), expected);
-            QCOMPARE(store.Count(filter, everyIndex), qint64(expected.size()));
+            QCOMPARE(store.Totals(filter, everyIndex).rows, qint64(expected.size()));
             found += expected.size();
         }
     }
@@ -169,7 +179,7 @@ private Q_SLOTS:
         ChequeStore store(db.data);
         const qint64 kept = store.Insert(sample(ChequeTypes::Transfer().type, QStringLiteral("5"), QStringLiteral("1")));
         const qint64 newest = store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("6"), QStringLiteral("2")));
-        QVERIFY(store.Delete(newest));
+        QVERIFY(store.Delete(newest, u"admin"_qs));
         // Keys are never reused: a key held elsewhere (the query form's list, an open
         // entry form) never comes to mean another cheque.
         const qint64 next = store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("7"), QStringLiteral("3")));
@@ -181,7 +191,7 @@ private Q_SLOTS:
         db.data.CloseDB();
         QCOMPARE(store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("8"))), 0);
         QVERIFY(!store.Update(sample(ChequeTypes::Cash().type, QStringLiteral("8"))));
-        QVERIFY(!store.Delete(kept));
+        QVERIFY(!store.Delete(kept, u"admin"_qs));
         QVERIFY_THROWS_EXCEPTION(DatabaseError, store.Load(kept));
         QVERIFY(db.data.Reconnect());
         QCOMPARE(numbers(db.data), (QStringList{"1", "3"}));
@@ -208,8 +218,143 @@ private Q_SLOTS:
         store.Insert(sample(cash, QStringLiteral("5"), QStringLiteral("c5")));
         store.Insert(sample(QStringLiteral("其他支票"), QStringLiteral("0"), QStringLiteral("x0")));
 
-        QVERIFY(what == 0 ? store.Delete(paid) : what == 1 ? store.RemoveUnfinished(transfer) : store.RemoveUnfinished());
+        QVERIFY(what == 0 ? store.Delete(paid, u"admin"_qs) : what == 1 ? store.RemoveUnfinished(transfer) : store.RemoveUnfinished());
         QCOMPARE(numbers(db.data), left);
+    }
+
+    // A void cheque stays with its reason, operator and time; prints count up as print,
+    // then reprint; a deletion leaves the cheque's number, amount, payee and type in the log.
+    void voidAndDeletionLeaveATrace()
+    {
+        TestDatabase db;
+        ChequeStore store(db.data);
+        ChequeLog log(db.data);
+        const QString transfer = ChequeTypes::Transfer().type;
+        const qint64 printed = store.Insert(sample(transfer, u"1234.5"_qs, u"101"_qs));
+        const qint64 plain = store.Insert(sample(transfer, u"8"_qs, u"102"_qs));
+        SetNow(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)));
+        QVERIFY(log.RecordPrint(printed, u"甲"_qs, u"LQ-630K"_qs));
+        QVERIFY(log.RecordExport(printed, ChequeLogKind::ExportPdf, u"甲"_qs, u"/tmp/a.pdf"_qs));
+        QVERIFY(log.RecordPrint(printed, u"乙"_qs, u"LQ-630K"_qs));
+        QVERIFY(log.RecordPrint(printed + 100, u"乙"_qs, u"LQ-630K"_qs)); // no cheque, nothing logged
+
+        ChequeFilter filter = sampleDay();
+        auto statuses = [&] {
+            QStringList shown;
+            for (auto row = store.List(filter); row->isValid(); row->next())
+                shown << QStringList{row->value(u"支票号码"_qs).toString(), row->value(u"状态"_qs).toString(),
+                                     row->value(u"作废原因"_qs).toString(), row->value(u"作废人"_qs).toString(),
+                                     ChequeLog::TimeText(row->value(u"作废时间"_qs))}
+                                 .join(u'|');
+            return shown;
+        };
+        QCOMPARE(statuses(), (QStringList{u"102|未打印|||"_qs, u"101|已打印 2 次|||"_qs}));
+        QCOMPARE(log.State(printed).prints, 2);
+
+        QVERIFY(store.Void(printed, u"金额写错"_qs, u"乙"_qs));
+        QVERIFY(!store.Void(printed, u"again"_qs, u"丙"_qs)); // void once only
+        QVERIFY(!store.Void(printed + 100, u"x"_qs, u"丙"_qs));
+        QCOMPARE(statuses(), (QStringList{u"102|未打印|||"_qs, u"101|已作废|金额写错|乙|2026-12-13 09:05:07"_qs}));
+        QVERIFY(log.State(printed).isVoid && !log.State(plain).isVoid);
+
+        QVERIFY(store.Delete(printed, u"丙"_qs));
+        SetNow({});
+        QVERIFY(!log.State(printed).exists);
+        QStringList kept;
+        for (const ChequeLogEntry &e : log.Entries(printed))
+            kept << QStringList{e.kind, e.operatorName, e.time, e.target, e.number, e.amount, e.payee, e.type}.join(u'|');
+        const QString cheque = u"|101|1234.5|"_qs + sample(transfer, {}).payee + u'|' + transfer;
+        QCOMPARE(kept, (QStringList{u"打印|甲|2026-12-13 09:05:07|LQ-630K"_qs + cheque,
+                                    u"导出PDF|甲|2026-12-13 09:05:07|/tmp/a.pdf"_qs + cheque,
+                                    u"重打|乙|2026-12-13 09:05:07|LQ-630K"_qs + cheque,
+                                    u"删除|丙|2026-12-13 09:05:07|"_qs + cheque}));
+        QVERIFY(log.Entries(printed + 100).isEmpty());
+    }
+
+    // The count and sum leave the void cheques out, exact to the fen where doubles would blur.
+    void totalsLeaveOutVoidChequesToTheFen()
+    {
+        TestDatabase db;
+        ChequeStore store(db.data);
+        const QString transfer = ChequeTypes::Transfer().type;
+        const QStringList amounts{u"0.1"_qs, u"0.2"_qs, u"0.29"_qs, u"12345678.91"_qs, u"99999999.99"_qs,
+                                  u"99999999.99"_qs, u"0.07"_qs};
+        QList<qint64> ids;
+        for (const QString &amount : amounts)
+            ids << store.Insert(sample(transfer, amount));
+        store.Insert(sample(transfer, u"0"_qs)); // unfinished: not listed
+        QVERIFY(store.Void(ids.at(4), u"x"_qs, u"甲"_qs));
+        const ChequeFilter filter = sampleDay();
+        const ListTotals totals = store.Totals(filter, store.Plan(filter));
+        QCOMPARE(totals.rows, qint64(7));
+        QCOMPARE(totals.voided, qint64(1));
+        QCOMPARE(totals.fen, qint64(10 + 20 + 29 + 1234567891 + 9999999999 + 7));
+    }
+
+    void sortedPagesListEveryRowOnce_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("amount up") << 6 << false;
+        QTest::newRow("amount down") << 6 << true;
+        QTest::newRow("payee up") << 7 << false;
+        QTest::newRow("status down") << 12 << true;
+        QTest::newRow("newest first") << -1 << false;
+    }
+    // Pages counted from either end put together give the whole list in its order: ties
+    // (many equal amounts and payees) broken by the key, so no row shows twice or never.
+    void sortedPagesListEveryRowOnce()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        TestDatabase db;
+        ChequeStore store(db.data);
+        QList<qint64> ids;
+        for (int i = 0; i < 23; ++i) {
+            ChequeRecord c = sample(ChequeTypes::Transfer().type, QString::number(1 + i % 4 * 10), QString::number(i));
+            c.payee = i % 3 ? u"乙"_qs : QString();
+            ids << store.Insert(c);
+        }
+        QVERIFY(ChequeLog(db.data).RecordPrint(ids.at(5), u"甲"_qs, {}));
+        QVERIFY(store.Void(ids.at(9), u"x"_qs, u"甲"_qs));
+        ChequeFilter filter = sampleDay();
+        filter.order = {column, descending};
+        const SearchPlan plan = store.Plan(filter);
+
+        auto keysOf = [](std::unique_ptr<QSqlQuery> rows) {
+            QList<qint64> keys;
+            for (bool ok = rows->isValid(); ok; ok = rows->next())
+                keys << rows->value(0).toLongLong();
+            return keys;
+        };
+        const QList<qint64> whole = keysOf(store.List(filter));
+        QCOMPARE(whole.size(), ids.size());
+        QList<qint64> paged;
+        for (qint64 first = 0; first < 14; first += 7) // from the start
+            paged += keysOf(store.ListPage(filter, plan, {{}, false, first, 7}));
+        QList<qint64> fromEnd = keysOf(store.ListPage(filter, plan, {{}, true, 0, 9})); // the rest, from the end
+        std::reverse(fromEnd.begin(), fromEnd.end());
+        QCOMPARE(paged + fromEnd, whole);
+
+        // The whole list in the expected order, the key breaking ties the same way.
+        QList<qint64> expected = ids;
+        auto key = [&](qint64 id) -> QVariant {
+            const qsizetype i = ids.indexOf(id);
+            switch (column) {
+            case 6: return 1 + i % 4 * 10;
+            case 7: return i % 3 ? u"乙"_qs : u""_qs;
+            case 12: return i == 9 ? -1 : i == 5 ? 1 : 0;
+            default: return id;
+            }
+        };
+        std::sort(expected.begin(), expected.end(), [&](qint64 a, qint64 b) {
+            const int order = QVariant::compare(key(a), key(b)) == QPartialOrdering::Less ? -1
+                : QVariant::compare(key(a), key(b)) == QPartialOrdering::Greater     ? 1
+                                                                                     : 0;
+            const bool less = order != 0 ? order < 0 : a < b;
+            return column < 0 ? a > b : descending ? !less && a != b : less;
+        });
+        QCOMPARE(whole, expected);
     }
 
     void printRowHasTheLineCodeOfItsType_data()

@@ -252,7 +252,7 @@ private Q_SLOTS:
 
     // A register of an older version is upgraded when opened: a safety copy of it beside it,
     // owner-only, every row kept, the search index filled, the accounts and cheque books
-    // empty; opening it again changes nothing.
+    // empty, no cheque void and an empty log; opening it again changes nothing.
     void upgradesAnOlderRegister_data()
     {
         QTest::addColumn<int>("version");
@@ -288,9 +288,13 @@ private Q_SLOTS:
         filter.end = QDate(2026, 12, 31);
         filter.textFilters = true;
         filter.payee = u"华东"_qs;
-        QCOMPARE(ChequeStore(data).Count(filter, {false, true, false}), qint64(1)); // by the index
+        QCOMPARE(ChequeStore(data).Totals(filter, {false, true, false}).rows, qint64(1)); // by the index
         for (const char *table : {"DrawerAccount", "DrawerAccountType", "ChequeBook"})
             QCOMPARE(data.OpenQuery(u"select count(*) from "_qs + QLatin1String(table))->value(0).toInt(), 0);
+        QCOMPARE(rows(data.database(), u"select count(*) from ChequeLog union all select count(*) from BCheckList"
+                                       u" where VoidReason is null and VoidBy is null and VoidTime is null"_qs),
+                 QStringList({u"0/4"_qs, u"2/4"_qs}));
+        QCOMPARE(ChequeStore(data).List(filter)->value(u"状态"_qs).toString(), u"未打印"_qs);
 
         const QStringList copies =
             QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v%1-*.bak").arg(version)});

@@ -1,0 +1,19 @@
+#pragma once
+// The log of one cheque, as the query form opens it: every print, reprint and export,
+// newest last, with the operator, the time and the printer or file.
+#include "ChequeLog.h"
+
+#include <QDialog>
+
+class QTableWidget;
+
+class ChequeLogDialog : public QDialog {
+    Q_OBJECT
+public:
+    ChequeLogDialog(const QString &chequeNumber, const QList<ChequeLogEntry> &entries, QWidget *parent = nullptr);
+
+    QTableWidget *Entries() const { return table_; }
+
+private:
+    QTableWidget *table_;
+};
