@@ -307,6 +307,11 @@ void TfrmQuery::Button5Click()
     const QString id = CurrentId();
     if (id.isEmpty() || !type)
         return;
+    // A void cheque is a spoiled form: it stays as it was voided.
+    if (!model_->text(DBAdvGrid1->currentIndex().row(), ChequeListModel::VoidTime).isEmpty()) {
+        services_.dialogs.Notice(QStringLiteral("提示：该支票已作废，不能修改！"));
+        return;
+    }
     // The work area keeps one form per caption: an open entry form is brought forward and
     // this new one discarded. A new one prints through a pipeline of its own, as when the
     // navigation bar opens it: it may well outlive this form.

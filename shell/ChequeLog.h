@@ -1,7 +1,8 @@
 #pragma once
-// The cheque log: one row per print, reprint, PDF or PNG export and deletion of a cheque,
-// with who did it, when, to which printer or file, and the cheque's number, amount, payee
-// and type as they were then, so that the row outlives its cheque.
+// The cheque log: one row per print, reprint, PDF or PNG export, void and deletion of a
+// cheque, with who did it, when, to which printer or file (for a void: why), and the
+// cheque's number, amount, payee and type as they were then, so that the row outlives
+// its cheque.
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -14,6 +15,7 @@ inline const QString Print = QStringLiteral("打印");
 inline const QString Reprint = QStringLiteral("重打");
 inline const QString ExportPdf = QStringLiteral("导出PDF");
 inline const QString ExportPng = QStringLiteral("导出PNG");
+inline const QString Void = QStringLiteral("作废");
 inline const QString Deletion = QStringLiteral("删除");
 }
 
@@ -21,7 +23,7 @@ struct ChequeLogEntry {
     QString kind;
     QString operatorName;
     QString time; // "yyyy-MM-dd HH:mm:ss"
-    QString target; // printer or file; empty for a deletion
+    QString target; // printer or file; the reason of a void; empty for a deletion
     QString number;
     QString amount; // as stored, e.g. "1234.5"
     QString payee;

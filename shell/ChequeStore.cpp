@@ -265,28 +265,30 @@ QString ChequeStore::TypeOf(qint64 id)
 
 bool ChequeStore::Delete(qint64 id, const QString &operatorName)
 {
-    QSqlDatabase db = data_.database();
-    if (!db.transaction())
-        return false;
-    if (data_.ExecCommand(ChequeLog::InsertStatement(QStringLiteral("?")),
-                          QVariantList{ChequeLogKind::Deletion} + ChequeLog::InsertValues(id, operatorName, {}))
-        && data_.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id}) && db.commit())
-        return true;
-    db.rollback();
-    return false;
+    WriteTransaction transaction(data_);
+    return transaction.IsOpen()
+        && data_.ExecCommand(ChequeLog::InsertStatement(QStringLiteral("?")),
+                             QVariantList{ChequeLogKind::Deletion} + ChequeLog::InsertValues(id, operatorName, {}))
+        && data_.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id}) && transaction.Commit();
 }
 
 bool ChequeStore::Void(qint64 id, const QString &reason, const QString &operatorName)
 {
+    // The void columns and the log row together, decided under the write lock.
+    WriteTransaction transaction(data_);
     try {
-        if (const ChequeState state = ChequeLog(data_).State(id); !state.exists || state.isVoid)
+        if (const ChequeState state = ChequeLog(data_).State(id); !transaction.IsOpen() || !state.exists
+                                                                  || state.isVoid)
             return false;
     } catch (const DatabaseError &) {
         return false;
     }
     return data_.ExecCommand(QStringLiteral("update BCheckList set VoidReason = ?, VoidBy = ?, VoidTime = ?"
-                                            " where ID = ? and VoidTime is null"),
-                             {reason, operatorName, ChequeLog::Timestamp(), id});
+                                            " where ID = ?"),
+                             {reason, operatorName, ChequeLog::Timestamp(), id})
+        && data_.ExecCommand(ChequeLog::InsertStatement(QStringLiteral("?")),
+                             QVariantList{ChequeLogKind::Void} + ChequeLog::InsertValues(id, operatorName, reason))
+        && transaction.Commit();
 }
 
 bool ChequeStore::RemoveUnfinished(const QString &type)

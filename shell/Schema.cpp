@@ -99,7 +99,7 @@ QStringList version2(const QSqlDatabase &db)
 // numbers, as wide as FirstNumber with its leading zeros. The number index finds a
 // cheque's namesakes.
 // A cheque can be voided (VoidTime null means not void), and ChequeLog keeps every print,
-// reprint, PDF or PNG export and deletion of a cheque. A log row copies the cheque's
+// reprint, PDF or PNG export, void and deletion of a cheque. A log row copies the cheque's
 // number, amount, payee and type, and keeps its ChequeID after the cheque is deleted,
 // hence no foreign key. The small index of the void cheques lets the query's totals leave
 // them out without reading every listed row.

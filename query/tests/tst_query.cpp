@@ -738,7 +738,12 @@ void tst_Query::voidAndDeleteRules()
     if (isVoid) {
         QCOMPARE(f.form->ListModel()->text(0, ChequeListModel::VoidReason), u"金额写错"_qs);
         QCOMPARE(f.form->ListModel()->text(0, ChequeListModel::VoidBy), u"出纳甲"_qs);
-        // A void cheque is deleted after a plain question that says it is void.
+        // A void cheque is not opened for editing.
+        f.dialogs.clear();
+        f.form->Button5Click();
+        QCOMPARE(f.dialogs.texts(), QStringList{u"提示：该支票已作废，不能修改！"_qs});
+        QVERIFY(f.workArea.forms.isEmpty());
+        // It is deleted after a plain question that says it is void.
         f.dialogs.clear();
         f.dialogs.answers = {true};
         f.form->Button7Click();

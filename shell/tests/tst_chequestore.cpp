@@ -267,6 +267,7 @@ private Q_SLOTS:
         QCOMPARE(kept, (QStringList{u"打印|甲|2026-12-13 09:05:07|LQ-630K"_qs + cheque,
                                     u"导出PDF|甲|2026-12-13 09:05:07|/tmp/a.pdf"_qs + cheque,
                                     u"重打|乙|2026-12-13 09:05:07|LQ-630K"_qs + cheque,
+                                    u"作废|乙|2026-12-13 09:05:07|金额写错"_qs + cheque,
                                     u"删除|丙|2026-12-13 09:05:07|"_qs + cheque}));
         QVERIFY(log.Entries(printed + 100).isEmpty());
     }
