@@ -59,11 +59,18 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
     for (QWidget *field : {static_cast<QWidget *>(edtNoteCode), static_cast<QWidget *>(cbbSKR),
                            static_cast<QWidget *>(cbbUse), static_cast<QWidget *>(amountBox)})
         field->installEventFilter(this);
-    // Purposes and payees added or renamed in the base data reach the open form. Should
-    // reading them fail, the lists stay as they were; the next save tells why.
+    // Purposes and payees added or renamed in the base data reach the open form, and a new
+    // cheque not yet typed on takes up the accounts and cheque books as they are now.
+    // Should reading them fail, the form stays as it was; the next save tells why.
     connect(&services_.data, &TDataConnect::BaseDataChanged, this, [this] {
+        const bool untouched = edtID->text().isEmpty() && !HasUnsavedInput();
         try {
             fillNameLists();
+            if (untouched) {
+                offerDrawerAccount(nullptr);
+                offerNumber(nullptr);
+                markUnchanged();
+            }
         } catch (const DatabaseError &) {
         }
     });

@@ -139,12 +139,16 @@ qint64 ChequeBookStore::Insert(const ChequeBook &book)
             QStringLiteral("insert into ChequeBook (AccountID, ZPLX, FirstNumber, NumberCount) values (?, ?, ?, ?)"),
             {book.accountId, book.type, book.firstNumber, book.count}, &id))
         return 0;
+    Q_EMIT data_.BaseDataChanged();
     return qMax<qint64>(id.toLongLong(), 0);
 }
 
 bool ChequeBookStore::Delete(qint64 id)
 {
-    return data_.ExecCommand(QStringLiteral("delete from ChequeBook where ID = ?"), {id});
+    if (!data_.ExecCommand(QStringLiteral("delete from ChequeBook where ID = ?"), {id}))
+        return false;
+    Q_EMIT data_.BaseDataChanged();
+    return true;
 }
 
 NextNumber ChequeBookStore::NextAfter(const ChequeRecord &saved)

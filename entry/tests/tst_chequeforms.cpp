@@ -1035,6 +1035,10 @@ private Q_SLOTS:
         const qint64 other = accounts.Save({0, u"建行西城支行"_qs, u"222"_qs, {}, {type}, {}});
         QVERIFY(ChequeBookStore(fx->db.data).Insert({0, other, type, u"0501"_qs, 25}) > 0);
         QVERIFY(choose->isVisible()); // told by the accounts' store
+        // The form was not typed on: it takes up the new default account at once.
+        QCOMPARE(edit(form, u"edtBankName"_qs)->text(), u"建行朝阳支行"_qs);
+        QCOMPARE(edit(form, u"edtBankCode"_qs)->text(), u"111"_qs);
+        QVERIFY(!form->HasUnsavedInput());
 
         choose->trigger();
         auto *menu = form->findChild<QMenu *>(u"drawerAccountMenu"_qs);
