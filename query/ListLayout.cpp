@@ -19,12 +19,13 @@ struct Column {
     double widthMm;
     HAlign align;
 };
-// The list's columns in the grid's order, without id and 密码.
+// The list's columns in the grid's order, without id and 密码, and the status, so that a
+// void cheque is seen to be left out of the total.
 const Column Columns[] = {
-    {"出票日期", 22, HAlign::Center}, {"支票号码", 22, HAlign::Left}, {"支票类型", 24, HAlign::Left},
-    {"开户银行", 38, HAlign::Left},   {"银行账号", 36, HAlign::Left}, {"金额", 26, HAlign::Right},
-    {"收款人", 42, HAlign::Left},     {"附加信息", 24, HAlign::Left}, {"用途", 22, HAlign::Left},
-    {"行号", 21, HAlign::Left},
+    {"出票日期", 22, HAlign::Center}, {"支票号码", 22, HAlign::Left}, {"支票类型", 22, HAlign::Left},
+    {"开户银行", 32, HAlign::Left},   {"银行账号", 34, HAlign::Left}, {"金额", 26, HAlign::Right},
+    {"收款人", 38, HAlign::Left},     {"附加信息", 22, HAlign::Left}, {"用途", 20, HAlign::Left},
+    {"行号", 21, HAlign::Left},       {"状态", 18, HAlign::Left},
 };
 
 ReportObject text(const QString &name, double leftMm, double topMm, double widthMm, double heightMm,
@@ -123,7 +124,8 @@ ReportLayout Build()
     }
     ReportBand summary = band(ReportBand::Type::ReportSummary, QStringLiteral("ReportSummary1"), 40, RowMm + 2);
     ReportObject count = cell(QStringLiteral("Count"), 0, 0, amountLeft,
-                              u"合计：共 " + field(TotalsDatasetName, CountField) + u" 张支票", HAlign::Right);
+                              u"合计：共 " + field(TotalsDatasetName, CountField) + u" 张支票（其中作废 "
+                                  + field(TotalsDatasetName, VoidCountField) + u" 张）", HAlign::Right);
     count.bold = true;
     ReportObject sum = cell(QStringLiteral("Sum"), amountLeft, 0, 26, field(TotalsDatasetName, SumField),
                             HAlign::Right);

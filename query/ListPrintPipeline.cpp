@@ -36,7 +36,8 @@ ListReport::ListReport(TDataConnect &data)
 {
     ChequeReport::SetUpFormReport(report_);
     totalsRow_.setHorizontalHeaderLabels(
-        {ListLayout::FromField, ListLayout::ToField, ListLayout::CountField, ListLayout::SumField});
+        {ListLayout::FromField, ListLayout::ToField, ListLayout::CountField, ListLayout::VoidCountField,
+         ListLayout::SumField});
 }
 
 ListReport::~ListReport()
@@ -58,9 +59,13 @@ QString ListReport::Prepare(const ChequeFilter &filter)
     const int amount = list->record().indexOf(ListLayout::AmountField);
     const int voidTime = list->record().indexOf(QStringLiteral("作废时间"));
     qint64 fen = 0;
-    for (rows_ = 0; list->next(); ++rows_)
+    int voids = 0;
+    for (rows_ = 0; list->next(); ++rows_) {
         if (list->isNull(voidTime)) // void cheques are listed but not counted in the total
             fen += AmountInFen(list->value(amount));
+        else
+            ++voids;
+    }
     if (list->lastError().isValid())
         return list->lastError().text();
 
@@ -69,7 +74,8 @@ QString ListReport::Prepare(const ChequeFilter &filter)
     totalsRow_.setRowCount(0);
     totalsRow_.appendRow({new QStandardItem(filter.begin.toString(QStringLiteral("yyyy-MM-dd"))),
                           new QStandardItem(filter.end.toString(QStringLiteral("yyyy-MM-dd"))),
-                          new QStandardItem(QString::number(rows_)), new QStandardItem(FenText(fen))});
+                          new QStandardItem(QString::number(rows_)), new QStandardItem(QString::number(voids)),
+                          new QStandardItem(FenText(fen))});
     totals_.BindModel(&totalsRow_);
     for (ReportDataset *dataset : {&rows, &totals_})
         if (!report_.FindDataset(dataset->UserName()))

@@ -177,7 +177,7 @@ void tst_QueryPrinting::listOverSeveralPages()
             QVERIFY2(!item.text.contains(Password), qPrintable(item.name));
 
     // The count and the sum come once, at the end.
-    QCOMPARE(texts(pages, u"Count"_qs), QStringList{u"合计：共 60 张支票"_qs});
+    QCOMPARE(texts(pages, u"Count"_qs), QStringList{u"合计：共 60 张支票（其中作废 0 张）"_qs});
     QVERIFY(pages.pages.last().Find(u"Sum"_qs));
     // 1000..1059 yuan plus 0.00..0.59 yuan.
     QCOMPARE(pages.pages.last().Find(u"Sum"_qs)->text, QStringLiteral("61,787.70"));
@@ -196,7 +196,7 @@ void tst_QueryPrinting::emptyList()
     QVERIFY(preview);
     QCOMPARE(preview->pages.pages.size(), 1);
     QVERIFY(texts(preview->pages, u"Cell2"_qs).isEmpty());
-    QCOMPARE(texts(preview->pages, u"Count"_qs), QStringList{u"合计：共 0 张支票"_qs});
+    QCOMPARE(texts(preview->pages, u"Count"_qs), QStringList{u"合计：共 0 张支票（其中作废 0 张）"_qs});
     QCOMPARE(texts(preview->pages, u"Sum"_qs), QStringList{u"0.00"_qs});
 }
 
@@ -252,12 +252,13 @@ void tst_QueryPrinting::streamedPagesEqualWholePreparation()
             QCOMPARE(item.rectMm, expected.rectMm);
         }
     }
-    QCOMPARE(pages.Page(3)->Find(u"Count"_qs)->text, QStringLiteral("合计：共 100 张支票"));
+    QCOMPARE(pages.Page(3)->Find(u"Count"_qs)->text, QStringLiteral("合计：共 100 张支票（其中作废 0 张）"));
 }
 
 void tst_QueryPrinting::totalIsExact()
 {
-    // Added as doubles, two thousand amounts of 0.10 and 0.20 drift off the fen.
+    // Added as doubles, two thousand amounts of 0.10 and 0.20 drift off the fen. A void
+    // cheque is listed, marked, and left out of the total.
     Fixture f;
     QVERIFY(f.db.data.ExecCommand(
         QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
@@ -265,14 +266,23 @@ void tst_QueryPrinting::totalIsExact()
                        " select ?, i, '建行转账支票', '', '', 'admin', case i % 2 when 0 then 0.2 else 0.1 end,"
                        " '', '', '', '', '' from n"),
         {today}));
+    QVERIFY(f.db.data.ExecCommand(
+        QStringLiteral("update BCheckList set VoidReason = '写错', VoidBy = 'admin', VoidTime = ? where ZPHM = '0'"),
+        {today}));
     ListReport report(f.db.data);
     ChequeFilter filter;
     filter.begin = filter.end = today;
     QCOMPARE(report.Prepare(filter), QString());
     const PreparedPage *last = report.pages().Page(report.pages().PageCount() - 1);
     QVERIFY(last);
-    QCOMPARE(last->Find(u"Sum"_qs)->text, QStringLiteral("300.00"));
-    QCOMPARE(last->Find(u"Count"_qs)->text, QStringLiteral("合计：共 2000 张支票"));
+    QCOMPARE(last->Find(u"Sum"_qs)->text, QStringLiteral("299.80"));
+    QCOMPARE(last->Find(u"Count"_qs)->text, QStringLiteral("合计：共 2000 张支票（其中作废 1 张）"));
+    QStringList voidRows;
+    for (int p = 0; p < report.pages().PageCount(); ++p)
+        for (const PreparedItem &item : report.pages().Page(p)->items)
+            if (item.name == u"Cell11"_qs && item.text != u"未打印"_qs)
+                voidRows << item.text;
+    QCOMPARE(voidRows, QStringList{u"已作废"_qs});
 }
 
 void tst_QueryPrinting::batchPrint_data()
