@@ -3,6 +3,7 @@
 #include "DConnect.h"
 #include "Passwords.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 
 namespace {
 QString readPasswordLine(CommandIo &io)
@@ -26,14 +27,25 @@ int InitCommand(const QStringList &args, CommandIo &io)
     if (!command.Operands().isEmpty())
         return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
 
-    const QString path = command.Database();
+    // Without --db the configured register: a file, or the (existing, empty) server database.
+    const bool onServer = !command.parser.isSet(QStringLiteral("db")) && ConfiguredForServer();
+    const ServerSettings server = ServerSettings::FromConfig();
+    const QString where = onServer ? server.Description() : command.Database();
     const bool given = command.parser.isSet(fromStdin);
     const QString password = given ? readPasswordLine(io) : Passwords::Generate();
     if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
         return command.Failure(refusal, io);
-    if (const QString error = Schema::CreateDatabaseFile(path, password); !error.isEmpty())
+    QString error;
+    if (onServer) {
+        const ServerSideConnection connection(server);
+        error = connection.db().isOpen() ? Schema::CreateOnServer(connection.db(), password)
+                                         : ServerFailure(connection.db().lastError());
+    } else {
+        error = Schema::CreateDatabaseFile(where, password);
+    }
+    if (!error.isEmpty())
         return command.Failure(u"不能新建数据库：" + error, io);
-    io.out << "Created " << path << "\n";
+    io.out << "Created " << where << "\n";
     if (!given)
         io.out << "Operator \"admin\", password: " << password << "\n"
                << "This password is shown only now; change it in 基础数据 after the first login.\n";

@@ -251,6 +251,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, upgraded);
         QFETCH(bool, edited);
+        SKIP_ON_SERVER("the search index is the file's; a server runs the plain statement");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("DaruZuzor.mdb"));
         TDataConnect data;
