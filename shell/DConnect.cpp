@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
 
@@ -214,6 +215,10 @@ QSqlDatabase TDataConnect::database() const
 namespace {
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
+    // PostgreSQL prepares only queries and row changes; a statement without values (DDL,
+    // "lock table") runs as it stands.
+    if (values.isEmpty() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return query.exec(sql);
     if (!query.prepare(sql))
         return false;
     for (const QVariant &value : values)

@@ -61,16 +61,21 @@ QString ServerFailure(const QSqlError &error)
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     QString cause = QStringLiteral("数据库服务器错误");
     if (text.contains(u"password authentication failed") || text.contains(u"no password supplied")
-        || text.contains(u"authentication failed") || text.contains(u"no pg_hba.conf entry"))
+        || text.contains(u"authentication failed") || text.contains(u"no pg_hba.conf entry")
+        || (text.contains(u"role \"") && text.contains(u"does not exist")))
         cause = QStringLiteral("服务器拒绝了登录（用户名或密码不对）");
     else if (text.contains(u"database \"") && text.contains(u"does not exist"))
         cause = QStringLiteral("服务器上没有这个数据库");
-    else if (text.contains(u"could not connect") || text.contains(u"could not translate host name")
+    else if (text.contains(u"connection to server") || text.contains(u"could not connect") || text.contains(u"could not translate host name")
              || text.contains(u"Connection refused") || text.contains(u"timeout expired")
              || text.contains(u"server closed the connection") || text.contains(u"no connection to the server")
              || text.contains(u"terminating connection"))
         cause = QStringLiteral("无法连接到数据库服务器");
-    const QString firstLine = text.trimmed().section(u'\n', 0, 0).trimmed();
+    QString firstLine = text.trimmed().section(u'\n', 0, 0).trimmed();
+    for (const QString severity : {u"ERROR:"_qs, u"FATAL:"_qs}) {
+        if (firstLine.startsWith(severity))
+            firstLine = firstLine.mid(severity.size()).trimmed();
+    }
     return firstLine.isEmpty() ? cause : cause + u"：" + firstLine;
 }
 

@@ -2,6 +2,7 @@
 #include "ChequeStore.h"
 #include "DConnect.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 #include "SideConnection.h"
 #include "TestDatabase.h"
 
@@ -44,6 +45,27 @@ QStringList rows(QSqlDatabase db, const QString &sql)
         result << row.join(u'|');
     }
     return result;
+}
+
+// Points the configuration at a database of the test server, the settings changed by change.
+template <typename Change>
+void configureServer(const QString &folder, const QString &databaseName, Change change)
+{
+    ServerSettings server = TestDatabase::Server(databaseName);
+    change(server);
+    writeFile(folder + u"/ini/sysconfig.ini",
+              ("[SYSCONFIG]\nDriver=QPSQL\nHost=" + server.host + "\nDatabaseName=" + server.databaseName + "\nUser="
+               + server.user + "\n")
+                  .toUtf8());
+    SetProgramFolder(folder);
+}
+
+// A statement on the test server's maintenance database.
+void onServer(const QString &sql)
+{
+    const ServerSideConnection server(TestDatabase::Server(QStringLiteral("postgres")));
+    QSqlQuery query(server.db());
+    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
 }
 
 void createOurs(const QString &path)
@@ -211,6 +233,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, cause);
         QFETCH(QString, reason);
+        if (TestDatabase::OnServer() && cause != u"refused" && cause != u"closed")
+            QSKIP("a cause that only a file has");
         TestDatabase t;
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         other.setDatabaseName(t.path());
@@ -227,6 +251,10 @@ private Q_SLOTS:
             QVERIFY(t.data.ExecCommand(QStringLiteral("pragma query_only = 1")));
         } else if (cause == u"refused") {
             table = QStringLiteral("NoSuchTable");
+            if (TestDatabase::OnServer()) {
+                reason = QStringLiteral("数据库服务器错误：relation \"nosuchtable\" does not exist");
+                path = u"（" + t.data.Location() + u"）";
+            }
         } else {
             t.data.CloseDB();
             path.clear();
@@ -295,6 +323,75 @@ private Q_SLOTS:
         data.CloseDB();
         QCOMPARE(contents(path), upgraded);
         QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*.bak*")}).size(), 1);
+    }
+
+    // A register on the server is refused with the server's reason, as the login shows it.
+    void serverConnectionsSayWhy_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such database") << "database" << "服务器上没有这个数据库：";
+        QTest::newRow("no server there") << "host" << "无法连接到数据库服务器：";
+        QTest::newRow("unknown user") << "user" << "服务器拒绝了登录（用户名或密码不对）：";
+        QTest::newRow("an empty database") << "empty" << "不是本系统可以打开的数据库（";
+    }
+    void serverConnectionsSayWhy()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, reason);
+        if (!TestDatabase::OnServer())
+            QSKIP("needs the test server");
+        QTemporaryDir program;
+        const QString empty = QStringLiteral("zavuve_test_empty");
+        onServer(u"drop database if exists " + empty);
+        onServer(u"create database " + empty);
+        configureServer(program.path(), setting == u"empty" ? empty : QStringLiteral("zavuve_no_such_db"),
+                        [&](ServerSettings &server) {
+                            if (setting == u"host")
+                                server.host = program.path();
+                            if (setting == u"user")
+                                server.user = QStringLiteral("nobody");
+                        });
+        TDataConnect data;
+        QVERIFY(!data.ConnectDB());
+        QVERIFY(!data.IsConnected());
+        QVERIFY2(data.WithLastError(QStringLiteral("连接数据库失败！")).startsWith(u"连接数据库失败！\n" + reason),
+                 qPrintable(data.LastError()));
+        onServer(u"drop database " + empty);
+    }
+
+    // Created once, upgraded in place from an older version, refused when newer; the tables
+    // answer to their names in lower case.
+    void serverRegisterVersions()
+    {
+        if (!TestDatabase::OnServer())
+            QSKIP("needs the test server");
+        TestDatabase t;
+        QVERIFY(Schema::CreateOnServer(t.data.database(), QStringLiteral("pw")).contains(u"already holds"));
+        QCOMPARE(t.data.OpenQuery(QStringLiteral("select count(*) from \"qnuser\""))->value(0).toInt(), 1);
+
+        const QString older = QStringLiteral("zavuve_test_older");
+        onServer(u"drop database if exists " + older);
+        onServer(u"create database " + older);
+        {
+            const ServerSideConnection server(TestDatabase::Server(older));
+            QCOMPARE(Schema::CreateVersion(server.db(), 1), QString());
+            QSqlQuery q(server.db());
+            QVERIFY(q.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, JE) values ('2026-12-13', '1', 12.5)")));
+        }
+        QTemporaryDir program;
+        configureServer(program.path(), older, [](ServerSettings &) {});
+        TDataConnect data;
+        QVERIFY2(data.ConnectDB(), qPrintable(data.LastError()));
+        QVERIFY(data.OnServer());
+        QCOMPARE(Schema::FileVersion(data.database()), Schema::Version);
+        QCOMPARE(data.OpenQuery(QStringLiteral("select ZPHM, JE from BCheckList"))->value(1).toDouble(), 12.5);
+        QVERIFY(QDir(program.path()).entryList({QStringLiteral("*.bak*")}).isEmpty());
+
+        QVERIFY(data.ExecCommand(QStringLiteral("update ZavuveSchema set Version = Version + 1")));
+        QVERIFY(!data.Reconnect());
+        QVERIFY(data.LastError().startsWith(u"不是本系统可以打开的数据库"));
+        onServer(u"drop database " + older + u" with (force)");
     }
 
     void queriesAndCommands()
