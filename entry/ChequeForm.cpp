@@ -506,23 +506,57 @@ qint64 TChequeForm::SaveCheque()
         cheque.id = edtID->text().toLongLong(&ok);
         if (!ok || cheque.id <= 0)
             return 0;
-        // A row deleted meanwhile (closing with no amount, the query form) is stored
-        // anew rather than reported as saved while nothing was written.
-        try {
-            if (!store.Exists(cheque.id))
-                cheque.id = 0;
-        } catch (const DatabaseError &error) {
-            showDatabaseError(error.message());
-            return 0;
-        }
     }
-
-    const qint64 id = cheque.id > 0 ? (store.Update(cheque) ? cheque.id : 0) : store.Insert(cheque);
-    if (id > 0)
+    qint64 id = 0;
+    if (cheque.id > 0 && loaded_ && loaded_->id == cheque.id) {
+        id = updateLoaded(store, cheque);
+    } else {
+        if (cheque.id > 0) {
+            // A row deleted meanwhile (closing with no amount, the query form) is stored
+            // anew rather than reported as saved while nothing was written.
+            try {
+                if (!store.Exists(cheque.id))
+                    cheque.id = 0;
+            } catch (const DatabaseError &error) {
+                showDatabaseError(error.message());
+                return 0;
+            }
+        }
+        id = cheque.id > 0 ? (store.Update(cheque) ? cheque.id : 0) : store.Insert(cheque);
+    }
+    if (id > 0) {
         edtID->setText(QString::number(id));
-    if (id > 0 && hasAmount())
-        markUnchanged();
+        cheque.id = id;
+        loaded_ = cheque;
+        if (hasAmount())
+            markUnchanged();
+    }
     return id;
+}
+
+qint64 TChequeForm::updateLoaded(ChequeStore &store, const ChequeRecord &cheque)
+{
+    switch (store.UpdateLoaded(cheque, *loaded_)) {
+    case ChequeStore::EditOutcome::Written:
+        return cheque.id;
+    case ChequeStore::EditOutcome::Refused:
+        return 0;
+    case ChequeStore::EditOutcome::DeletedElsewhere: {
+        // Stored anew rather than reported as saved while nothing was written.
+        ChequeRecord again = cheque;
+        again.id = 0;
+        return store.Insert(again);
+    }
+    case ChequeStore::EditOutcome::ChangedElsewhere:
+        break;
+    }
+    if (services_.dialogs.Question(this,
+                                   QStringLiteral("这张支票在您读入之后已被他人修改。\n是否用您填写的内容覆盖？"
+                                                  "\n选“否”将重新读入已保存的支票。"),
+                                   QStringLiteral("提示")))
+        return store.Update(cheque) ? cheque.id : 0;
+    LoadCheque(QString::number(cheque.id));
+    return 0;
 }
 
 bool TChequeForm::LoadCheque(const QString &idText)
@@ -568,6 +602,7 @@ bool TChequeForm::LoadCheque(const QString &idText)
     edtCUse->setText(cbbUse->currentText());
     edtCNoteCOde->setText(edtNoteCode->text());
     edtID->setText(QString::number(id));
+    loaded_ = cheque;
     resumeEditing();
     markUnchanged();
     return true;
@@ -581,6 +616,7 @@ void TChequeForm::ClearCheque()
     for (QLineEdit *e : {edtNoteCode, edtBankName, edtBankCode, edtCMan, edtCNoteCOde, edtCPrice, edtCUse,
                          edtPassword, edtID})
         e->clear();
+    loaded_.reset();
     showInAmountBox(QString(), false);
     if (edtLineCode)
         edtLineCode->clear();

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class TkEnterAsTab;
 
 class TChequeForm : public QWidget, protected ChequeFace, public UnsavedInput {
@@ -118,6 +120,11 @@ private:
     // The face is what is stored (or the empty form): nothing unsaved.
     void markUnchanged();
 
+    // Writes the edit of the form's cheque over its row unless someone else changed the row
+    // since loaded_ (then asks: overwrite, or read the stored cheque in). The key, or 0.
+    qint64 updateLoaded(ChequeStore &store, const ChequeRecord &cheque);
+
+    std::optional<ChequeRecord> loaded_; // the form's cheque as read or last written
     QStringList unchanged_;        // faceContent() when nothing was unsaved
     QPointer<QWidget> editing_;    // the watched field that has the focus, if any
     bool boxShowsAccepted_ = true; // the amount box shows the accepted amount (or nothing)

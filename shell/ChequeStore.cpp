@@ -166,6 +166,40 @@ bool ChequeStore::Update(const ChequeRecord &cheque)
     return data_.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?", values);
 }
 
+ChequeStore::EditOutcome ChequeStore::UpdateLoaded(const ChequeRecord &cheque, const ChequeRecord &loaded)
+{
+    QStringList assignments;
+    for (const QString &column : storedColumns(hasLineCode(cheque)))
+        assignments << column + u" = ?";
+    QVariantList values = storedValues(cheque);
+    values << cheque.id;
+    // Every column that the loaded cheque's type stores, as it was loaded; texts compare
+    // null as empty, as a form reads them.
+    QString unchanged;
+    const QStringList columns = storedColumns(hasLineCode(loaded));
+    const QVariantList was = storedValues(loaded);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i] == u"CPRQ" && !loaded.date.isValid()) {
+            unchanged += QStringLiteral(" and CPRQ is null");
+            continue;
+        }
+        const bool text = columns[i] != u"CPRQ" && columns[i] != u"JE";
+        unchanged += text ? QString(u" and coalesce(" + columns[i] + u", '') = ?") : QString(u" and " + columns[i] + u" = ?");
+        values << (text ? QVariant(was[i].toString().isNull() ? u""_qs : was[i].toString()) : was[i]);
+    }
+    int changed = 0;
+    if (!data_.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?" + unchanged, values,
+                           nullptr, &changed))
+        return EditOutcome::Refused;
+    if (changed > 0)
+        return EditOutcome::Written;
+    try {
+        return Exists(cheque.id) ? EditOutcome::ChangedElsewhere : EditOutcome::DeletedElsewhere;
+    } catch (const DatabaseError &) {
+        return EditOutcome::Refused;
+    }
+}
+
 bool ChequeStore::Exists(qint64 id)
 {
     return data_.OpenQuery(QStringLiteral("select ID from BCheckList where ID = ?"), {id})->isValid();

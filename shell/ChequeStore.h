@@ -90,6 +90,17 @@ public:
     // Writes the cheque over the row of cheque.id; false when the database refused it
     // (true when no row has that key).
     bool Update(const ChequeRecord &cheque);
+    // What became of an edit that was written only over the row as it was loaded.
+    enum class EditOutcome {
+        Written,
+        Refused,          // the database refused it (LastError says why)
+        ChangedElsewhere, // someone else changed the row since it was loaded: nothing written
+        DeletedElsewhere, // no row has the key any more: nothing written
+    };
+    // Writes cheque over the row of cheque.id, in the same statement only while the row
+    // still holds what `loaded` holds (texts compared with null as empty), so that of two
+    // cashiers saving the same cheque the second is told rather than writing over the first.
+    EditOutcome UpdateLoaded(const ChequeRecord &cheque, const ChequeRecord &loaded);
     // Whether a row has the key. Throws DatabaseError.
     bool Exists(qint64 id);
     // The cheque with the key, or nothing. Throws DatabaseError.

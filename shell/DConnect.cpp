@@ -165,8 +165,12 @@ bool TDataConnect::fail(const QString &cause, const QString &path)
 
 bool TDataConnect::fail(const QSqlError &error, const QString &path)
 {
-    if (database().driverName() == u"QPSQL")
+    if (database().driverName() == u"QPSQL") {
+        // A connection the server dropped stays dead; the next statement opens a new one.
+        // The statement that failed is not run again: it may have gone through.
+        connectionLost_ = ConnectionLost(error);
         return fail(ServerFailure(error), connectedServer_);
+    }
     // SQLite's primary result codes; other engines give their own codes.
     const int code = database().driverName() == u"QSQLITE" ? error.nativeErrorCode().toInt() & 0xff : -1;
     switch (code) {
@@ -184,6 +188,14 @@ bool TDataConnect::fail(const QSqlError &error, const QString &path)
     }
 }
 
+bool TDataConnect::recoverConnection()
+{
+    if (!connectionLost_)
+        return true;
+    connectionLost_ = !Reconnect();
+    return !connectionLost_;
+}
+
 QString TDataConnect::WithLastError(const QString &message) const
 {
     return lastError_.isEmpty() ? message : message + u'\n' + lastError_;
@@ -195,6 +207,7 @@ void TDataConnect::CloseDB()
         QSqlDatabase::database(connectionName_, false).close();
     connectedFile_.clear();
     connectedServer_.clear();
+    connectionLost_ = false;
 }
 
 bool TDataConnect::IsConnected() const
@@ -229,6 +242,8 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &val
 
 std::unique_ptr<QSqlQuery> TDataConnect::OpenQuery(const QString &sql, const QVariantList &values)
 {
+    if (!recoverConnection())
+        throw DatabaseError(lastError_);
     if (!IsConnected()) {
         fail(QStringLiteral("数据库未连接"), {});
         throw DatabaseError(QStringLiteral("数据库未连接"));
@@ -243,8 +258,10 @@ std::unique_ptr<QSqlQuery> TDataConnect::OpenQuery(const QString &sql, const QVa
     return query;
 }
 
-bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, QVariant *newId)
+bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, QVariant *newId, int *rowsAffected)
 {
+    if (!recoverConnection())
+        return false;
     if (!IsConnected())
         return fail(QStringLiteral("数据库未连接"), {});
     QSqlQuery command(database());
@@ -253,6 +270,8 @@ bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, Q
         return fail(command.lastError(), connectedFile_);
     if (newId)
         *newId = !returning ? command.lastInsertId() : command.next() ? command.value(0) : QVariant();
+    if (rowsAffected)
+        *rowsAffected = command.numRowsAffected();
     lastError_.clear();
     return true;
 }

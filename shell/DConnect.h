@@ -55,8 +55,10 @@ public:
     // Runs a statement with its bound values; false on any error, never throws, shows
     // nothing. When newId is given, sql is an insert into a table keyed by ID and newId
     // receives the new row's key from the insert itself (RETURNING on PostgreSQL, the
-    // driver's last key on SQLite).
-    bool ExecCommand(const QString &sql, const QVariantList &values = {}, QVariant *newId = nullptr);
+    // driver's last key on SQLite). rowsAffected, when given, receives how many rows the
+    // statement changed.
+    bool ExecCommand(const QString &sql, const QVariantList &values = {}, QVariant *newId = nullptr,
+                     int *rowsAffected = nullptr);
 
     QSqlDatabase database() const;
 
@@ -80,11 +82,15 @@ private:
     // Sets LastError from the cause and the file; returns false.
     bool fail(const QString &cause, const QString &path);
     bool fail(const QSqlError &error, const QString &path);
+    // Connects again to a server that dropped the connection; false when that fails too.
+    bool recoverConnection();
 
     QString connectionName_;
     QString connString_;
     QString connectedFile_;
     QString connectedServer_;
+    // The server dropped the connection: the next statement connects again first.
+    bool connectionLost_ = false;
     QString lastError_;
 };
 

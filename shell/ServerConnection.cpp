@@ -56,9 +56,25 @@ QSqlDatabase OpenServer(const QString &connectionName, const ServerSettings &set
     return db;
 }
 
+namespace {
+QString serverText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+}
+
+bool ConnectionLost(const QSqlError &error)
+{
+    const QString text = serverText(error);
+    return text.contains(u"connection to server") || text.contains(u"could not connect")
+        || text.contains(u"could not translate host name") || text.contains(u"Connection refused")
+        || text.contains(u"timeout expired") || text.contains(u"server closed the connection")
+        || text.contains(u"no connection to the server") || text.contains(u"terminating connection");
+}
+
 QString ServerFailure(const QSqlError &error)
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString text = serverText(error);
     QString cause = QStringLiteral("数据库服务器错误");
     if (text.contains(u"password authentication failed") || text.contains(u"no password supplied")
         || text.contains(u"authentication failed") || text.contains(u"no pg_hba.conf entry")
@@ -66,10 +82,7 @@ QString ServerFailure(const QSqlError &error)
         cause = QStringLiteral("服务器拒绝了登录（用户名或密码不对）");
     else if (text.contains(u"database \"") && text.contains(u"does not exist"))
         cause = QStringLiteral("服务器上没有这个数据库");
-    else if (text.contains(u"connection to server") || text.contains(u"could not connect") || text.contains(u"could not translate host name")
-             || text.contains(u"Connection refused") || text.contains(u"timeout expired")
-             || text.contains(u"server closed the connection") || text.contains(u"no connection to the server")
-             || text.contains(u"terminating connection"))
+    else if (ConnectionLost(error))
         cause = QStringLiteral("无法连接到数据库服务器");
     QString firstLine = text.trimmed().section(u'\n', 0, 0).trimmed();
     for (const QString severity : {u"ERROR:"_qs, u"FATAL:"_qs}) {

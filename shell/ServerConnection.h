@@ -36,6 +36,9 @@ QSqlDatabase OpenServer(const QString &connectionName, const ServerSettings &set
 // server's own first line of text.
 QString ServerFailure(const QSqlError &error);
 
+// Whether the error says that the server cannot be reached or dropped the connection.
+bool ConnectionLost(const QSqlError &error);
+
 // A connection of its own on the configured server, closed and removed when it goes out of
 // scope (for zavuve-admin's jobs beside the data module).
 class ServerSideConnection {
