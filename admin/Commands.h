@@ -58,6 +58,7 @@ private:
 
 int InitCommand(const QStringList &args, CommandIo &io);
 int PasswdCommand(const QStringList &args, CommandIo &io);
+int CopyToServerCommand(const QStringList &args, CommandIo &io);
 int WordsCommand(const QStringList &args, CommandIo &io);
 int DateWordsCommand(const QStringList &args, CommandIo &io);
 int DigitsCommand(const QStringList &args, CommandIo &io);

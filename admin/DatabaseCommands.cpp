@@ -2,6 +2,7 @@
 
 #include "DConnect.h"
 #include "Passwords.h"
+#include "RegisterCopy.h"
 #include "Schema.h"
 #include "ServerConnection.h"
 
@@ -83,5 +84,31 @@ int PasswdCommand(const QStringList &args, CommandIo &io)
     if (!data.ExecCommand(QStringLiteral("update QNUser set Psw = ? where ID = ?"), {Passwords::Hash(password), found}))
         return command.Failure(QStringLiteral("密码未能保存"), io);
     io.out << "Password of " << name << " changed.\n";
+    return ExitDone;
+}
+
+int CopyToServerCommand(const QStringList &args, CommandIo &io)
+{
+    Subcommand command(QStringLiteral("copy-to-server"));
+    command.AddDatabaseOption();
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    if (!command.Operands().isEmpty())
+        return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
+    if (!ConfiguredForServer())
+        return command.Failure(QStringLiteral("配置文件中没有设置数据库服务器（Driver=QPSQL）"), io);
+
+    const QString path = command.Database();
+    TDataConnect file;
+    if (!file.ConnectFile(path))
+        return command.Failure(file.WithLastError(path + u" 不是本系统的数据库"), io);
+    const ServerSettings settings = ServerSettings::FromConfig();
+    const ServerSideConnection server(settings);
+    if (!server.db().isOpen())
+        return command.Failure(ServerFailure(server.db().lastError()), io);
+    const RegisterCopyResult copy = CopyRegisterToServer(file.database(), server.db());
+    if (!copy.error.isEmpty())
+        return command.Failure(u"没有复制任何数据：" + copy.error, io);
+    io.out << "Copied " << path << " to " << settings.Description() << "\n" << copy.summary << "\n";
     return ExitDone;
 }

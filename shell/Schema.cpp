@@ -209,6 +209,11 @@ QString Create(QSqlDatabase db)
     return CreateVersion(db, Version);
 }
 
+QString CreateTables(QSqlDatabase db)
+{
+    return runVersions(db, 0, Version);
+}
+
 QString CreateVersion(QSqlDatabase db, int version)
 {
     return inTransaction(db, QStringLiteral("begin"), [&] { return runVersions(db, 0, version); });
@@ -309,7 +314,7 @@ QString CreateOnServer(QSqlDatabase db, const QString &adminPassword, const QStr
                 .arg(db.databaseName(), table.toLower());
     }
     return inTransaction(db, QStringLiteral("begin"), [&] {
-        const QString error = runVersions(db, 0, Version);
+        const QString error = CreateTables(db);
         return error.isEmpty() ? AddOperator(db, operatorName, adminPassword) : error;
     });
 }

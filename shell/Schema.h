@@ -13,6 +13,8 @@ constexpr int Version = 2;
 // Creates the tables of the newest version on an open, empty database, in one
 // transaction. Returns an error text, empty on success.
 QString Create(QSqlDatabase db);
+// The same inside the caller's transaction.
+QString CreateTables(QSqlDatabase db);
 // The same at an older version, as an older program made its files (for tests).
 QString CreateVersion(QSqlDatabase db, int version);
 // True when db is a register of this program at a version it can work with (an older one

@@ -1,6 +1,7 @@
 #include "AppEnvironment.h"
 #include "ChequeStore.h"
 #include "DConnect.h"
+#include "RegisterCopy.h"
 #include "Schema.h"
 #include "ServerConnection.h"
 #include "SideConnection.h"
@@ -392,6 +393,70 @@ private Q_SLOTS:
         QVERIFY(!data.Reconnect());
         QVERIFY(data.LastError().startsWith(u"不是本系统可以打开的数据库"));
         onServer(u"drop database " + older + u" with (force)");
+    }
+
+    // A file register moves to an empty server database whole, keys kept, new keys after
+    // them; a copy that fails half-way leaves the server database empty.
+    void copiesAFileRegisterToTheServer_data()
+    {
+        QTest::addColumn<bool>("spoiled"); // a cheque's date the server refuses
+        QTest::newRow("whole register") << false;
+        QTest::newRow("a row the server refuses") << true;
+    }
+    void copiesAFileRegisterToTheServer()
+    {
+        QFETCH(bool, spoiled);
+        if (!TestDatabase::OnServer())
+            QSKIP("needs the test server");
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
+        createOurs(path);
+        TDataConnect file;
+        QVERIFY(file.ConnectFile(path));
+        ChequeStore fileStore(file);
+        ChequeRecord cheque;
+        cheque.date = QDate(2026, 12, 13);
+        cheque.type = u"建行转账支票"_qs;
+        cheque.payee = u"华东 'x' %_"_qs;
+        QList<qint64> keys;
+        for (const QString &amount : {u"1234.5"_qs, u"0.01"_qs, u"99999999.99"_qs, u"7"_qs}) {
+            cheque.amount = amount;
+            cheque.number = amount;
+            keys << fileStore.Insert(cheque);
+        }
+        QVERIFY(fileStore.Delete(keys.takeAt(1))); // a gap in the keys
+        QVERIFY(file.ExecCommand(QStringLiteral("insert into YTList (YT) values ('货款'), ('差旅费')")));
+        if (spoiled)
+            QVERIFY(file.ExecCommand(QStringLiteral("update BCheckList set CPRQ = 'no date' where ID = ?"), {keys.last()}));
+
+        const QString target = QStringLiteral("zavuve_test_copy");
+        onServer(u"drop database if exists " + target);
+        onServer(u"create database " + target);
+        configureServer(program.path(), target, [](ServerSettings &) {});
+        {
+            const ServerSideConnection server(TestDatabase::Server(target));
+            const RegisterCopyResult copy = CopyRegisterToServer(file.database(), server.db());
+            QCOMPARE(copy.error.isEmpty(), !spoiled);
+            if (spoiled) {
+                QVERIFY(server.db().tables().isEmpty());
+                return onServer(u"drop database " + target + u" with (force)");
+            }
+            QVERIFY2(copy.summary.contains(u"BCheckList: 3"), qPrintable(copy.summary));
+            QVERIFY(CopyRegisterToServer(file.database(), server.db()).error.contains(u"already holds"));
+        }
+        TDataConnect shared;
+        QVERIFY2(shared.ConnectDB(), qPrintable(shared.LastError()));
+        ChequeStore sharedStore(shared);
+        for (qint64 key : keys) {
+            const ChequeRecord copied = *sharedStore.Load(key);
+            QCOMPARE(copied.amount, fileStore.Load(key)->amount);
+            QCOMPARE(copied.payee, cheque.payee);
+            QCOMPARE(copied.date, cheque.date);
+        }
+        QVERIFY(sharedStore.Insert(cheque) > keys.last());
+        QCOMPARE(shared.OpenQuery(QStringLiteral("select count(*) from QNUser"))->value(0).toInt(), 1);
+        shared.CloseDB();
+        onServer(u"drop database " + target);
     }
 
     void queriesAndCommands()
