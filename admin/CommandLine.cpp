@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "DConnect.h"
+#include "ServerConnection.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -95,6 +96,15 @@ void Subcommand::AddDatabaseOption()
 QString Subcommand::Database() const
 {
     return parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : TDataConnect().DatabasePath();
+}
+
+bool Subcommand::Connect(TDataConnect &data, CommandIo &io) const
+{
+    const bool connected = parser.isSet(QStringLiteral("db")) || !ConfiguredForServer() ? data.ConnectFile(Database())
+                                                                                       : data.ConnectDB();
+    if (!connected)
+        Failure(data.WithLastError(QStringLiteral("不是本系统的数据库")), io);
+    return connected;
 }
 
 QString HelpText(const QCommandLineParser &parser, const QString &usage)

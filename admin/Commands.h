@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+class TDataConnect;
+
 struct CommandIo {
     QTextStream &out;
     QTextStream &err;
@@ -49,6 +51,9 @@ public:
     // "--db PATH", and its value: the database the program would open when it is not given.
     void AddDatabaseOption();
     QString Database() const;
+    // Connects data to the file of --db, or else to the configured register (a file or the
+    // server); false after saying on standard error why not.
+    bool Connect(TDataConnect &data, CommandIo &io) const;
 
 private:
     QString name_;
