@@ -98,13 +98,17 @@ QString Subcommand::Database() const
     return parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : TDataConnect().DatabasePath();
 }
 
+bool Subcommand::UsesServer() const
+{
+    return !parser.isSet(QStringLiteral("db")) && ConfiguredForServer();
+}
+
 bool Subcommand::Connect(TDataConnect &data, CommandIo &io) const
 {
-    const bool connected = parser.isSet(QStringLiteral("db")) || !ConfiguredForServer() ? data.ConnectFile(Database())
-                                                                                       : data.ConnectDB();
-    if (!connected)
-        Failure(data.WithLastError(QStringLiteral("不是本系统的数据库")), io);
-    return connected;
+    if (UsesServer() ? data.ConnectDB() : data.ConnectFile(Database()))
+        return true;
+    Failure(UsesServer() ? data.WithLastError(QStringLiteral("连接数据库失败！")) : Database() + u" 不是本系统的数据库", io);
+    return false;
 }
 
 QString HelpText(const QCommandLineParser &parser, const QString &usage)

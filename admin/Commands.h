@@ -51,6 +51,8 @@ public:
     // "--db PATH", and its value: the database the program would open when it is not given.
     void AddDatabaseOption();
     QString Database() const;
+    // Whether the command works on the configured server: no --db and Driver=QPSQL.
+    bool UsesServer() const;
     // Connects data to the file of --db, or else to the configured register (a file or the
     // server); false after saying on standard error why not.
     bool Connect(TDataConnect &data, CommandIo &io) const;

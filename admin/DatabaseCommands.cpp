@@ -29,7 +29,7 @@ int InitCommand(const QStringList &args, CommandIo &io)
         return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
 
     // Without --db the configured register: a file, or the (existing, empty) server database.
-    const bool onServer = !command.parser.isSet(QStringLiteral("db")) && ConfiguredForServer();
+    const bool onServer = command.UsesServer();
     const ServerSettings server = ServerSettings::FromConfig();
     const QString where = onServer ? server.Description() : command.Database();
     const bool given = command.parser.isSet(fromStdin);
@@ -63,10 +63,9 @@ int PasswdCommand(const QStringList &args, CommandIo &io)
     if (command.Operands().size() != 1)
         return command.UsageError(QStringLiteral("需要一个操作员名称"), io);
 
-    const QString path = command.Database();
     TDataConnect data;
-    if (!data.ConnectFile(path))
-        return command.Failure(path + u" 不是本系统的数据库", io);
+    if (!command.Connect(data, io))
+        return ExitFailed;
     const QString name = command.Operands().first().trimmed();
     const QString password = readPasswordLine(io);
     if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())

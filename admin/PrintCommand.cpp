@@ -85,11 +85,9 @@ int PrintCommand(const QStringList &args, CommandIo &io)
     if (!pngFile.isEmpty() && cheques.size() > 1)
         return command.UsageError(QStringLiteral("--png 只能输出一张支票"), io);
     const QString printer = command.parser.value(printerOption);
-    const QString dbPath = command.Database();
-
     TDataConnect data;
-    if (!data.ConnectFile(dbPath))
-        return command.Failure(dbPath + u" 不是本系统的数据库", io);
+    if (!command.Connect(data, io))
+        return ExitFailed;
     // Every cheque is prepared before anything prints or is written: an unknown id or a
     // bad template stops the job with nothing done.
     for (PreparedCheque &cheque : cheques)

@@ -85,7 +85,7 @@ QString ServerFailure(const QSqlError &error)
     else if (ConnectionLost(error))
         cause = QStringLiteral("无法连接到数据库服务器");
     QString firstLine = text.trimmed().section(u'\n', 0, 0).trimmed();
-    for (const QString severity : {u"ERROR:"_qs, u"FATAL:"_qs}) {
+    for (const QString &severity : {u"ERROR:"_qs, u"FATAL:"_qs}) {
         if (firstLine.startsWith(severity))
             firstLine = firstLine.mid(severity.size()).trimmed();
     }
