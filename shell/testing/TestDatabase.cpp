@@ -16,15 +16,6 @@ namespace {
 {
     throw std::runtime_error(what.toStdString());
 }
-
-// Runs a statement on the server's maintenance database "postgres".
-void onServer(const QString &sql)
-{
-    const ServerSideConnection server(TestDatabase::Server(QStringLiteral("postgres")));
-    QSqlQuery query(server.db());
-    if (!server.db().isOpen() || !query.exec(sql))
-        failed(u"test server: " + (server.db().isOpen() ? query.lastError() : server.db().lastError()).text());
-}
 }
 
 bool TestDatabase::OnServer()
@@ -37,6 +28,15 @@ ServerSettings TestDatabase::Server(const QString &databaseName)
     return {qEnvironmentVariable("ZAVUVE_TEST_PGHOST"), {}, databaseName, QStringLiteral("zavuve"), {}, {}};
 }
 
+QString TestDatabase::RunOnServer(const QString &sql)
+{
+    const ServerSideConnection server(Server(QStringLiteral("postgres")));
+    if (!server.db().isOpen())
+        return u"test server: " + server.db().lastError().text();
+    QSqlQuery query(server.db());
+    return query.exec(sql) ? QString() : u"test server: " + query.lastError().text();
+}
+
 TestDatabase::TestDatabase(const QString &adminPassword)
 {
     SetProgramFolder(dir.path());
@@ -46,7 +46,8 @@ TestDatabase::TestDatabase(const QString &adminPassword)
             failed(error);
     } else {
         serverDatabase_ = u"zavuve_test_" + QUuid::createUuid().toString(QUuid::Id128);
-        onServer(u"create database " + serverDatabase_);
+        if (const QString error = RunOnServer(u"create database " + serverDatabase_); !error.isEmpty())
+            failed(error);
         const ServerSettings settings = Server(serverDatabase_);
         QDir(dir.path()).mkpath(QStringLiteral("ini"));
         QFile ini(folder() + u"ini/sysconfig.ini");
@@ -70,12 +71,9 @@ TestDatabase::~TestDatabase()
     data.CloseDB();
     SetProgramFolder({});
     if (!serverDatabase_.isEmpty()) {
-        try {
-            // Connections a test left open (a second cashier) are ended with it.
-            onServer(u"drop database " + serverDatabase_ + u" with (force)");
-        } catch (const std::exception &error) {
-            qWarning("%s", error.what());
-        }
+        // Connections a test left open (a second cashier) are ended with it.
+        if (const QString error = RunOnServer(u"drop database " + serverDatabase_ + u" with (force)"); !error.isEmpty())
+            qWarning("%s", qPrintable(error));
     }
 }
 

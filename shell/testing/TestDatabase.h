@@ -19,6 +19,9 @@ public:
     static bool OnServer();
     // The test server's settings for a database of that name.
     static ServerSettings Server(const QString &databaseName);
+    // Runs a statement (create or drop a database) on the test server's maintenance
+    // database. Returns an error text, empty on success.
+    static QString RunOnServer(const QString &sql);
 
     QString folder() const; // with a trailing '/'
     QString path() const;   // of the database file (absent in the _pg run)

@@ -64,9 +64,7 @@ void configureServer(const QString &folder, const QString &databaseName, Change 
 // A statement on the test server's maintenance database.
 void onServer(const QString &sql)
 {
-    const ServerSideConnection server(TestDatabase::Server(QStringLiteral("postgres")));
-    QSqlQuery query(server.db());
-    QVERIFY2(query.exec(sql), qPrintable(query.lastError().text()));
+    QCOMPARE(TestDatabase::RunOnServer(sql), QString());
 }
 
 void createOurs(const QString &path)
