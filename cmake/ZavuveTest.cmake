@@ -5,7 +5,11 @@
 
 # The throwaway server (scripts/pg-test-server), started before and removed after the tests that
 # need it. Without the server programs one test says so and is counted as skipped.
-set(ZAVUVE_PG_TEST_DIR ${CMAKE_BINARY_DIR}/pg-test)
+# Its folder lies in /tmp, where the server's own user can reach it wherever the build tree is
+# (a home folder is often closed to others), one folder per build tree.
+string(MD5 ZAVUVE_BUILD_HASH ${CMAKE_BINARY_DIR})
+string(SUBSTRING ${ZAVUVE_BUILD_HASH} 0 12 ZAVUVE_BUILD_HASH)
+set(ZAVUVE_PG_TEST_DIR /tmp/zavuve-pg-test-${ZAVUVE_BUILD_HASH})
 set(ZAVUVE_PG_SERVER_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/pg-test-server)
 execute_process(COMMAND ${ZAVUVE_PG_SERVER_SCRIPT} check RESULT_VARIABLE ZAVUVE_PG_MISSING)
 if(ZAVUVE_PG_MISSING)
