@@ -30,8 +30,8 @@ int FileVersion(QSqlDatabase db);
 // Does nothing to a register at Version. Returns an error text, empty on success; on an
 // error the register is as it was.
 QString Upgrade(QSqlDatabase db, const QString &path);
-// The tables of a register on db's engine, as the versions create them (with the table of
-// marks on a server).
+// The tables of a register on db's engine, as the versions create them; on a server the
+// table of marks comes last.
 QStringList Tables(QSqlDatabase db);
 // Stores an operator with a hash of the password. Returns an error text, empty on success.
 QString AddOperator(QSqlDatabase db, const QString &operatorName, const QString &password);

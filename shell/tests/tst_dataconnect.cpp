@@ -324,6 +324,31 @@ private Q_SLOTS:
         QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*.bak*")}).size(), 1);
     }
 
+    // A server password in the configuration is worth a warning while others can read it.
+    void passwordInAReadableConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("readable by others") << QByteArray("DBPassword=s3cret") << 0644 << true;
+        QTest::newRow("readable by the group") << QByteArray("DBPassword=s3cret") << 0640 << true;
+        QTest::newRow("the owner's only") << QByteArray("DBPassword=s3cret") << 0600 << false;
+        QTest::newRow("no password there") << QByteArray("DBPassword=") << 0644 << false;
+    }
+    void passwordInAReadableConfiguration()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, mode);
+        QFETCH(bool, warned);
+        QTemporaryDir program;
+        const QString config = program.filePath(QStringLiteral("ini/sysconfig.ini"));
+        writeFile(config, "[SYSCONFIG]\nDriver=QPSQL\n" + ini + "\n");
+        QCOMPARE(::chmod(QFile::encodeName(config).constData(), mode_t(mode)), 0);
+        SetProgramFolder(program.path());
+        QCOMPARE(!PasswordFileWarning().isEmpty(), warned);
+        QVERIFY(!PasswordFileWarning().contains(u"s3cret"));
+    }
+
     // A register on the server is refused with the server's reason, as the login shows it.
     void serverConnectionsSayWhy_data()
     {
