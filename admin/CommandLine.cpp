@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "DConnect.h"
+#include "ServerConnection.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -11,6 +12,8 @@ const QList<Command> &Commands()
     static const QList<Command> table = {
         {QStringLiteral("init"), QStringLiteral("新建数据库，并建立操作员 admin"), InitCommand},
         {QStringLiteral("passwd"), QStringLiteral("从标准输入读入操作员的新密码"), PasswdCommand},
+        {QStringLiteral("copy-to-server"), QStringLiteral("把数据库文件整个复制到配置的数据库服务器（空数据库）"),
+         CopyToServerCommand},
         {QStringLiteral("words"), QStringLiteral("金额的大写"), WordsCommand},
         {QStringLiteral("date-words"), QStringLiteral("年（类型 y）、月（m）或日（d）的大写"), DateWordsCommand},
         {QStringLiteral("digits"), QStringLiteral("支票金额格：先数字，后大写"), DigitsCommand},
@@ -93,6 +96,19 @@ void Subcommand::AddDatabaseOption()
 QString Subcommand::Database() const
 {
     return parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : TDataConnect().DatabasePath();
+}
+
+bool Subcommand::UsesServer() const
+{
+    return !parser.isSet(QStringLiteral("db")) && ConfiguredForServer();
+}
+
+bool Subcommand::Connect(TDataConnect &data, CommandIo &io) const
+{
+    if (UsesServer() ? data.ConnectDB() : data.ConnectFile(Database()))
+        return true;
+    Failure(UsesServer() ? data.WithLastError(QStringLiteral("连接数据库失败！")) : Database() + u" 不是本系统的数据库", io);
+    return false;
 }
 
 QString HelpText(const QCommandLineParser &parser, const QString &usage)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+class TDataConnect;
+
 struct CommandIo {
     QTextStream &out;
     QTextStream &err;
@@ -49,6 +51,11 @@ public:
     // "--db PATH", and its value: the database the program would open when it is not given.
     void AddDatabaseOption();
     QString Database() const;
+    // Whether the command works on the configured server: no --db and Driver=QPSQL.
+    bool UsesServer() const;
+    // Connects data to the file of --db, or else to the configured register (a file or the
+    // server); false after saying on standard error why not.
+    bool Connect(TDataConnect &data, CommandIo &io) const;
 
 private:
     QString name_;
@@ -58,6 +65,7 @@ private:
 
 int InitCommand(const QStringList &args, CommandIo &io);
 int PasswdCommand(const QStringList &args, CommandIo &io);
+int CopyToServerCommand(const QStringList &args, CommandIo &io);
 int WordsCommand(const QStringList &args, CommandIo &io);
 int DateWordsCommand(const QStringList &args, CommandIo &io);
 int DigitsCommand(const QStringList &args, CommandIo &io);

@@ -2,7 +2,9 @@
 
 #include "DConnect.h"
 #include "Passwords.h"
+#include "RegisterCopy.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 
 namespace {
 QString readPasswordLine(CommandIo &io)
@@ -26,14 +28,25 @@ int InitCommand(const QStringList &args, CommandIo &io)
     if (!command.Operands().isEmpty())
         return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
 
-    const QString path = command.Database();
+    // Without --db the configured register: a file, or the (existing, empty) server database.
+    const bool onServer = command.UsesServer();
+    const ServerSettings server = ServerSettings::FromConfig();
+    const QString where = onServer ? server.Description() : command.Database();
     const bool given = command.parser.isSet(fromStdin);
     const QString password = given ? readPasswordLine(io) : Passwords::Generate();
     if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
         return command.Failure(refusal, io);
-    if (const QString error = Schema::CreateDatabaseFile(path, password); !error.isEmpty())
+    QString error;
+    if (onServer) {
+        const ServerSideConnection connection(server);
+        error = connection.db().isOpen() ? Schema::CreateOnServer(connection.db(), password)
+                                         : ServerFailure(connection.db().lastError());
+    } else {
+        error = Schema::CreateDatabaseFile(where, password);
+    }
+    if (!error.isEmpty())
         return command.Failure(u"不能新建数据库：" + error, io);
-    io.out << "Created " << path << "\n";
+    io.out << "Created " << where << "\n";
     if (!given)
         io.out << "Operator \"admin\", password: " << password << "\n"
                << "This password is shown only now; change it in 基础数据 after the first login.\n";
@@ -50,10 +63,9 @@ int PasswdCommand(const QStringList &args, CommandIo &io)
     if (command.Operands().size() != 1)
         return command.UsageError(QStringLiteral("需要一个操作员名称"), io);
 
-    const QString path = command.Database();
     TDataConnect data;
-    if (!data.ConnectFile(path))
-        return command.Failure(path + u" 不是本系统的数据库", io);
+    if (!command.Connect(data, io))
+        return ExitFailed;
     const QString name = command.Operands().first().trimmed();
     const QString password = readPasswordLine(io);
     if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
@@ -71,5 +83,31 @@ int PasswdCommand(const QStringList &args, CommandIo &io)
     if (!data.ExecCommand(QStringLiteral("update QNUser set Psw = ? where ID = ?"), {Passwords::Hash(password), found}))
         return command.Failure(QStringLiteral("密码未能保存"), io);
     io.out << "Password of " << name << " changed.\n";
+    return ExitDone;
+}
+
+int CopyToServerCommand(const QStringList &args, CommandIo &io)
+{
+    Subcommand command(QStringLiteral("copy-to-server"));
+    command.AddDatabaseOption();
+    if (const int status = command.Parse(args, io); status >= 0)
+        return status;
+    if (!command.Operands().isEmpty())
+        return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
+    if (!ConfiguredForServer())
+        return command.Failure(QStringLiteral("配置文件中没有设置数据库服务器（Driver=QPSQL）"), io);
+
+    const QString path = command.Database();
+    TDataConnect file;
+    if (!file.ConnectFile(path))
+        return command.Failure(file.WithLastError(path + u" 不是本系统的数据库"), io);
+    const ServerSettings settings = ServerSettings::FromConfig();
+    const ServerSideConnection server(settings);
+    if (!server.db().isOpen())
+        return command.Failure(ServerFailure(server.db().lastError()), io);
+    const RegisterCopyResult copy = CopyRegisterToServer(file.database(), server.db());
+    if (!copy.error.isEmpty())
+        return command.Failure(u"没有复制任何数据：" + copy.error, io);
+    io.out << "Copied " << path << " to " << settings.Description() << "\n" << copy.summary << "\n";
     return ExitDone;
 }

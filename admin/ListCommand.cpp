@@ -68,8 +68,12 @@ int ListCommand(const QStringList &args, CommandIo &io)
 
     TDataConnect data;
     const QString path = command.Database();
-    if (!data.ConnectFile(path))
+    if (command.UsesServer()) {
+        if (!command.Connect(data, io))
+            return ExitFailed;
+    } else if (!data.ConnectFile(path)) {
         return command.Failure(QStringLiteral("“%1”不是本系统的数据库").arg(QDir::toNativeSeparators(path)), io);
+    }
     const QCommandLineOption &target =
         command.parser.isSet(csv) ? csv : command.parser.isSet(xlsx) ? xlsx : pdf;
     const QString fileName = command.parser.value(target);

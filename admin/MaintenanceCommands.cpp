@@ -29,10 +29,9 @@ int BackupCommand(const QStringList &args, CommandIo &io)
     if (!command.Operands().isEmpty())
         return command.UsageError(u"多余的参数：" + command.Operands().first(), io);
 
-    const QString path = command.Database();
     TDataConnect data;
-    if (!data.ConnectFile(path))
-        return command.Failure(path + u" 不是本系统的数据库", io);
+    if (!command.Connect(data, io))
+        return ExitFailed;
     DBMaintenance maintenance(data);
     QString target = command.parser.value(to);
     if (target.isEmpty()) {
@@ -66,8 +65,8 @@ int RestoreCommand(const QStringList &args, CommandIo &io)
     if (!program.TryLock())
         return command.Failure(QStringLiteral("程序正在运行，请先退出程序再还原"), io);
     TDataConnect data;
-    if (!data.ConnectFile(path))
-        return command.Failure(path + u" 不是本系统的数据库", io);
+    if (!command.Connect(data, io))
+        return ExitFailed;
     const QString source = command.Operands().first();
     if (!command.parser.isSet(yes)) {
         io.err << DBMaintenance::RestoreQuestion(source) << "（是/否）" << Qt::flush;

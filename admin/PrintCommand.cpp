@@ -98,11 +98,9 @@ int PrintCommand(const QStringList &args, CommandIo &io)
     if (!pngFile.isEmpty() && cheques.size() > 1)
         return command.UsageError(QStringLiteral("--png 只能输出一张支票"), io);
     const QString printer = command.parser.value(printerOption);
-    const QString dbPath = command.Database();
-
     TDataConnect data;
-    if (!data.ConnectFile(dbPath))
-        return command.Failure(dbPath + u" 不是本系统的数据库", io);
+    if (!command.Connect(data, io))
+        return ExitFailed;
     // A cheque printed or written stays so; a log that could not be written is said.
     auto logged = [&](bool ok) {
         if (!ok)

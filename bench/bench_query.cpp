@@ -4,15 +4,23 @@
 // without the search index; the grid's way to the end of a long list; opening the
 // register. A table of ratios against the targets closes the run.
 //
+// With ZAVUVE_BENCH_PGHOST (a host or socket folder of a PostgreSQL server on which the user
+// ZAVUVE_BENCH_PGUSER, by default "zavuve", may create databases; scripts/pg-test-server
+// starts one) the first screens are timed on the server as well, on the same register
+// copied there once into the database zavuve_bench.
+//
 // The register is built once into ZAVUVE_BENCH_CACHE (or $ZAVUVE_BENCH_DIR) and rebuilt
 // only when the schema's tables or indexes change.
+#include "AppEnvironment.h"
 #include "ChequeListModel.h"
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
 #include "DConnect.h"
 #include "RecordingDialogs.h"
 #include "RecordingWorkArea.h"
+#include "RegisterCopy.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 #include "SideConnection.h"
 #include "Services.h"
 #include "uQuery.h"
@@ -30,6 +38,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -257,6 +266,68 @@ Fixture &fixture()
     return *theFixture;
 }
 
+// The same register on the server of ZAVUVE_BENCH_PGHOST, copied there when the database
+// does not hold it yet; the program's configuration in a folder of its own points at it.
+struct ServerFixture {
+    QTemporaryDir program;
+    TDataConnect data;
+    RecordingDialogs dialogs;
+    RecordingWorkArea workArea;
+    Services services{data, dialogs, workArea};
+
+    ServerFixture()
+    {
+        const ServerSettings server{qEnvironmentVariable("ZAVUVE_BENCH_PGHOST"), {}, QStringLiteral("zavuve_bench"),
+                                    qEnvironmentVariable("ZAVUVE_BENCH_PGUSER", QStringLiteral("zavuve")), {}, {}};
+        copyRegister(server);
+        QDir(program.path()).mkpath(QStringLiteral("ini"));
+        QFile ini(program.filePath(QStringLiteral("ini/sysconfig.ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(("[SYSCONFIG]\nDriver=QPSQL\nHost=" + server.host + "\nDatabaseName=" + server.databaseName
+                       + "\nUser=" + server.user + "\n")
+                          .toUtf8());
+        ini.close();
+        SetProgramFolder(program.path());
+        if (!data.ConnectDB()) {
+            std::fprintf(stderr, "cannot open the server register: %s\n", qPrintable(data.LastError()));
+            std::exit(1);
+        }
+    }
+
+    static void copyRegister(ServerSettings server)
+    {
+        const QString name = server.databaseName;
+        {
+            server.databaseName = QStringLiteral("postgres");
+            const ServerSideConnection maintenance(server);
+            QSqlQuery exists(maintenance.db());
+            exists.exec(u"select 1 from pg_database where datname = '" + name + u'\'');
+            if (!exists.next())
+                QSqlQuery(maintenance.db()).exec(u"create database " + name);
+        }
+        server.databaseName = name;
+        const ServerSideConnection target(server);
+        if (Schema::IsOurs(target.db()))
+            return;
+        std::fprintf(stderr, "copying the register to the server...\n");
+        const RegisterCopyResult copy = CopyRegisterToServer(fixture().data.database(), target.db());
+        if (!copy.error.isEmpty()) {
+            std::fprintf(stderr, "cannot copy the register to the server: %s\n", qPrintable(copy.error));
+            std::exit(1);
+        }
+        QSqlQuery(target.db()).exec(QStringLiteral("analyze"));
+    }
+};
+
+std::unique_ptr<ServerFixture> theServerFixture;
+
+ServerFixture &serverFixture()
+{
+    if (!theServerFixture)
+        theServerFixture = std::make_unique<ServerFixture>();
+    return *theServerFixture;
+}
+
 // The list's statement as the program runs it: with the search index where its plan says
 // so, or the plain statement.
 SqlStatement listStatement(int which, bool asProgram)
@@ -291,10 +362,10 @@ void BM_Statement_AllRows(benchmark::State &state)
 }
 
 // The form's DoQuery: the list's count and its first page, up to the first screen.
-void BM_FirstScreen(benchmark::State &state)
+void firstScreen(benchmark::State &state, Services &services, const QString &label)
 {
     const ChequeFilter filter = sampleFilter(int(state.range(0)));
-    TfrmQuery form(fixture().services, nullptr);
+    TfrmQuery form(services, nullptr);
     form.dtBegin->setDate(filter.begin);
     form.dtEnd->setDate(filter.end);
     form.edtZPHM->setText(filter.number);
@@ -304,10 +375,21 @@ void BM_FirstScreen(benchmark::State &state)
         if (!form.DoQuery(filter.textFilters))
             state.SkipWithError("DoQuery failed");
     }
-    state.SetLabel(QStringLiteral("%1%2").arg(QLatin1String(caseName(int(state.range(0)))),
-                                              usesIndex(int(state.range(0))) ? u" (index)"_qs : QString())
-                       .toStdString());
+    state.SetLabel(QString(QLatin1String(caseName(int(state.range(0)))) + label).toStdString());
     state.counters["rows"] = form.ListModel()->rowCount();
+}
+
+void BM_FirstScreen(benchmark::State &state)
+{
+    firstScreen(state, fixture().services, usesIndex(int(state.range(0))) ? u" (index)"_qs : QString());
+}
+
+// The same on the server, which runs the plain statement.
+void BM_FirstScreen_Server(benchmark::State &state)
+{
+    if (!qEnvironmentVariableIsSet("ZAVUVE_BENCH_PGHOST"))
+        return state.SkipWithError("no server: set ZAVUVE_BENCH_PGHOST");
+    firstScreen(state, serverFixture().services, u" (server)"_qs);
 }
 
 // The sqlite3 shell on the same file: one process runs the statement Repeats times, output
@@ -465,6 +547,15 @@ public:
                         value(cpuMs, name), shell, plain, first / shell, first / plain,
                         first <= shell && first < 50 ? "met" : "MISSED");
         }
+        if (ms.contains(QStringLiteral("BM_FirstScreen_Server/0"))) {
+            std::printf("\n%-20s %10s %10s %8s\n", "search", "file ms", "server ms", "/file");
+            for (int which = 0; which < CaseCount; ++which) {
+                const double file = value(ms, QStringLiteral("BM_FirstScreen/%1").arg(which));
+                const double server = value(ms, QStringLiteral("BM_FirstScreen_Server/%1").arg(which));
+                std::printf("%-20s %10.2f %10.2f %8.2f\n", caseName(which), file, server, server / file);
+            }
+            std::printf("\n");
+        }
         for (int way = 0; way < 4; ++way) {
             const QString name = QStringLiteral("BM_GridNavigation/%1/iterations:10").arg(way);
             const double real = value(ms, name);
@@ -491,6 +582,7 @@ private:
 
 BENCHMARK(BM_Statement_AllRows)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreen)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreen_Server)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shell)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1}})->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // A few iterations: each starts from a fresh list of a million rows, which takes a while.
@@ -510,6 +602,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     benchmark::Shutdown();
+    theServerFixture.reset();
     theFixture.reset();
     return 0;
 }

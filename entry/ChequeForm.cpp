@@ -597,7 +597,8 @@ qint64 TChequeForm::SaveCheque()
     return storeCheque(&declined);
 }
 
-qint64 TChequeForm::storeAskingAboutNamesakes(ChequeStore &store, const ChequeRecord &cheque, bool *declined)
+qint64 TChequeForm::storeAskingAboutNamesakes(ChequeStore &store, ChequeRecord cheque, const ChequeRecord *loaded,
+                                              bool *declined)
 {
     auto storeBeside = [&](const QList<ChequeNamesake> &namesakes) {
         QString question = u"提示：支票号码" + cheque.number + u"已经用过：";
@@ -617,7 +618,28 @@ qint64 TChequeForm::storeAskingAboutNamesakes(ChequeStore &store, const ChequeRe
         QList<qint64> accepted;
         for (const ChequeNamesake &namesake : namesakes)
             accepted << namesake.id;
-        const StoreResult result = store.Store(cheque, accepted);
+        const StoreResult result = store.Store(cheque, accepted, loaded);
+        switch (result.edit) {
+        case EditOutcome::Written:
+        case EditOutcome::Refused:
+            break;
+        case EditOutcome::DeletedElsewhere:
+            // Stored anew rather than reported as saved while nothing was written.
+            cheque.id = 0;
+            loaded = nullptr;
+            continue;
+        case EditOutcome::ChangedElsewhere:
+            if (!services_.dialogs.Question(this,
+                                            QStringLiteral("这张支票在您读入之后已被他人修改。\n是否用您填写的内容覆盖？"
+                                                           "\n选“否”将重新读入已保存的支票。"),
+                                            QStringLiteral("提示"))) {
+                *declined = true;
+                LoadCheque(QString::number(cheque.id));
+                return 0;
+            }
+            loaded = nullptr;
+            continue;
+        }
         if (result.namesakes.isEmpty())
             return result.id;
         namesakes = result.namesakes; // one was stored meanwhile
@@ -639,27 +661,26 @@ qint64 TChequeForm::storeCheque(bool *declined)
         cheque.id = edtID->text().toLongLong(&ok);
         if (!ok || cheque.id <= 0)
             return 0;
-        // A row deleted meanwhile (closing with no amount, the query form) is stored
-        // anew rather than reported as saved while nothing was written.
-        try {
-            if (!store.Exists(cheque.id))
-                cheque.id = 0;
-        } catch (const DatabaseError &error) {
-            showDatabaseError(error.message());
-            return 0;
-        }
     }
-
+    // A cheque read in is written only over its row as it was read (see ChequeStore::Store);
+    // any other row deleted meanwhile (closing with no amount, the query form) is stored
+    // anew rather than reported as saved while nothing was written.
+    const bool asLoaded = cheque.id > 0 && loaded_ && loaded_->id == cheque.id;
     qint64 id = 0;
     try {
-        id = storeAskingAboutNamesakes(store, cheque, declined);
+        if (cheque.id > 0 && !asLoaded && !store.Exists(cheque.id))
+            cheque.id = 0;
+        id = storeAskingAboutNamesakes(store, cheque, asLoaded ? &*loaded_ : nullptr, declined);
     } catch (const DatabaseError &) {
         return 0; // the data module's LastError says why
     }
-    if (id > 0)
+    if (id > 0) {
         edtID->setText(QString::number(id));
-    if (id > 0 && hasAmount())
-        markUnchanged();
+        cheque.id = id;
+        loaded_ = cheque;
+        if (hasAmount())
+            markUnchanged();
+    }
     return id;
 }
 
@@ -707,6 +728,7 @@ bool TChequeForm::LoadCheque(const QString &idText)
     edtCUse->setText(cbbUse->currentText());
     edtCNoteCOde->setText(edtNoteCode->text());
     edtID->setText(QString::number(id));
+    loaded_ = cheque;
     resumeEditing();
     markUnchanged();
     return true;
@@ -725,6 +747,7 @@ void TChequeForm::clearFor(const ChequeRecord *saved)
     for (QLineEdit *e : {edtNoteCode, edtBankName, edtBankCode, edtCMan, edtCNoteCOde, edtCPrice, edtCUse,
                          edtPassword, edtID})
         e->clear();
+    loaded_.reset();
     showInAmountBox(QString(), false);
     if (edtLineCode)
         edtLineCode->clear();

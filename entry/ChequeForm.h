@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class TkEnterAsTab;
 
@@ -93,11 +95,15 @@ private:
     bool readyToStore(bool showMessage);
     // The cheque as the face shows it, as SaveCheque stores it (without its id).
     ChequeRecord faceRecord() const;
-    // SaveCheque; *declined tells a No to the question about namesakes from a failure.
+    // SaveCheque; *declined tells a No to a question (namesakes, another's edit) from a failure.
     qint64 storeCheque(bool *declined);
     // Stores the cheque, asking first whether to go on when cheques with its number are
-    // stored, and again when one appeared meanwhile. 0 when nothing was stored.
-    qint64 storeAskingAboutNamesakes(ChequeStore &store, const ChequeRecord &cheque, bool *declined);
+    // stored, and again when one appeared meanwhile. An edit of the cheque as `loaded` is
+    // written only over the row as it was loaded: should someone else have changed it, the
+    // form asks whether to overwrite it or read it in; should someone have deleted it, it
+    // is stored anew. 0 when nothing was stored.
+    qint64 storeAskingAboutNamesakes(ChequeStore &store, ChequeRecord cheque, const ChequeRecord *loaded,
+                                     bool *declined);
     // ClearCheque, then the drawer account and the number offered after `saved`, if given:
     // its account, when registered for the type, and the next number of its book.
     void clearFor(const ChequeRecord *saved);
@@ -141,6 +147,7 @@ private:
 
     QAction *chooseDrawerAccount_ = nullptr; // in the bank box, while accounts are registered
     QString offeredNumber_;                 // the number the form offered, while it stands
+    std::optional<ChequeRecord> loaded_;     // the form's cheque as read or last written
     QStringList unchanged_;        // faceContent() when nothing was unsaved
     QPointer<QWidget> editing_;    // the watched field that has the focus, if any
     bool boxShowsAccepted_ = true; // the amount box shows the accepted amount (or nothing)

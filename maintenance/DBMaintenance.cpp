@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "DConnect.h"
 #include "Schema.h"
+#include "ServerDump.h"
 #include "SideConnection.h"
 #include "SysConfig.h"
 
@@ -351,7 +352,10 @@ DBMaintenance::Result DBMaintenance::backupResult(Outcome outcome, const QString
 
 DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString &typedName)
 {
-    const QString target = BackupTarget(folder, typedName, Now());
+    QString target = BackupTarget(folder, typedName, Now());
+    // A server's dump is no register file: it goes by the extension of its own kind.
+    if (data_.OnServer())
+        target = target.chopped(4) + u".dump";
     if (folder.trimmed().isEmpty() || !validName(typedName.trimmed()))
         return backupResult(Outcome::CopyFailed, target, QStringLiteral("没有文件夹，或文件名不能用"));
     return BackupTo(target);
@@ -361,6 +365,12 @@ DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
 {
     if (!ensureOpen())
         return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
+    if (data_.OnServer()) {
+        const ServerSettings server = ServerSettings::FromConfig();
+        QString error;
+        runWork([&] { error = ServerDump::Dump(server, target); });
+        return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
+    }
     if (sameFile(target, WorkingFile()))
         return backupResult(Outcome::SameAsWorking, target);
     RemoveLeftovers(QFileInfo(target).absolutePath());
@@ -406,6 +416,8 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     const bool open = ensureOpen();
     if (source.trimmed().isEmpty())
         return restoreResult(Outcome::NoFileChosen);
+    if (open && data_.OnServer())
+        return restoreOnServer(source);
     const QString working = WorkingFile();
     if (!open || working.isEmpty())
         return restoreResult(Outcome::CopyFailed, QStringLiteral("数据库未连接"));
@@ -487,6 +499,37 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     return result;
 }
 
+DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
+{
+    if (!QFileInfo(source).isFile())
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
+    const ServerSettings server = ServerSettings::FromConfig();
+    // What the server held before, kept as a dump of its own in the user's data folder.
+    const QString safety = DataFolder() + u"server-before-restore-"
+        + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
+    QString refusal, error;
+    runWork([&] {
+        refusal = ServerDump::CheckDump(source);
+        if (!refusal.isEmpty())
+            return;
+        if (!MakeOwnerOnlyFolder(DataFolder()))
+            error = u"未能另存原数据库：不能建立文件夹 " + DataFolder();
+        else if (const QString failed = ServerDump::Dump(server, safety); !failed.isEmpty())
+            error = u"未能另存原数据库：" + failed;
+        else
+            error = ServerDump::Restore(server, source);
+    });
+    if (!refusal.isEmpty())
+        return restoreResult(Outcome::NotADatabase, refusal);
+    if (!error.isEmpty())
+        return restoreResult(Outcome::CopyFailed, error);
+    Result result = reopen() ? restoreResult(Outcome::Done) : restoreResult(Outcome::ReopenFailed, data_.LastError());
+    result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
+    result.file = source;
+    result.safetyCopy = safety;
+    return result;
+}
+
 QString DBMaintenance::RestoreQuestion(const QString &source)
 {
     const QFileInfo file(source);
@@ -523,7 +566,8 @@ DBMaintenance::AutoBackupSettings DBMaintenance::AutoBackupConfig() const
 
 DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settings)
 {
-    if (settings.keep <= 0)
+    // A register on a server is backed up where the server is run, or on demand with the form.
+    if (settings.keep <= 0 || data_.OnServer())
         return backupResult(Outcome::NotDue);
     // The backups named as the form names them, oldest first.
     static const QRegularExpression automaticName(QStringLiteral("^DaruZuzor(\\d{10})\\.mdb$"));

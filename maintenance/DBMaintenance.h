@@ -117,6 +117,8 @@ private:
     // Copies the database file source to target, through a part file renamed when complete.
     QString copyDatabase(const QString &source, const QString &target);
     QString safetyCopyName(const QString &working) const;
+    // Restore of a register on a server from a pg_dump file, after a dump of what it held.
+    Result restoreOnServer(const QString &source);
 
     TDataConnect &data_;
 };

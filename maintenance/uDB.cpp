@@ -84,7 +84,8 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
     FileList = new FileListBox(GroupBox1);
     FileList->setObjectName(QStringLiteral("FileList"));
     FileList->setGeometry(53, 150, 300, 91);
-    FileList->SetMask(QStringLiteral("*.mdb"));
+    // A register on a server is restored from its pg_dump files.
+    FileList->SetMask(services.data.OnServer() ? QStringLiteral("*.dump") : QStringLiteral("*.mdb"));
     btnReBack = new QPushButton(QStringLiteral("还原"), GroupBox1);
     btnReBack->setObjectName(QStringLiteral("btnReBack"));
     btnReBack->setGeometry(280, 248, 75, 25);

@@ -10,22 +10,23 @@ BaseDataTable::BaseDataTable(TDataConnect &data, QString table, QString listSql,
 {
 }
 
+// The lists' key column is aliased in quotes: a server gives an unquoted name in lower case.
 BaseDataTable BaseDataTable::Operators(TDataConnect &data)
 {
     return {data, QStringLiteral("QNUser"),
-            QStringLiteral("select ID, UserName as 操作员, Remark as 附加说明 from QNUser"), QStringLiteral("UserName")};
+            QStringLiteral("select ID as \"ID\", UserName as 操作员, Remark as 附加说明 from QNUser"), QStringLiteral("UserName")};
 }
 
 BaseDataTable BaseDataTable::Purposes(TDataConnect &data)
 {
-    return {data, QStringLiteral("YTList"), QStringLiteral("select ID, YT as 用途 from YTList"), QStringLiteral("YT")};
+    return {data, QStringLiteral("YTList"), QStringLiteral("select ID as \"ID\", YT as 用途 from YTList"), QStringLiteral("YT")};
 }
 
 BaseDataTable BaseDataTable::Payees(TDataConnect &data)
 {
     // The list shows the account before the bank.
     return {data, QStringLiteral("SKRList"),
-            QStringLiteral("select ID, SKR as 收款单位, YHZH as 银行账号, KHYH as 开户银行,"
+            QStringLiteral("select ID as \"ID\", SKR as 收款单位, YHZH as 银行账号, KHYH as 开户银行,"
                            " Remark as 附加说明 from SKRList"),
             QStringLiteral("SKR")};
 }

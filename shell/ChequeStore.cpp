@@ -206,7 +206,7 @@ QList<ChequeNamesake> ChequeStore::Namesakes(const ChequeRecord &cheque)
     return namesakes;
 }
 
-StoreResult ChequeStore::Store(const ChequeRecord &cheque, const QList<qint64> &accepted)
+StoreResult ChequeStore::Store(const ChequeRecord &cheque, const QList<qint64> &accepted, const ChequeRecord *loaded)
 {
     WriteTransaction transaction(data_);
     if (!transaction.IsOpen())
@@ -221,7 +221,12 @@ StoreResult ChequeStore::Store(const ChequeRecord &cheque, const QList<qint64> &
                     [&](const ChequeNamesake &n) { return !accepted.contains(n.id); }))
         return result;
     result.namesakes.clear();
-    result.id = cheque.id > 0 ? (Update(cheque) ? cheque.id : 0) : Insert(cheque);
+    if (cheque.id > 0 && loaded) {
+        result.edit = UpdateLoaded(cheque, *loaded);
+        result.id = result.edit == EditOutcome::Written ? cheque.id : 0;
+    } else {
+        result.id = cheque.id > 0 ? (Update(cheque) ? cheque.id : 0) : Insert(cheque);
+    }
     if (result.id > 0 && !transaction.Commit())
         result.id = 0;
     return result;
@@ -238,6 +243,40 @@ QSet<QString> ChequeStore::NumbersUsed(const QString &type, const QString &accou
     for (bool row = rows->isValid(); row; row = rows->next())
         numbers.insert(rows->value(0).toString());
     return numbers;
+}
+
+EditOutcome ChequeStore::UpdateLoaded(const ChequeRecord &cheque, const ChequeRecord &loaded)
+{
+    QStringList assignments;
+    for (const QString &column : storedColumns(hasLineCode(cheque)))
+        assignments << column + u" = ?";
+    QVariantList values = storedValues(cheque);
+    values << cheque.id;
+    // Every column that the loaded cheque's type stores, as it was loaded; texts compare
+    // null as empty, as a form reads them.
+    QString unchanged;
+    const QStringList columns = storedColumns(hasLineCode(loaded));
+    const QVariantList was = storedValues(loaded);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i] == u"CPRQ" && !loaded.date.isValid()) {
+            unchanged += QStringLiteral(" and CPRQ is null");
+            continue;
+        }
+        const bool text = columns[i] != u"CPRQ" && columns[i] != u"JE";
+        unchanged += text ? QString(u" and coalesce(" + columns[i] + u", '') = ?") : QString(u" and " + columns[i] + u" = ?");
+        values << (text ? QVariant(was[i].toString().isNull() ? u""_qs : was[i].toString()) : was[i]);
+    }
+    int changed = 0;
+    if (!data_.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?" + unchanged, values,
+                           nullptr, &changed))
+        return EditOutcome::Refused;
+    if (changed > 0)
+        return EditOutcome::Written;
+    try {
+        return Exists(cheque.id) ? EditOutcome::ChangedElsewhere : EditOutcome::DeletedElsewhere;
+    } catch (const DatabaseError &) {
+        return EditOutcome::Refused;
+    }
 }
 
 bool ChequeStore::Exists(qint64 id)

@@ -50,11 +50,21 @@ struct ChequeNamesake {
     QString payee; // SKR
 };
 
-// What Store did: stored the cheque (id above zero), was refused (id 0, no namesakes), or
-// found namesakes that were not accepted (id 0, all the namesakes now stored).
+// What became of an edit that was written only over the row as it was loaded.
+enum class EditOutcome {
+    Written,
+    Refused,          // the database refused it (LastError says why)
+    ChangedElsewhere, // someone else changed the row since it was loaded: nothing written
+    DeletedElsewhere, // no row has the key any more: nothing written
+};
+
+// What Store did: stored the cheque (id above zero), was refused (id 0, no namesakes), found
+// namesakes that were not accepted (id 0, all the namesakes now stored), or found the row
+// of an edit changed or deleted by someone else (id 0, edit says which).
 struct StoreResult {
     qint64 id = 0;
     QList<ChequeNamesake> namesakes;
+    EditOutcome edit = EditOutcome::Written;
 };
 
 // The order of the list: by a column of the list (see ChequeStore::List), the key breaking
@@ -125,14 +135,18 @@ public:
     // its account where both have one; none for a cheque without a number. Throws
     // DatabaseError.
     QList<ChequeNamesake> Namesakes(const ChequeRecord &cheque);
-    // Stores the cheque as Insert (id 0) or Update do, unless it has a namesake whose key
-    // is not among `accepted`. The namesakes are looked for again inside the write
-    // transaction of the store, so that two saves at once cannot both take a number
-    // unnoticed.
-    StoreResult Store(const ChequeRecord &cheque, const QList<qint64> &accepted);
+    // Stores the cheque as Insert (id 0), Update or, given what it was loaded as,
+    // UpdateLoaded do, unless it has a namesake whose key is not among `accepted`. The
+    // namesakes are looked for again inside the write transaction of the store, so that
+    // two saves at once cannot both take a number unnoticed.
+    StoreResult Store(const ChequeRecord &cheque, const QList<qint64> &accepted, const ChequeRecord *loaded = nullptr);
     // The numbers from first to last (of their width) stored for the type, on the account
     // or on none. Throws DatabaseError.
     QSet<QString> NumbersUsed(const QString &type, const QString &account, const QString &first, const QString &last);
+    // Writes cheque over the row of cheque.id, in the same statement only while the row
+    // still holds what `loaded` holds (texts compared with null as empty), so that of two
+    // cashiers saving the same cheque the second is told rather than writing over the first.
+    EditOutcome UpdateLoaded(const ChequeRecord &cheque, const ChequeRecord &loaded);
     // Whether a row has the key. Throws DatabaseError.
     bool Exists(qint64 id);
     // The cheque with the key, or nothing. Throws DatabaseError.

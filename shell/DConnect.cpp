@@ -2,10 +2,12 @@
 
 #include "AppEnvironment.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 #include "SysConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUuid>
 
@@ -42,6 +44,11 @@ QString TDataConnect::DatabasePath()
 
 QString TDataConnect::GetConnString()
 {
+    if (ConfiguredForServer()) {
+        const ServerSettings server = ServerSettings::FromConfig();
+        return u"Driver=QPSQL;Host=" + server.host + u";Port=" + server.port + u";Database=" + server.databaseName
+            + u";User=" + server.user + u";SSLMode=" + server.sslMode;
+    }
     const QString path = DatabasePath();
     if (!QFileInfo(path.trimmed()).isFile())
         return {};
@@ -61,6 +68,11 @@ QString ConnStringValue(const QString &connString, const QString &key)
 
 bool TDataConnect::ConnectDB()
 {
+    if (ConfiguredForServer()) {
+        CloseDB();
+        connString_ = GetConnString();
+        return openServer();
+    }
     const QString connString = GetConnString();
     if (connString.isEmpty())
         return fail(QStringLiteral("找不到数据库文件"), DatabasePath());
@@ -81,6 +93,8 @@ bool TDataConnect::Reconnect()
     if (connString_.isEmpty())
         return fail(QStringLiteral("数据库未连接"), {});
     CloseDB();
+    if (ConnStringValue(connString_, QStringLiteral("Driver")) == u"QPSQL")
+        return openServer();
     return openFile(ConnStringValue(connString_, QStringLiteral("Data Source")));
 }
 
@@ -89,6 +103,8 @@ bool TDataConnect::openFile(const QString &path)
     // SQLite would create a missing file; the program only ever opens an existing one.
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("找不到数据库文件"), path);
+    if (QSqlDatabase::contains(connectionName_) && database().driverName() != u"QSQLITE")
+        QSqlDatabase::removeDatabase(connectionName_);
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
         ? QSqlDatabase::database(connectionName_, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
@@ -107,13 +123,37 @@ bool TDataConnect::openFile(const QString &path)
         db.close();
         return fail(readError, path);
     }
-    // A file of an older version is upgraded (after a safety copy beside it); a newer one is refused.
-    if (!Schema::IsOurs(db) || (Schema::FileVersion(db) < Schema::Version && !Schema::Upgrade(db, path).isEmpty())) {
-        db.close();
-        return fail(QStringLiteral("不是本系统可以打开的数据库"), path);
-    }
+    if (!acceptRegister(db, path))
+        return false;
     connectedFile_ = path;
     lastError_.clear();
+    return true;
+}
+
+bool TDataConnect::openServer()
+{
+    const ServerSettings server = ServerSettings::FromConfig();
+    if (QSqlDatabase::contains(connectionName_) && database().driverName() != u"QPSQL")
+        QSqlDatabase::removeDatabase(connectionName_);
+    QSqlDatabase db = OpenServer(connectionName_, server);
+    if (!db.isOpen())
+        return fail(ServerFailure(db.lastError()), server.Description());
+    if (!acceptRegister(db, server.Description()))
+        return false;
+    connectedServer_ = server.Description();
+    lastError_.clear();
+    return true;
+}
+
+bool TDataConnect::acceptRegister(QSqlDatabase db, const QString &where)
+{
+    // An older register is upgraded (a file after a safety copy beside it); a newer one is refused.
+    const bool onServer = db.driverName() == u"QPSQL";
+    if (!Schema::IsOurs(db)
+        || (Schema::FileVersion(db) < Schema::Version && !Schema::Upgrade(db, onServer ? QString() : where).isEmpty())) {
+        db.close();
+        return fail(QStringLiteral("不是本系统可以打开的数据库"), where);
+    }
     return true;
 }
 
@@ -125,6 +165,12 @@ bool TDataConnect::fail(const QString &cause, const QString &path)
 
 bool TDataConnect::fail(const QSqlError &error, const QString &path)
 {
+    if (database().driverName() == u"QPSQL") {
+        // A connection the server dropped stays dead; the next statement opens a new one.
+        // The statement that failed is not run again: it may have gone through.
+        connectionLost_ = ConnectionLost(error);
+        return fail(ServerFailure(error), connectedServer_);
+    }
     // SQLite's primary result codes; other engines give their own codes.
     const int code = database().driverName() == u"QSQLITE" ? error.nativeErrorCode().toInt() & 0xff : -1;
     switch (code) {
@@ -142,6 +188,14 @@ bool TDataConnect::fail(const QSqlError &error, const QString &path)
     }
 }
 
+bool TDataConnect::recoverConnection()
+{
+    if (!connectionLost_)
+        return true;
+    connectionLost_ = !Reconnect();
+    return !connectionLost_;
+}
+
 QString TDataConnect::WithLastError(const QString &message) const
 {
     return lastError_.isEmpty() ? message : message + u'\n' + lastError_;
@@ -152,11 +206,13 @@ void TDataConnect::CloseDB()
     if (QSqlDatabase::contains(connectionName_))
         QSqlDatabase::database(connectionName_, false).close();
     connectedFile_.clear();
+    connectedServer_.clear();
+    connectionLost_ = false;
 }
 
 bool TDataConnect::IsConnected() const
 {
-    return !connectedFile_.isEmpty() && database().isOpen();
+    return !Location().isEmpty() && database().isOpen();
 }
 
 QString TDataConnect::ConnectedFile() const
@@ -172,6 +228,10 @@ QSqlDatabase TDataConnect::database() const
 namespace {
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
+    // PostgreSQL prepares only queries and row changes; a statement without values (DDL,
+    // "lock table") runs as it stands.
+    if (values.isEmpty() && query.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return query.exec(sql);
     if (!query.prepare(sql))
         return false;
     for (const QVariant &value : values)
@@ -182,6 +242,8 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &val
 
 std::unique_ptr<QSqlQuery> TDataConnect::OpenQuery(const QString &sql, const QVariantList &values)
 {
+    if (!recoverConnection())
+        throw DatabaseError(lastError_);
     if (!IsConnected()) {
         fail(QStringLiteral("数据库未连接"), {});
         throw DatabaseError(QStringLiteral("数据库未连接"));
@@ -196,8 +258,10 @@ std::unique_ptr<QSqlQuery> TDataConnect::OpenQuery(const QString &sql, const QVa
     return query;
 }
 
-bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, QVariant *newId)
+bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, QVariant *newId, int *rowsAffected)
 {
+    if (!recoverConnection())
+        return false;
     if (!IsConnected())
         return fail(QStringLiteral("数据库未连接"), {});
     QSqlQuery command(database());
@@ -206,6 +270,8 @@ bool TDataConnect::ExecCommand(const QString &sql, const QVariantList &values, Q
         return fail(command.lastError(), connectedFile_);
     if (newId)
         *newId = !returning ? command.lastInsertId() : command.next() ? command.value(0) : QVariant();
+    if (rowsAffected)
+        *rowsAffected = command.numRowsAffected();
     lastError_.clear();
     return true;
 }

@@ -25,13 +25,16 @@ public:
     QString DBName;
 
     // The connection string of the configured database file, or empty text when the
-    // file does not exist.
+    // file does not exist; for a register on a server (Driver=QPSQL) where it is reached,
+    // without the password.
     QString GetConnString();
     // Full path of the database file that the configuration points at (it may not exist).
     QString DatabasePath();
     // Opens the connection; false when the file is missing, is not a database of this
     // program, is of a newer version, or the engine refuses it. A file of an older version
     // is upgraded first (see Schema::Upgrade), and refused when that fails. Shows nothing.
+    // With Driver=QPSQL in the configuration it opens the register on the server, with the
+    // same checks.
     bool ConnectDB();
     // Opens the connection on the database file at path, with the same checks.
     bool ConnectFile(const QString &path);
@@ -39,8 +42,12 @@ public:
     bool IsConnected() const;
     // Connects again with the connection string already in use (around a file copy).
     bool Reconnect();
-    // The file the open connection works on, empty when closed.
+    // The file the open connection works on, empty when closed or on a server.
     QString ConnectedFile() const;
+    // Whether the open connection works on a server rather than a file.
+    bool OnServer() const { return !connectedServer_.isEmpty(); }
+    // Where the open register lies, for the cashier: the file, or user@host:port/database.
+    QString Location() const { return OnServer() ? connectedServer_ : connectedFile_; }
 
     // Runs a query with its bound values and returns it on its first row. The query
     // belongs to the caller. Throws DatabaseError with the engine's message.
@@ -48,8 +55,10 @@ public:
     // Runs a statement with its bound values; false on any error, never throws, shows
     // nothing. When newId is given, sql is an insert into a table keyed by ID and newId
     // receives the new row's key from the insert itself (RETURNING on PostgreSQL, the
-    // driver's last key on SQLite).
-    bool ExecCommand(const QString &sql, const QVariantList &values = {}, QVariant *newId = nullptr);
+    // driver's last key on SQLite). rowsAffected, when given, receives how many rows the
+    // statement changed.
+    bool ExecCommand(const QString &sql, const QVariantList &values = {}, QVariant *newId = nullptr,
+                     int *rowsAffected = nullptr);
 
     QSqlDatabase database() const;
 
@@ -67,13 +76,21 @@ Q_SIGNALS:
 
 private:
     bool openFile(const QString &path);
+    bool openServer();
+    // The version checks and upgrade of a freshly opened register; false (and closed) when refused.
+    bool acceptRegister(QSqlDatabase db, const QString &where);
     // Sets LastError from the cause and the file; returns false.
     bool fail(const QString &cause, const QString &path);
     bool fail(const QSqlError &error, const QString &path);
+    // Connects again to a server that dropped the connection; false when that fails too.
+    bool recoverConnection();
 
     QString connectionName_;
     QString connString_;
     QString connectedFile_;
+    QString connectedServer_;
+    // The server dropped the connection: the next statement connects again first.
+    bool connectionLost_ = false;
     QString lastError_;
 };
 

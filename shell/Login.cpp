@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "Passwords.h"
+#include "ServerConnection.h"
 #include "Session.h"
 
 #include <QComboBox>
@@ -120,6 +121,10 @@ bool Tfrmlogin::FormShow()
         dialogs_.Information(this, data_.WithLastError(QStringLiteral("连接数据库失败！")), SystemCaption);
         reject();
         return false;
+    }
+    if (data_.OnServer()) {
+        if (const QString warning = PasswordFileWarning(); !warning.isEmpty())
+            dialogs_.Information(this, warning, SystemCaption);
     }
     RzComboBox1->clear();
     try {

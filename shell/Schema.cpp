@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -140,8 +141,28 @@ int pragma(QSqlDatabase db, const char *name, bool *ok)
 }
 
 namespace {
-// Runs the statements of the versions after `from` up to `to` and marks the file with `to`,
-// inside the caller's transaction. Returns an error text, empty on success.
+// A server has no header for the program's marks; they live in a table of one row.
+const QString ServerMarks = QStringLiteral("ZavuveSchema");
+
+// Marks the register with its identity and version `to`: in the SQLite header, or in the
+// server's table of marks (made with the first version).
+QString markVersion(QSqlDatabase db, int from, int to)
+{
+    QSqlQuery query(db);
+    bool marked = false;
+    if (db.driverName() == u"QSQLITE")
+        marked = query.exec(QStringLiteral("pragma application_id = %1").arg(ApplicationId))
+            && query.exec(QStringLiteral("pragma user_version = %1").arg(to));
+    else if (from == 0)
+        marked = query.exec(u"create table " + ServerMarks + u" (ApplicationId integer not null, Version integer not null)")
+            && query.exec(u"insert into " + ServerMarks + QStringLiteral(" values (%1, %2)").arg(ApplicationId).arg(to));
+    else
+        marked = query.exec(u"update " + ServerMarks + QStringLiteral(" set Version = %1").arg(to));
+    return marked ? QString() : query.lastError().text();
+}
+
+// Runs the statements of the versions after `from` up to `to` and marks the register with
+// `to`, inside the caller's transaction. Returns an error text, empty on success.
 QString runVersions(QSqlDatabase db, int from, int to)
 {
     QSqlQuery query(db);
@@ -151,11 +172,7 @@ QString runVersions(QSqlDatabase db, int from, int to)
                 return query.lastError().text();
         }
     }
-    if (db.driverName() == u"QSQLITE"
-        && !(query.exec(QStringLiteral("pragma application_id = %1").arg(ApplicationId))
-             && query.exec(QStringLiteral("pragma user_version = %1").arg(to))))
-        return query.lastError().text();
-    return {};
+    return markVersion(db, from, to);
 }
 
 // Runs work between `begin` and commit, and rolls back on an error. Returns an error text,
@@ -224,42 +241,114 @@ QString Create(QSqlDatabase db)
     return CreateVersion(db, Version);
 }
 
+QString CreateTables(QSqlDatabase db)
+{
+    return runVersions(db, 0, Version);
+}
+
 QString CreateVersion(QSqlDatabase db, int version)
 {
     return inTransaction(db, QStringLiteral("begin"), [&] { return runVersions(db, 0, version); });
 }
 
+namespace {
+// The register's identity and version: from the SQLite header, or from the server's table
+// of marks. Both -1 when they cannot be read.
+struct Marks {
+    int applicationId = -1;
+    int version = -1;
+};
+
+Marks marksOf(QSqlDatabase db)
+{
+    if (db.driverName() == u"QSQLITE") {
+        bool idOk = false;
+        bool versionOk = false;
+        const int id = pragma(db, "application_id", &idOk);
+        const int version = pragma(db, "user_version", &versionOk);
+        return {idOk ? id : -1, versionOk ? version : -1};
+    }
+    if (!db.tables().contains(ServerMarks, Qt::CaseInsensitive))
+        return {};
+    QSqlQuery query(db);
+    if (!query.exec(u"select ApplicationId, Version from " + ServerMarks) || !query.next())
+        return {};
+    return {query.value(0).toInt(), query.value(1).toInt()};
+}
+}
+
 int FileVersion(QSqlDatabase db)
 {
-    bool ok = false;
-    const int version = pragma(db, "user_version", &ok);
-    return ok ? version : -1;
+    return marksOf(db).version;
 }
 
 QString Upgrade(QSqlDatabase db, const QString &path)
 {
-    // The write lock is taken first, so that no other program changes the file between
-    // the copy and the upgrade.
-    return inTransaction(db, QStringLiteral("begin immediate"), [&] {
+    // The write lock is taken first, so that no other program changes the register between
+    // the copy and the upgrade, and a second one waits and then finds nothing left to do.
+    const bool onServer = db.driverName() == u"QPSQL";
+    const QString begin = onServer ? QStringLiteral("begin") : QStringLiteral("begin immediate");
+    return inTransaction(db, begin, [&] {
+        QSqlQuery lock(db);
+        if (onServer && !lock.exec(u"lock table " + ServerMarks + u" in exclusive mode"))
+            return lock.lastError().text();
         const int version = FileVersion(db);
         if (version < 1 || version > Version)
             return QStringLiteral("%1: version %2 cannot be upgraded").arg(path).arg(version);
         if (version == Version)
             return QString();
-        const QString error = safetyCopy(path, version);
+        // A server keeps its own backups (pg_dump); the transaction alone keeps it whole.
+        const QString error = onServer ? QString() : safetyCopy(path, version);
         return error.isEmpty() ? runVersions(db, version, Version) : error;
     });
 }
 
 bool IsOurs(QSqlDatabase db)
 {
+    const Marks marks = marksOf(db);
+    return marks.applicationId == ApplicationId && marks.version >= 1 && marks.version <= Version;
+}
+
+QStringList Tables(QSqlDatabase db)
+{
+    // Read from the statements themselves, so that a new version's tables come along.
+    static const QRegularExpression createTable(QStringLiteral("^create (?:virtual )?table (\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (VersionStatements version : Versions) {
+        for (const QString &sql : version(db)) {
+            const QRegularExpressionMatch match = createTable.match(sql);
+            if (match.hasMatch())
+                tables << match.captured(1);
+        }
+    }
     if (db.driverName() != u"QSQLITE")
-        return db.tables().contains(QStringLiteral("bchecklist"), Qt::CaseInsensitive);
-    bool ok = false;
-    if (pragma(db, "application_id", &ok) != ApplicationId || !ok)
-        return false;
-    const int version = FileVersion(db);
-    return version >= 1 && version <= Version;
+        tables << ServerMarks;
+    return tables;
+}
+
+QString AddOperator(QSqlDatabase db, const QString &operatorName, const QString &password)
+{
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into QNUser (UserName, Psw, Remark) values (?, ?, ?)"));
+    insert.addBindValue(operatorName);
+    insert.addBindValue(Passwords::Hash(password));
+    insert.addBindValue(QStringLiteral("系统管理员"));
+    return insert.exec() ? QString() : insert.lastError().text();
+}
+
+QString CreateOnServer(QSqlDatabase db, const QString &adminPassword, const QString &operatorName)
+{
+    const QStringList existing = db.tables();
+    for (const QString &table : Tables(db)) {
+        if (existing.contains(table, Qt::CaseInsensitive))
+            return QStringLiteral("%1 already holds the table %2 of a register; it is left as it is")
+                .arg(db.databaseName(), table.toLower());
+    }
+    return inTransaction(db, QStringLiteral("begin"), [&] {
+        const QString error = CreateTables(db);
+        return error.isEmpty() ? AddOperator(db, operatorName, adminPassword) : error;
+    });
 }
 
 QString CreateDatabaseFile(const QString &path, const QString &adminPassword, const QString &operatorName)
@@ -284,15 +373,8 @@ QString CreateDatabaseFile(const QString &path, const QString &adminPassword, co
             error = db.lastError().text();
         } else {
             error = Create(db);
-            if (error.isEmpty()) {
-                QSqlQuery insert(db);
-                insert.prepare(QStringLiteral("insert into QNUser (UserName, Psw, Remark) values (?, ?, ?)"));
-                insert.addBindValue(operatorName);
-                insert.addBindValue(Passwords::Hash(adminPassword));
-                insert.addBindValue(QStringLiteral("系统管理员"));
-                if (!insert.exec())
-                    error = insert.lastError().text();
-            }
+            if (error.isEmpty())
+                error = AddOperator(db, operatorName, adminPassword);
         }
     }
     if (!error.isEmpty())

@@ -14,18 +14,33 @@ constexpr int Version = 3;
 // Creates the tables of the newest version on an open, empty database, in one
 // transaction. Returns an error text, empty on success.
 QString Create(QSqlDatabase db);
+// The same inside the caller's transaction.
+QString CreateTables(QSqlDatabase db);
 // The same at an older version, as an older program made its files (for tests).
 QString CreateVersion(QSqlDatabase db, int version);
-// True when db is an SQLite file of this program at a version it can work with (an older
-// one is upgraded when opened, a newer one refused).
+// True when db is a register of this program at a version it can work with (an older one
+// is upgraded when opened, a newer one refused): an SQLite file marked in its header
+// (application_id, user_version), or a server database marked in its table ZavuveSchema.
 bool IsOurs(QSqlDatabase db);
-// The user_version of an SQLite database; -1 when it cannot be read.
+// The register's version (user_version of a file); -1 when it cannot be read.
 int FileVersion(QSqlDatabase db);
-// Brings the SQLite file at path, open as db, from its version up to Version: first a
-// safety copy of it beside it ("<file>.v<old version>-<date>-<time>.bak", owner-only),
-// then every version's statements in one transaction. Does nothing to a file at Version.
-// Returns an error text, empty on success; on an error the file is as it was.
+// Brings the register open as db from its version up to Version, every version's statements
+// in one transaction. A file (at path) gets a safety copy beside it first
+// ("<file>.v<old version>-<date>-<time>.bak", owner-only); on a server path is unused and the
+// marks table is locked, so that of two programs upgrading at once the second finds it done.
+// Does nothing to a register at Version. Returns an error text, empty on success; on an
+// error the register is as it was.
 QString Upgrade(QSqlDatabase db, const QString &path);
+// The tables of a register on db's engine, as the versions create them; on a server the
+// table of marks comes last.
+QStringList Tables(QSqlDatabase db);
+// Stores an operator with a hash of the password. Returns an error text, empty on success.
+QString AddOperator(QSqlDatabase db, const QString &operatorName, const QString &password);
+// Creates the tables and one operator in the empty server database open as db, in one
+// transaction; refuses a database that holds any table of a register. Returns an error
+// text, empty on success.
+QString CreateOnServer(QSqlDatabase db, const QString &adminPassword,
+                       const QString &operatorName = QStringLiteral("admin"));
 
 // The ChequeGrams token (see Schema.cpp) that finds the rows whose column holds text, of
 // one or two characters, compared as "like" compares them.

@@ -93,8 +93,9 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     }
     if (CurrentUserID.isEmpty())
         return 0;
-    // What an interrupted restore left beside the database.
-    DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
+    // What an interrupted restore left beside the database file.
+    if (!data.OnServer())
+        DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
 
     TfrmMain main(data, dialogs, registry);
     main.show();

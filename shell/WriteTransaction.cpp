@@ -1,5 +1,7 @@
 #include "WriteTransaction.h"
 
+#include "Schema.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -35,10 +37,17 @@ bool WriteTransaction::run(Step step)
             return QSqlQuery(db).exec(QStringLiteral("rollback"));
         return data_.ExecCommand(step == Step::Begin ? QStringLiteral("begin immediate") : QStringLiteral("commit"));
     }
-    // A server's driver keeps the transaction itself.
+    // A server's driver keeps the transaction itself. The program's own lock, held to the
+    // end of the transaction, lets one cashier's write transaction at a time run, as the
+    // write lock does on SQLite: what it reads cannot change before its commit.
     switch (step) {
     case Step::Begin:
-        return db.transaction();
+        if (!db.transaction())
+            return false;
+        if (data_.ExecCommand(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(Schema::ApplicationId)))
+            return true;
+        db.rollback();
+        return false;
     case Step::Commit:
         return db.commit();
     case Step::Rollback:

@@ -1,7 +1,8 @@
 #pragma once
-// A write transaction on the data module's connection. On SQLite it takes the write lock
-// at once ("begin immediate"), so that what is read inside cannot change before the
-// commit. Rolled back when it goes out of scope uncommitted.
+// A write transaction on the data module's connection. It takes the write lock at once
+// (on SQLite "begin immediate", on a server the program's own transaction lock), so that
+// what is read inside cannot change before the commit. Rolled back when it goes out of
+// scope uncommitted.
 #include "DConnect.h"
 
 class WriteTransaction {

@@ -247,7 +247,7 @@ void TfrmMain::ShowHelp()
 
 void TfrmMain::ShowAbout()
 {
-    dialogs_.Information(this, AboutText(data_.IsConnected() ? data_.ConnectedFile() : data_.DatabasePath()), QStringLiteral("关于"));
+    dialogs_.Information(this, AboutText(data_.IsConnected() ? data_.Location() : data_.DatabasePath()), QStringLiteral("关于"));
 }
 
 // ---- the work area ----

@@ -80,7 +80,7 @@ struct Fixture {
 
     void exec(const QString &sql, const QVariantList &values = {})
     {
-        QVERIFY2(db.data.ExecCommand(sql, values), qPrintable(sql));
+        QVERIFY2(db.data.ExecCommand(sql, values), qPrintable(sql + u": " + db.data.LastError()));
     }
 
     // The values of one column, in key order; null reads as "<null>".
@@ -783,6 +783,7 @@ void TestBaseData::failedSaveKeepsTheEditors()
 {
     QFETCH(QString, page);
     QFETCH(QString, event);
+    SKIP_ON_SERVER("the refusal is an SQLite trigger");
     Fixture f;
     const PageUi p = f.page(page);
     f.exec(u"insert into " + p.table + u" (" + p.nameColumn + u") values ('甲')");

@@ -530,6 +530,43 @@ private Q_SLOTS:
         QCOMPARE(storedRow(id), row);
     }
 
+    // Another cashier saved the loaded cheque meanwhile: the save asks, and either writes
+    // over it (and asks no more) or reads the stored cheque in and writes nothing.
+    void editOfAChequeSomeoneElseChanged_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("overwrite") << true;
+        QTest::newRow("read the stored cheque in") << false;
+    }
+    void editOfAChequeSomeoneElseChanged()
+    {
+        QFETCH(bool, overwrite);
+        const qint64 id = insertRow(ChequeTypes::Transfer().type, 10);
+        TChequeForm *form = open(transfer);
+        QVERIFY(form->LoadCheque(QString::number(id)));
+        TDataConnect other;
+        QVERIFY(other.ConnectDB());
+        QVERIFY(other.ExecCommand(QStringLiteral("update BCheckList set SKR = ? where ID = ?"), {u"乙公司"_qs, id}));
+
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.0002"));
+        fx->dialogs.answers = {overwrite};
+        QCOMPARE(form->SaveCheque(), overwrite ? id : 0);
+        QCOMPARE(fx->dialogs.messages.size(), 1);
+        QCOMPARE(fx->dialogs.messages[0].kind, QStringLiteral("question"));
+        QVERIFY(fx->dialogs.messages[0].text.contains(u"已被他人修改"));
+        const QVariantMap row = storedRow(id);
+        QCOMPARE(row.value(QStringLiteral("ZPHM")).toString(), overwrite ? u"No.0002"_qs : u"No.0001"_qs);
+        QCOMPARE(row.value(QStringLiteral("SKR")).toString(), overwrite ? u"甲公司"_qs : u"乙公司"_qs);
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), row.value(QStringLiteral("ZPHM")).toString());
+        QCOMPARE(combo(form, QStringLiteral("cbbSKR"))->currentText(), row.value(QStringLiteral("SKR")).toString());
+
+        // What this form wrote or read in last is the loaded cheque now.
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.0003"));
+        QCOMPARE(form->SaveCheque(), id);
+        QCOMPARE(fx->dialogs.messages.size(), 1);
+        QCOMPARE(storedRow(id).value(QStringLiteral("ZPHM")).toString(), QStringLiteral("No.0003"));
+    }
+
     void loadingAnUnknownIdChangesNothing()
     {
         const qint64 id = insertRow(ChequeTypes::Transfer().type, 10);

@@ -228,8 +228,7 @@ private Q_SLOTS:
         dialogs_->clear();
         QCOMPARE(pipeline_->PrintQuietly(id, Transfer, nullptr), QString());
         QCOMPARE(dialogs_->texts(), QStringList());
-        QCOMPARE(kinds().size(), 5);
-        QCOMPARE(kinds().last(), u"重打|出纳甲|预设"_qs);
+        QCOMPARE(kinds().mid(4), (QStringList{u"作废|出纳甲|写错"_qs, u"重打|出纳甲|预设"_qs}));
         CurrentUserName.clear();
     }
 

@@ -5,8 +5,9 @@
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
 #include "DrawerAccounts.h"
-#include "SideConnection.h"
 #include "TestDatabase.h"
+
+#include <thread>
 
 #include <QSqlQuery>
 #include <QTest>
@@ -173,12 +174,12 @@ private Q_SLOTS:
         QVERIFY(store.Namesakes(mine).isEmpty()); // asked: no namesake
 
         {
-            // Meanwhile another program stores the number.
-            SideConnection other(t.path());
-            QSqlQuery insert(other.db());
-            QVERIFY(insert.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, YHZH, JE, SKR)"
-                                               " values ('2026-12-12', '00101', '%1', '', 5, 'other')")
-                                    .arg(mine.type)));
+            // Meanwhile another cashier stores the number.
+            TDataConnect other;
+            QVERIFY(other.ConnectDB());
+            QVERIFY(other.ExecCommand(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, YHZH, JE, SKR)"
+                                                     " values ('2026-12-12', '00101', ?, '', 5, 'other')"),
+                                      {mine.type}));
         }
         StoreResult result = store.Store(mine, {});
         QCOMPARE(result.id, qint64(0));
@@ -200,9 +201,35 @@ private Q_SLOTS:
         QCOMPARE(store.Load(result.id)->payee, QStringLiteral("changed"));
     }
 
+    // Two cashiers saving the same number at the same moment: one stores it, the other is
+    // shown the first one's cheque and stores nothing. Run a few times, as the moment varies.
+    void sameNumberAtOnce()
+    {
+        TestDatabase t;
+        for (int round = 0; round < 5; ++round) {
+            const ChequeRecord mine = cheque(QStringLiteral("0077%1").arg(round));
+            StoreResult results[2];
+            const auto save = [&mine](StoreResult *result) {
+                TDataConnect data;
+                if (data.ConnectDB())
+                    *result = ChequeStore(data).Store(mine, {});
+            };
+            std::thread one(save, &results[0]), other(save, &results[1]);
+            one.join();
+            other.join();
+            QCOMPARE(int(results[0].id > 0) + int(results[1].id > 0), 1);
+            QCOMPARE((results[0].id > 0 ? results[1] : results[0]).namesakes.size(), 1);
+            QCOMPARE(t.data.OpenQuery(QStringLiteral("select count(*) from BCheckList where ZPHM = ?"), {mine.number})
+                         ->value(0)
+                         .toInt(),
+                     1);
+        }
+    }
+
     // A store the database refuses is rolled back, and the reason stays to be shown.
     void refusedStoreKeepsItsReason()
     {
+        SKIP_ON_SERVER("the refusing trigger is written for SQLite");
         TestDatabase t;
         QVERIFY(t.data.ExecCommand(QStringLiteral("create trigger Refuse before insert on BCheckList"
                                                   " begin select raise(abort, 'refused by the test'); end")));

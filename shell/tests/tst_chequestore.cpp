@@ -15,6 +15,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <thread>
+
 namespace {
 ChequeRecord sample(const QString &type, const QString &amount, const QString &number = QStringLiteral("10503320"))
 {
@@ -382,6 +384,73 @@ private Q_SLOTS:
         QVERIFY(!store.PrintRow(id + 1, type)->isValid());
     }
 
+    // Two cashiers on one register: inserts at the same moment each get a key of their own,
+    // and an edit never silently overwrites what the other saved or deleted since loading.
+    void twoCashiersAtOnce()
+    {
+        TestDatabase db;
+        const auto insertMany = [](QList<qint64> *keys) {
+            TDataConnect data;
+            if (!data.ConnectDB())
+                return;
+            ChequeStore store(data);
+            for (int i = 0; i < 40; ++i)
+                *keys << store.Insert(sample(ChequeTypes::Transfer().type, QStringLiteral("1"), QString::number(i)));
+        };
+        QList<qint64> first, second;
+        std::thread one(insertMany, &first), other(insertMany, &second);
+        one.join();
+        other.join();
+        QCOMPARE(first.size() + second.size(), 80);
+        QSet<qint64> keys(first.begin(), first.end());
+        keys.unite(QSet<qint64>(second.begin(), second.end()));
+        QVERIFY(!keys.contains(0));
+        QCOMPARE(keys.size(), 80);
+
+        TDataConnect secondCashier;
+        QVERIFY(secondCashier.ConnectDB());
+        ChequeStore mine(db.data), theirs(secondCashier);
+        ChequeRecord written = sample(ChequeTypes::Cash().type, QStringLiteral("1234.50"));
+        written.remark = QString(); // null, read back as empty
+        written.id = mine.Insert(written);
+        const ChequeRecord loaded = *mine.Load(written.id);
+        QCOMPARE(theirs.Load(written.id)->number, written.number);
+
+        using Outcome = EditOutcome;
+        ChequeRecord myEdit = loaded, theirEdit = loaded;
+        myEdit.payee = QStringLiteral("甲公司");
+        theirEdit.amount = QStringLiteral("99");
+        // What one wrote is what one loaded: saving twice is no conflict with oneself.
+        QCOMPARE(theirs.UpdateLoaded(theirEdit, written), Outcome::Written);
+        QCOMPARE(theirs.UpdateLoaded(theirEdit, theirEdit), Outcome::Written);
+        QCOMPARE(mine.UpdateLoaded(myEdit, loaded), Outcome::ChangedElsewhere);
+        QCOMPARE(mine.Load(written.id)->amount, QStringLiteral("99"));
+        QCOMPARE(mine.Load(written.id)->payee, loaded.payee);
+        QVERIFY(theirs.Delete(written.id, u"乙"_qs));
+        QCOMPARE(mine.UpdateLoaded(myEdit, loaded), Outcome::DeletedElsewhere);
+        QVERIFY(!mine.Exists(written.id));
+    }
+
+    // A connection that the server drops fails the statement with a clear reason; the next
+    // statement connects again.
+    void droppedConnectionSaysSoAndRecovers()
+    {
+        if (!TestDatabase::OnServer())
+            QSKIP("a file has no connection to lose");
+        TestDatabase db;
+        ChequeStore store(db.data);
+        const qint64 pid = db.data.OpenQuery(QStringLiteral("select pg_backend_pid()"))->value(0).toLongLong();
+        TDataConnect admin;
+        QVERIFY(admin.ConnectDB());
+        QVERIFY(admin.OpenQuery(QStringLiteral("select pg_terminate_backend(?)"), {pid})->value(0).toBool());
+
+        QCOMPARE(store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("5"))), 0);
+        QVERIFY2(db.data.LastError().startsWith(u"无法连接到数据库服务器："), qPrintable(db.data.LastError()));
+        const qint64 id = store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("5")));
+        QVERIFY2(id > 0, qPrintable(db.data.LastError()));
+        QCOMPARE(numbers(admin), QStringList{u"10503320"_qs});
+    }
+
     // The search index stays in step with the table: after the rows are written, after
     // updates, deletions and inserts, and after an upgrade of a file made without it.
     void indexedSearchesListThePlainRows_data()
@@ -397,6 +466,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, upgraded);
         QFETCH(bool, edited);
+        SKIP_ON_SERVER("the search index is the file's; a server runs the plain statement");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("DaruZuzor.mdb"));
         TDataConnect data;

@@ -1,7 +1,9 @@
 #include "AppEnvironment.h"
 #include "ChequeStore.h"
 #include "DConnect.h"
+#include "RegisterCopy.h"
 #include "Schema.h"
+#include "ServerConnection.h"
 #include "SideConnection.h"
 #include "TestDatabase.h"
 
@@ -44,6 +46,25 @@ QStringList rows(QSqlDatabase db, const QString &sql)
         result << row.join(u'|');
     }
     return result;
+}
+
+// Points the configuration at a database of the test server, the settings changed by change.
+template <typename Change>
+void configureServer(const QString &folder, const QString &databaseName, Change change)
+{
+    ServerSettings server = TestDatabase::Server(databaseName);
+    change(server);
+    writeFile(folder + u"/ini/sysconfig.ini",
+              ("[SYSCONFIG]\nDriver=QPSQL\nHost=" + server.host + "\nDatabaseName=" + server.databaseName + "\nUser="
+               + server.user + "\n")
+                  .toUtf8());
+    SetProgramFolder(folder);
+}
+
+// A statement on the test server's maintenance database.
+void onServer(const QString &sql)
+{
+    QCOMPARE(TestDatabase::RunOnServer(sql), QString());
 }
 
 void createOurs(const QString &path)
@@ -211,6 +232,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, cause);
         QFETCH(QString, reason);
+        if (TestDatabase::OnServer() && cause != u"refused" && cause != u"closed")
+            QSKIP("a cause that only a file has");
         TestDatabase t;
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
         other.setDatabaseName(t.path());
@@ -227,6 +250,10 @@ private Q_SLOTS:
             QVERIFY(t.data.ExecCommand(QStringLiteral("pragma query_only = 1")));
         } else if (cause == u"refused") {
             table = QStringLiteral("NoSuchTable");
+            if (TestDatabase::OnServer()) {
+                reason = QStringLiteral("数据库服务器错误：relation \"nosuchtable\" does not exist");
+                path = u"（" + t.data.Location() + u"）";
+            }
         } else {
             t.data.CloseDB();
             path.clear();
@@ -310,6 +337,164 @@ private Q_SLOTS:
         data.CloseDB();
         QCOMPARE(contents(path), upgraded);
         QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*.bak*")}).size(), 1);
+    }
+
+    // A server password in the configuration is worth a warning while others can read it.
+    void passwordInAReadableConfiguration_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("readable by others") << QByteArray("DBPassword=s3cret") << 0644 << true;
+        QTest::newRow("readable by the group") << QByteArray("DBPassword=s3cret") << 0640 << true;
+        QTest::newRow("the owner's only") << QByteArray("DBPassword=s3cret") << 0600 << false;
+        QTest::newRow("no password there") << QByteArray("DBPassword=") << 0644 << false;
+    }
+    void passwordInAReadableConfiguration()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, mode);
+        QFETCH(bool, warned);
+        QTemporaryDir program;
+        const QString config = program.filePath(QStringLiteral("ini/sysconfig.ini"));
+        writeFile(config, "[SYSCONFIG]\nDriver=QPSQL\n" + ini + "\n");
+        QCOMPARE(::chmod(QFile::encodeName(config).constData(), mode_t(mode)), 0);
+        SetProgramFolder(program.path());
+        QCOMPARE(!PasswordFileWarning().isEmpty(), warned);
+        QVERIFY(!PasswordFileWarning().contains(u"s3cret"));
+    }
+
+    // A register on the server is refused with the server's reason, as the login shows it.
+    void serverConnectionsSayWhy_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such database") << "database" << "服务器上没有这个数据库：";
+        QTest::newRow("no server there") << "host" << "无法连接到数据库服务器：";
+        QTest::newRow("unknown user") << "user" << "服务器拒绝了登录（用户名或密码不对）：";
+        QTest::newRow("an empty database") << "empty" << "不是本系统可以打开的数据库（";
+    }
+    void serverConnectionsSayWhy()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, reason);
+        if (!TestDatabase::OnServer())
+            QSKIP("needs the test server");
+        QTemporaryDir program;
+        const QString empty = QStringLiteral("zavuve_test_empty");
+        onServer(u"drop database if exists " + empty);
+        onServer(u"create database " + empty);
+        configureServer(program.path(), setting == u"empty" ? empty : QStringLiteral("zavuve_no_such_db"),
+                        [&](ServerSettings &server) {
+                            if (setting == u"host")
+                                server.host = program.path();
+                            if (setting == u"user")
+                                server.user = QStringLiteral("nobody");
+                        });
+        TDataConnect data;
+        QVERIFY(!data.ConnectDB());
+        QVERIFY(!data.IsConnected());
+        QVERIFY2(data.WithLastError(QStringLiteral("连接数据库失败！")).startsWith(u"连接数据库失败！\n" + reason),
+                 qPrintable(data.LastError()));
+        onServer(u"drop database " + empty);
+    }
+
+    // Created once, upgraded in place from an older version, refused when newer; the tables
+    // answer to their names in lower case.
+    void serverRegisterVersions()
+    {
+        if (!TestDatabase::OnServer())
+            QSKIP("needs the test server");
+        TestDatabase t;
+        QVERIFY(Schema::CreateOnServer(t.data.database(), QStringLiteral("pw")).contains(u"already holds"));
+        QCOMPARE(t.data.OpenQuery(QStringLiteral("select count(*) from \"qnuser\""))->value(0).toInt(), 1);
+
+        const QString older = QStringLiteral("zavuve_test_older");
+        onServer(u"drop database if exists " + older);
+        onServer(u"create database " + older);
+        {
+            const ServerSideConnection server(TestDatabase::Server(older));
+            QCOMPARE(Schema::CreateVersion(server.db(), 1), QString());
+            QSqlQuery q(server.db());
+            QVERIFY(q.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, JE) values ('2026-12-13', '1', 12.5)")));
+        }
+        QTemporaryDir program;
+        configureServer(program.path(), older, [](ServerSettings &) {});
+        TDataConnect data;
+        QVERIFY2(data.ConnectDB(), qPrintable(data.LastError()));
+        QVERIFY(data.OnServer());
+        QCOMPARE(Schema::FileVersion(data.database()), Schema::Version);
+        QCOMPARE(data.OpenQuery(QStringLiteral("select ZPHM, JE from BCheckList"))->value(1).toDouble(), 12.5);
+        QVERIFY(QDir(program.path()).entryList({QStringLiteral("*.bak*")}).isEmpty());
+
+        QVERIFY(data.ExecCommand(QStringLiteral("update ZavuveSchema set Version = Version + 1")));
+        QVERIFY(!data.Reconnect());
+        QVERIFY(data.LastError().startsWith(u"不是本系统可以打开的数据库"));
+        onServer(u"drop database " + older + u" with (force)");
+    }
+
+    // A file register moves to an empty server database whole, keys kept, new keys after
+    // them; a copy that fails half-way leaves the server database empty.
+    void copiesAFileRegisterToTheServer_data()
+    {
+        QTest::addColumn<bool>("spoiled"); // a cheque's date the server refuses
+        QTest::newRow("whole register") << false;
+        QTest::newRow("a row the server refuses") << true;
+    }
+    void copiesAFileRegisterToTheServer()
+    {
+        QFETCH(bool, spoiled);
+        if (!TestDatabase::OnServer())
+            QSKIP("needs the test server");
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
+        createOurs(path);
+        TDataConnect file;
+        QVERIFY(file.ConnectFile(path));
+        ChequeStore fileStore(file);
+        ChequeRecord cheque;
+        cheque.date = QDate(2026, 12, 13);
+        cheque.type = u"建行转账支票"_qs;
+        cheque.payee = u"华东 'x' %_"_qs;
+        QList<qint64> keys;
+        for (const QString &amount : {u"1234.5"_qs, u"0.01"_qs, u"99999999.99"_qs, u"7"_qs}) {
+            cheque.amount = amount;
+            cheque.number = amount;
+            keys << fileStore.Insert(cheque);
+        }
+        QVERIFY(fileStore.Delete(keys.takeAt(1), u"admin"_qs)); // a gap in the keys
+        QVERIFY(file.ExecCommand(QStringLiteral("insert into YTList (YT) values ('货款'), ('差旅费')")));
+        if (spoiled)
+            QVERIFY(file.ExecCommand(QStringLiteral("update BCheckList set CPRQ = 'no date' where ID = ?"), {keys.last()}));
+
+        const QString target = QStringLiteral("zavuve_test_copy");
+        onServer(u"drop database if exists " + target);
+        onServer(u"create database " + target);
+        configureServer(program.path(), target, [](ServerSettings &) {});
+        {
+            const ServerSideConnection server(TestDatabase::Server(target));
+            const RegisterCopyResult copy = CopyRegisterToServer(file.database(), server.db());
+            QCOMPARE(copy.error.isEmpty(), !spoiled);
+            if (spoiled) {
+                QVERIFY(server.db().tables().isEmpty());
+                return onServer(u"drop database " + target + u" with (force)");
+            }
+            QVERIFY2(copy.summary.contains(u"BCheckList: 3"), qPrintable(copy.summary));
+            QVERIFY(CopyRegisterToServer(file.database(), server.db()).error.contains(u"already holds"));
+        }
+        TDataConnect shared;
+        QVERIFY2(shared.ConnectDB(), qPrintable(shared.LastError()));
+        ChequeStore sharedStore(shared);
+        for (qint64 key : keys) {
+            const ChequeRecord copied = *sharedStore.Load(key);
+            QCOMPARE(copied.amount, fileStore.Load(key)->amount);
+            QCOMPARE(copied.payee, cheque.payee);
+            QCOMPARE(copied.date, cheque.date);
+        }
+        QVERIFY(sharedStore.Insert(cheque) > keys.last());
+        QCOMPARE(shared.OpenQuery(QStringLiteral("select count(*) from QNUser"))->value(0).toInt(), 1);
+        shared.CloseDB();
+        onServer(u"drop database " + target);
     }
 
     void queriesAndCommands()

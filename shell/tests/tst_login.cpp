@@ -131,6 +131,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
+        SKIP_ON_SERVER("a file that is missing or no database; the server's reasons are tested with the data module");
         db->data.CloseDB();
         QVERIFY(QFile::remove(db->path()));
         if (!content.isEmpty()) {
