@@ -79,7 +79,9 @@ ChequeListModel::Page ChequeListModel::readPage(QSqlQuery &rows, bool reversed)
 // The statement's stretch for a page: in the newest-first order after the key of a
 // neighbouring page that is at hand, otherwise counted from the nearer end of the list, so
 // that the first and the last pages and the pages beside those on show are read straight
-// from the index.
+// from the index. Reading on from a key seen, the grid neither repeats nor skips a row when
+// another cashier writes or deletes cheques meanwhile; a list sorted by a column is read
+// by position, and may.
 ListRange ChequeListModel::rangeOf(int number) const
 {
     const qint64 first = qint64(number) * PageSize;
