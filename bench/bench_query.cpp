@@ -392,6 +392,28 @@ void BM_FirstScreen_Server(benchmark::State &state)
     firstScreen(state, serverFixture().services, u" (server)"_qs);
 }
 
+// Where the first screen's time goes: the plan (argument 1 = 0), the totals (1) and the
+// first page (2), each as the model runs it.
+constexpr const char *PartNames[] = {"plan", "totals", "first_page"};
+
+void BM_FirstScreenPart(benchmark::State &state)
+{
+    const ChequeFilter filter = sampleFilter(int(state.range(0)));
+    const int part = int(state.range(1));
+    ChequeStore store(fixture().data);
+    const SearchPlan plan = store.Plan(filter);
+    for (auto _ : state) {
+        if (part == 0)
+            benchmark::DoNotOptimize(store.Plan(filter));
+        else if (part == 1)
+            benchmark::DoNotOptimize(store.Totals(filter, plan));
+        else
+            benchmark::DoNotOptimize(store.ListPage(filter, plan, {{}, false, 0, ChequeListModel::PageSize})->isValid());
+    }
+    state.SetLabel(QStringLiteral("%1 %2").arg(QLatin1String(caseName(int(state.range(0)))),
+                                               QLatin1String(PartNames[part])).toStdString());
+}
+
 // The sqlite3 shell on the same file: one process runs the statement Repeats times, output
 // to /dev/null; the time of a process that runs nothing is taken off. Argument 1 is 1 for
 // the statement as the program runs it, 0 for the plain statement without the search
@@ -583,6 +605,8 @@ private:
 BENCHMARK(BM_Statement_AllRows)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreen)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreen_Server)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreenPart)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Shell)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1}})->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // A few iterations: each starts from a fresh list of a million rows, which takes a while.

@@ -32,6 +32,7 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
     headers_ = headers;
     pages_.clear();
     pages_.insert(0, new Page(readPage(*first, false)));
+    failedPages_.clear();
     activeRow_ = -1;
     endResetModel();
 }
@@ -44,6 +45,7 @@ void ChequeListModel::clear()
     count_ = 0;
     headers_.clear();
     pages_.clear();
+    failedPages_.clear();
     activeRow_ = -1;
     endResetModel();
 }
@@ -77,7 +79,9 @@ ChequeListModel::Page ChequeListModel::readPage(QSqlQuery &rows, bool reversed)
 // The statement's stretch for a page: in the newest-first order after the key of a
 // neighbouring page that is at hand, otherwise counted from the nearer end of the list, so
 // that the first and the last pages and the pages beside those on show are read straight
-// from the index.
+// from the index. Reading on from a key seen, the grid neither repeats nor skips a row when
+// another cashier writes or deletes cheques meanwhile; a list sorted by a column is read
+// by position, and may.
 ListRange ChequeListModel::rangeOf(int number) const
 {
     const qint64 first = qint64(number) * PageSize;
@@ -97,14 +101,20 @@ const ChequeListModel::Page *ChequeListModel::page(int number) const
 {
     if (const Page *cached = pages_.object(number))
         return cached;
-    if (!data_)
+    if (!data_ || failedPages_.contains(number))
         return nullptr;
     const ListRange range = rangeOf(number);
     Page rows;
     try {
         rows = readPage(*ChequeStore(*data_).ListPage(filter_, plan_, range), range.oldestFirst);
-    } catch (const DatabaseError &) {
-        return nullptr; // the rows show blank; the next list shows the error
+    } catch (const DatabaseError &error) {
+        const bool first = failedPages_.isEmpty();
+        failedPages_.insert(number);
+        // data() reads pages, so this is a const path; the signal tells the form.
+        if (first)
+            Q_EMIT const_cast<ChequeListModel *>(this)->pageFailed(
+                QStringLiteral("提示：支票列表有些行无法读取，请重新查询。\n%1").arg(error.message()));
+        return nullptr;
     }
     auto *read = new Page(std::move(rows));
     pages_.insert(number, read);
@@ -124,6 +134,12 @@ QVariant ChequeListModel::data(const QModelIndex &index, int role) const
         return {};
     const Page *rows = page(index.row() / PageSize);
     const int row = index.row() % PageSize;
+    if (!rows && failedPages_.contains(index.row() / PageSize)) {
+        // A row that could not be read is marked as such, not shown as an empty cheque.
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::red);
+        return index.column() == Date ? QVariant(QStringLiteral("（无法读取）")) : QVariant();
+    }
     if (!rows || row >= rows->size())
         return {};
     if (role == Qt::ForegroundRole)
@@ -168,4 +184,16 @@ QString ChequeListModel::text(int row, Column column) const
     if (row < 0 || row >= rowCount())
         return {};
     return data(index(row, column)).toString();
+}
+
+int ChequeListModel::rowOf(qint64 id) const
+{
+    if (!data_ || filter_.order.column >= 0)
+        return -1;
+    try {
+        const qint64 row = ChequeStore(*data_).RowOf(filter_, plan_, id);
+        return row < count_ ? int(row) : -1;
+    } catch (const DatabaseError &) {
+        return -1;
+    }
 }

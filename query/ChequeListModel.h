@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QCache>
+#include <QSet>
 #include <QStringList>
 
 class TDataConnect;
@@ -50,6 +51,15 @@ public:
     // Display text of a cell of row, empty when there is no such row.
     QString text(int row, Column column) const;
 
+    // The row of the cheque with the key in the list on show, in the newest-first order;
+    // -1 when it is not listed, the list is sorted by a column, or it cannot be told.
+    int rowOf(qint64 id) const;
+
+Q_SIGNALS:
+    // A page of the list on show could not be read; its rows say so instead of showing
+    // blank. Once per list: a page that failed is not read again until the next setList.
+    void pageFailed(const QString &message);
+
 private:
     using Page = QList<QVariantList>;
     const Page *page(int number) const;
@@ -65,5 +75,6 @@ private:
     QStringList headers_;
     // The pages read last; a page is found from a neighbour's key where one is at hand.
     mutable QCache<int, Page> pages_{64};
+    mutable QSet<int> failedPages_;
     int activeRow_ = -1;
 };

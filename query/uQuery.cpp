@@ -83,6 +83,8 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
         connect(filter, &QLineEdit::returnPressed, this, &TfrmQuery::Button6Click);
     // Purposes and payees added or renamed in the base data reach the filters.
     connect(&services_.data, &TDataConnect::BaseDataChanged, this, &TfrmQuery::fillNameLists);
+    // Pages are read while the grid paints: the notice waits until the paint is done.
+    connect(model_, &ChequeListModel::pageFailed, this, &TfrmQuery::reportError, Qt::QueuedConnection);
     connect(DBAdvGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { model_->setActiveRow(current.isValid() ? current.row() : -1); });
 }
@@ -227,6 +229,11 @@ void TfrmQuery::fillComboBox(QComboBox *box, BaseDataTable names)
 
 bool TfrmQuery::DoQuery(bool textFilters)
 {
+    return showList(editorFilter(textFilters));
+}
+
+ChequeFilter TfrmQuery::editorFilter(bool textFilters) const
+{
     ChequeFilter filter;
     filter.begin = dtBegin->date();
     filter.end = dtEnd->date();
@@ -234,7 +241,7 @@ bool TfrmQuery::DoQuery(bool textFilters)
     filter.number = edtZPHM->text();
     filter.payee = cbbSKR->currentText();
     filter.purpose = cbbUse->currentText();
-    return showList(filter);
+    return filter;
 }
 
 bool TfrmQuery::showList(const ChequeFilter &filter)
@@ -264,11 +271,20 @@ bool TfrmQuery::showList(const ChequeFilter &filter)
     return true;
 }
 
-void TfrmQuery::refreshList()
+void TfrmQuery::refreshList(const ChequeFilter &filter)
 {
     const QModelIndex current = DBAdvGrid1->currentIndex();
-    if (showList(model_->filter()) && current.isValid() && current.row() < model_->rowCount())
-        DBAdvGrid1->setCurrentIndex(model_->index(current.row(), current.column()));
+    // The cheque below takes the place of one that is gone.
+    const QList<qint64> keys = {model_->text(current.row(), ChequeListModel::Id).toLongLong(),
+                                model_->text(current.row() + 1, ChequeListModel::Id).toLongLong()};
+    if (!showList(filter) || !current.isValid() || model_->rowCount() == 0)
+        return;
+    int row = model_->rowOf(keys.first());
+    if (row < 0)
+        row = model_->rowOf(keys.last());
+    if (row < 0)
+        row = qMin(current.row(), model_->rowCount() - 1);
+    DBAdvGrid1->setCurrentIndex(model_->index(row, current.column()));
 }
 
 void TfrmQuery::SortList(int column, Qt::SortOrder order)
@@ -364,7 +380,7 @@ void TfrmQuery::Button7Click()
     // A failed deletion is not reported: the list is run again and still shows the row.
     if (!id.isEmpty())
         ChequeStore(services_.data).Delete(id.toLongLong(), CurrentUserName);
-    DoQuery(true);
+    refreshList(editorFilter(true));
 }
 
 void TfrmQuery::btnVoidClick()
@@ -404,7 +420,7 @@ void TfrmQuery::VoidCheque(qint64 id)
         reportError(services_.data.WithLastError(QStringLiteral("提示：支票没有作废！")));
         return;
     }
-    refreshList();
+    refreshList(model_->filter());
 }
 
 void TfrmQuery::btnLogClick()

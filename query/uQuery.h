@@ -97,8 +97,12 @@ private:
     // Shows the list of filter, in the order the cashier chose; false after a database
     // error, which is shown.
     bool showList(const ChequeFilter &filter);
-    // Reads the list on show again, on the same row.
-    void refreshList();
+    // The filter of the editors, with the text filters when textFilters is on.
+    ChequeFilter editorFilter(bool textFilters) const;
+    // Shows the list of filter with the current cheque still current: in the newest-first
+    // order on its own row or, when it is gone, on the row of the cheque that was below it;
+    // in a list sorted by a column, on the row it was on.
+    void refreshList(const ChequeFilter &filter);
     void SortList(int column, Qt::SortOrder order);
     // Voids the cheque of id after asking its reason.
     void VoidCheque(qint64 id);

@@ -423,6 +423,15 @@ std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, con
     return data_.OpenQuery(statement.sql, statement.values);
 }
 
+qint64 ChequeStore::RowOf(const ChequeFilter &filter, const SearchPlan &plan, qint64 id)
+{
+    const SqlStatement listed = listConditions(filter, plan);
+    const auto row = data_.OpenQuery(u"select (select count(*) from BCheckList" + listed.sql
+                                         + u" and ID = ?), (select count(*) from BCheckList" + listed.sql + u" and ID > ?)",
+                                     listed.values + QVariantList{id} + listed.values + QVariantList{id});
+    return row->value(0).toLongLong() == 1 ? row->value(1).toLongLong() : -1;
+}
+
 ListTotals ChequeStore::Totals(const ChequeFilter &filter, const SearchPlan &plan)
 {
     // Every row's amount in whole fen, summed as integers: exact on both engines. All the

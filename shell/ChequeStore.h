@@ -177,6 +177,9 @@ public:
     SearchPlan Plan(const ChequeFilter &filter);
     // A stretch of the same list, as the grid reads it. Throws DatabaseError.
     std::unique_ptr<QSqlQuery> ListPage(const ChequeFilter &filter, const SearchPlan &plan, const ListRange &range);
+    // The row of the cheque with the key in the newest-first list (0 for the newest); -1
+    // when it is not listed. Throws DatabaseError.
+    qint64 RowOf(const ChequeFilter &filter, const SearchPlan &plan, qint64 id);
     // The number of rows of the list, of the void ones, and the exact sum of the others.
     // Throws DatabaseError.
     ListTotals Totals(const ChequeFilter &filter, const SearchPlan &plan);

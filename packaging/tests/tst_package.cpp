@@ -65,8 +65,8 @@ private Q_SLOTS:
         const QList<int> sizes{16, 24, 32, 48, 64, 128, 256};
         for (int size : sizes)
             expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/org.zavuve.zavuve.png").arg(size);
-        for (const char *image : {"backup", "first-start", "guide", "login", "main-window", "preview", "query",
-                                  "write-cheque"})
+        for (const char *image : {"backup", "cheque-books", "first-start", "guide", "login", "main-window", "preview",
+                                  "query", "query-status", "write-cheque"})
             expected << QStringLiteral("share/zavuve/docs/images/%1.png").arg(QLatin1String(image));
         expected.sort();
 

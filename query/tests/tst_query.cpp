@@ -194,6 +194,10 @@ private Q_SLOTS:
     void voidAndDeleteRules();
     void statusTotalsAndLog();
     void headerClickSortsEveryPage();
+    void pagesFollowTheKeysSeen();
+    void refreshKeepsTheCurrentCheque_data();
+    void refreshKeepsTheCurrentCheque();
+    void unreadablePageSaysSoOnce();
 };
 
 void tst_Query::firstShowListsTodaysChequesOnly()
@@ -822,6 +826,100 @@ void tst_Query::headerClickSortsEveryPage()
         QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), count);
         QCOMPARE(f.form->lblTotals->text(), totals);
     }
+}
+
+// Rows another cashier writes or deletes between two page reads neither repeat nor skip
+// a row of the newest-first list: the next page follows the last key seen.
+void tst_Query::pagesFollowTheKeysSeen()
+{
+    Fixture f;
+    const int count = 2 * ChequeListModel::PageSize + 10;
+    QVERIFY(f.db.data.database().transaction());
+    IdList ids; // newest first
+    for (int i = 0; i < count; ++i)
+        ids.prepend(f.cheque(today, 1 + i, Transfer, QString::number(i)));
+    QVERIFY(f.db.data.database().commit());
+    ChequeFilter todays;
+    todays.begin = todays.end = today;
+    ChequeListModel model;
+    model.setList(f.db.data, todays);
+    const int last = ChequeListModel::PageSize - 1;
+    QCOMPARE(model.text(last, ChequeListModel::Id).toLongLong(), ids.at(last));
+
+    {
+        TDataConnect other;
+        QVERIFY(other.ConnectDB());
+        QVERIFY(other.ExecCommand(QStringLiteral("insert into BCheckList (CPRQ, ZPLX, JE) values (?, ?, 5), (?, ?, 6)"),
+                                  {today, Transfer, today, Transfer}));
+    }
+    for (int row = last + 1; row < 2 * ChequeListModel::PageSize; ++row)
+        QCOMPARE(model.text(row, ChequeListModel::Id).toLongLong(), ids.at(row));
+}
+
+void tst_Query::refreshKeepsTheCurrentCheque_data()
+{
+    QTest::addColumn<bool>("deleteButton"); // 删除, else 作废
+    QTest::newRow("void") << false;
+    QTest::newRow("delete") << true;
+}
+
+// 作废 and 删除 show the list again on the cheque the cashier was at, though another
+// cashier has written a newer cheque meanwhile (one row down); after a deletion, on the
+// next older one.
+void tst_Query::refreshKeepsTheCurrentCheque()
+{
+    QFETCH(bool, deleteButton);
+    Fixture f;
+    const int count = ChequeListModel::PageSize + 40;
+    QVERIFY(f.db.data.database().transaction());
+    IdList ids; // newest first
+    for (int i = 0; i < count; ++i)
+        ids.prepend(f.cheque(today, 1 + i, Transfer, QString::number(i)));
+    QVERIFY(f.db.data.database().commit());
+    const int row = ChequeListModel::PageSize + 5;
+    QVERIFY(ChequeLog(f.db.data).RecordPrint(ids.at(row), u"甲"_qs, u"p"_qs));
+    f.show();
+    f.selectId(ids.at(row));
+    f.cheque(today, 7);
+    f.dialogs.choices = {Dialogs::Choice::No}; // delete the printed cheque all the same
+    f.dialogs.typedTexts = {u"写错"_qs};
+    deleteButton ? f.form->Button7Click() : f.form->btnVoidClick();
+
+    const qint64 current = f.form->CurrentId().toLongLong();
+    QCOMPARE(current, deleteButton ? ids.at(row + 1) : ids.at(row));
+    QCOMPARE(f.form->DBAdvGrid1->currentIndex().row(), row + 1);
+}
+
+// A page that cannot be read (its table dropped under the list) is said once, and its rows
+// say they could not be read instead of showing as empty cheques.
+void tst_Query::unreadablePageSaysSoOnce()
+{
+    Fixture f;
+    const int count = 3 * ChequeListModel::PageSize;
+    QVERIFY(f.db.data.database().transaction());
+    for (int i = 0; i < count; ++i)
+        f.cheque(today, 1 + i, Transfer, QString::number(i));
+    QVERIFY(f.db.data.database().commit());
+    f.show();
+    ChequeListModel *model = f.form->ListModel();
+    {
+        TDataConnect other;
+        QVERIFY(other.ConnectDB());
+        QVERIFY(other.ExecCommand(QStringLiteral("drop table BCheckList")));
+    }
+    const QString first = model->text(0, ChequeListModel::Number);
+    for (const int row : {ChequeListModel::PageSize, count - 1, ChequeListModel::PageSize + 1}) {
+        QCOMPARE(model->text(row, ChequeListModel::Date), u"（无法读取）"_qs);
+        QCOMPARE(model->text(row, ChequeListModel::Id), QString());
+    }
+    QCOMPARE(model->text(0, ChequeListModel::Number), first); // the page read before stays
+    QVERIFY(f.dialogs.messages.isEmpty()); // not in the middle of a paint
+    QTRY_COMPARE(f.dialogs.messages.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(f.dialogs.messages.first().kind, u"warning"_qs);
+    QVERIFY2(f.dialogs.messages.first().text.startsWith(u"提示：支票列表有些行无法读取"_qs),
+             qPrintable(f.dialogs.messages.first().text));
 }
 
 QTEST_MAIN(tst_Query)
