@@ -278,6 +278,7 @@ ChequeBookPage::ChequeBookPage(Services &services, QWidget *parent)
     edtBookCount->setValue(25);
     edtFirstNumber->setPlaceholderText(QStringLiteral("如 00000101，前导零算作位数"));
 
+    connect(cbbBookAccount, &QComboBox::currentIndexChanged, this, &ChequeBookPage::offerAccountType);
     connect(edtFirstNumber, &QLineEdit::textChanged, this, &ChequeBookPage::showRange);
     connect(edtBookCount, &QSpinBox::valueChanged, this, &ChequeBookPage::showRange);
     connect(btnSaveBook, &QPushButton::clicked, this, &ChequeBookPage::btnSaveBookClick);
@@ -294,9 +295,12 @@ bool ChequeBookPage::LoadList()
         const QList<ChequeBook> books = ChequeBookStore(services_.data).All();
         const QVariant chosen = cbbBookAccount->currentData();
         cbbBookAccount->clear();
-        for (const DrawerAccount &a : accounts)
+        for (const DrawerAccount &a : accounts) {
             cbbBookAccount->addItem(accountText(a), a.id);
+            cbbBookAccount->setItemData(cbbBookAccount->count() - 1, a.types, AccountTypesRole);
+        }
         cbbBookAccount->setCurrentIndex(qMax(0, cbbBookAccount->findData(chosen)));
+        offerAccountType();
 
         bookGrid->setRowCount(int(books.size()));
         ChequeStore cheques(services_.data);
@@ -320,6 +324,18 @@ bool ChequeBookPage::LoadList()
     return true;
 }
 
+QStringList ChequeBookPage::accountTypes() const
+{
+    return cbbBookAccount->currentData(AccountTypesRole).toStringList();
+}
+
+void ChequeBookPage::offerAccountType()
+{
+    const QStringList types = accountTypes();
+    if (!types.isEmpty() && !types.contains(cbbBookType->currentData().toString()))
+        cbbBookType->setCurrentIndex(cbbBookType->findData(types.first()));
+}
+
 void ChequeBookPage::showRange()
 {
     const ChequeBook book{0, 0, {}, edtFirstNumber->text().trimmed(), edtBookCount->value()};
@@ -333,6 +349,9 @@ void ChequeBookPage::btnSaveBookClick()
     const ChequeBook book{0, cbbBookAccount->currentData().toLongLong(), cbbBookType->currentData().toString(),
                           edtFirstNumber->text().trimmed(), edtBookCount->value()};
     QString refusal = book.accountId > 0 ? ChequeBookRefusal(book) : QStringLiteral("提示：请先登记付款账户！");
+    // The entry forms number a type's cheques from the books of the accounts used for it.
+    if (refusal.isEmpty() && !accountTypes().contains(book.type))
+        refusal = QStringLiteral("提示：该付款账户没有登记用于这种支票！");
     ChequeBookStore store(services_.data);
     try {
         for (const ChequeBook &other : store.All()) {

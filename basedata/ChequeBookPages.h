@@ -67,6 +67,11 @@ public Q_SLOTS:
     void btnDelBookClick();
 
 private:
+    // The cheque types of the chosen account, kept with its item.
+    static constexpr int AccountTypesRole = Qt::UserRole + 1;
+    QStringList accountTypes() const;
+    // Chooses the account's first type when the type chosen is not one of its types.
+    void offerAccountType();
     void showRange();
 
     Services &services_;

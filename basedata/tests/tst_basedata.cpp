@@ -934,6 +934,7 @@ void TestBaseData::registersACheckBook()
     used.amount = u"1"_qs;
     QVERIFY(ChequeStore(f.db.data).Insert(used) > 0);
     QCOMPARE(f.books().cbbBookAccount->currentText(), u"建行朝阳支行  111"_qs);
+    QCOMPARE(f.books().cbbBookType->currentData().toString(), type); // the account's own type
 
     f.chooseBookType(type);
     f.books().edtFirstNumber->setText(u"00000101"_qs);
@@ -962,22 +963,24 @@ void TestBaseData::bookRefusals_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("message");
-    QTest::newRow("letters") << "A101" << 25 << "提示：起始号码只能是数字（至多18位）！";
-    QTest::newRow("past the width") << "990" << 25 << "提示：支票号码超出了起始号码的位数！";
-    QTest::newRow("overlaps the book") << "0120" << 25 << "提示：号码与已登记的支票簿0101至0125重叠！";
-    QTest::newRow("inside the book") << "0090" << 50 << "提示：号码与已登记的支票簿0101至0125重叠！";
+    QTest::newRow("letters") << "A101" << 25 << Transfer << "提示：起始号码只能是数字（至多18位）！";
+    QTest::newRow("past the width") << "990" << 25 << Transfer << "提示：支票号码超出了起始号码的位数！";
+    QTest::newRow("overlaps the book") << "0120" << 25 << Transfer << "提示：号码与已登记的支票簿0101至0125重叠！";
+    QTest::newRow("inside the book") << "0090" << 50 << Transfer << "提示：号码与已登记的支票簿0101至0125重叠！";
+    QTest::newRow("a type the account is not for") << "0201" << 25 << Cash << "提示：该付款账户没有登记用于这种支票！";
 }
 
 void TestBaseData::bookRefusals()
 {
     QFETCH(QString, first);
     QFETCH(int, count);
+    QFETCH(QString, type);
     QFETCH(QString, message);
     Fixture f;
-    const QString type = Transfer;
-    const qint64 account = DrawerAccountStore(f.db.data).Save({0, u"建行"_qs, u"111"_qs, {}, {type}, {}});
-    QVERIFY(ChequeBookStore(f.db.data).Insert({0, account, type, u"0101"_qs, 25}) > 0);
+    const qint64 account = DrawerAccountStore(f.db.data).Save({0, u"建行"_qs, u"111"_qs, {}, {Transfer}, {}});
+    QVERIFY(ChequeBookStore(f.db.data).Insert({0, account, Transfer, u"0101"_qs, 25}) > 0);
     f.chooseBookType(type);
     f.books().edtFirstNumber->setText(first);
     f.books().edtBookCount->setValue(count);
