@@ -457,6 +457,8 @@ void TfrmBase::save(Page &page)
         return;
     }
 
+    if (page.logins && isUpdate && idText == CurrentUserID)
+        CurrentUserName = name; // the logged-in operator renamed himself
     loadList(page);
     page.grid->SelectKey(savedId.toString());
     resetPage(page);

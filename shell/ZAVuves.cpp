@@ -218,6 +218,11 @@ void TfrmMain::buildStatusBar()
         bar->addWidget(panel);
         statusPanels_[i] = panel;
     }
+    // The logged-in operator may rename himself in the base data; queued, so that the
+    // name is read once the save is over.
+    connect(
+        &data_, &TDataConnect::BaseDataChanged, this,
+        [this] { statusPanels_[1]->setText(QStringLiteral("操作员：") + CurrentUserName); }, Qt::QueuedConnection);
 }
 
 void TfrmMain::buildHelpMenu()

@@ -181,6 +181,7 @@ private Q_SLOTS:
     void refusesABlankName();
     void renameToAnExistingName_data();
     void renameToAnExistingName();
+    void renamingTheLoggedInOperator();
     void operatorsKeepSomeoneToLogIn_data();
     void operatorsKeepSomeoneToLogIn();
     void storesOddCharactersExactly();
@@ -564,6 +565,31 @@ void TestBaseData::adminKeepsItsNameAndCannotBeDeleted()
     QVERIFY(f.form->edtUser->isEnabled());
     QVERIFY(!f.form->btnDelUser->isEnabled());
     QCOMPARE(f.form->focusWidget(), f.form->edtUser);
+}
+
+// The logged-in operator renamed in the base data stays the session's operator under the
+// new name; renaming another leaves the session alone.
+void TestBaseData::renamingTheLoggedInOperator()
+{
+    Fixture f;
+    f.exec(QStringLiteral("insert into QNUser (UserName) values ('甲')"));
+    f.exec(QStringLiteral("insert into QNUser (UserName) values ('乙')"));
+    CurrentUserID =
+        f.db.data.OpenQuery(QStringLiteral("select ID from QNUser where UserName = '乙'"))->value(0).toString();
+    CurrentUserName = QStringLiteral("乙");
+    f.form->FormShow();
+    const PageUi p = f.page(QStringLiteral("operators"));
+    f.load(p, QStringLiteral("甲"));
+    f.form->edtUser->setText(QStringLiteral("甲一"));
+    f.form->btnUserSave->click();
+    QCOMPARE(CurrentUserName, QStringLiteral("乙"));
+    f.load(p, QStringLiteral("乙"));
+    f.form->edtUser->setText(QStringLiteral("乙二"));
+    f.form->btnUserSave->click();
+    QCOMPARE(CurrentUserName, QStringLiteral("乙二"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    CurrentUserID.clear();
+    CurrentUserName.clear();
 }
 
 void TestBaseData::adminLockLastsUntilASaveOrADelete()

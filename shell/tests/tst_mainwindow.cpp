@@ -115,6 +115,14 @@ private Q_SLOTS:
         CurrentUserName.clear();
     }
 
+    // A change of the base data (the operator renaming himself) reaches the status bar.
+    void statusBarFollowsTheOperatorsName()
+    {
+        CurrentUserName = QStringLiteral("张三丰");
+        Q_EMIT db->data.BaseDataChanged();
+        QTRY_COMPARE(window->StatusText(1), QStringLiteral("操作员：张三丰"));
+    }
+
     void afterShowTheTransferChequeFormIsOpen()
     {
         QCOMPARE(window->TabCaptions(), QStringList{Transfer});
