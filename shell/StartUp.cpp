@@ -6,15 +6,23 @@
 #include "FirstStart.h"
 #include "Fonts.h"
 #include "Login.h"
+#include "Schema.h"
+#include "ServerConnection.h"
 #include "Session.h"
+#include "SideConnection.h"
 #include "SingleInstance.h"
 #include "ZAVuves.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMainWindow>
+#include <QProgressDialog>
+#include <QThread>
 #include <QTranslator>
+
+#include <memory>
 
 bool InstallQtTranslations()
 {
@@ -61,6 +69,31 @@ std::unique_ptr<SingleInstance> lockDatabase(const QString &databasePath, Dialog
 }
 }
 
+void UpgradeOlderRegister(const QString &path)
+{
+    if (ConfiguredForServer() || !QFileInfo(path).isFile()) // SQLite would create a missing file
+        return;
+    {
+        SideConnection file(path);
+        if (!Schema::IsOurs(file.db()) || Schema::FileVersion(file.db()) >= Schema::Version)
+            return;
+    }
+    QProgressDialog dialog(QStringLiteral("正在升级数据库，请稍候…"), QString(), 0, 0);
+    dialog.setWindowTitle(QStringLiteral("系统提示"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(500);
+    QEventLoop loop;
+    // The thread's connection is made, used and removed on that thread.
+    const std::unique_ptr<QThread> thread(QThread::create([path] {
+        SideConnection file(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+        Schema::Upgrade(file.db(), path);
+    }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+}
+
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {
     InstallQtTranslations(); // without them Qt's buttons read in English, nothing worse
@@ -84,6 +117,7 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
         }
     }
 
+    UpgradeOlderRegister(data.DatabasePath());
     try {
         Tfrmlogin login(data, dialogs);
         login.exec();

@@ -7,10 +7,13 @@
 #include "RecordingDialogs.h"
 #include "Schema.h"
 #include "Session.h"
+#include "SideConnection.h"
+#include "StartUp.h"
 #include "SysConfig.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,6 +152,37 @@ private Q_SLOTS:
     }
 
     // Creating never overwrites: a register that appeared meanwhile is left alone.
+    // An older register is upgraded before the login; another program's SQLite file and a
+    // missing file are left as they are.
+    void upgradesAnOlderRegisterBeforeTheLogin()
+    {
+        const QString older = at(QStringLiteral("older.mdb")), foreign = at(QStringLiteral("foreign.mdb")),
+                      missing = at(QStringLiteral("missing.mdb"));
+        {
+            SideConnection file(older);
+            QCOMPARE(Schema::CreateVersion(file.db(), 1), QString());
+            QVERIFY(QSqlQuery(file.db()).exec(
+                QStringLiteral("insert into BCheckList (CPRQ, ZPHM, JE, SKR) values ('2026-12-13', '1', 5, '华东')")));
+        }
+        {
+            SideConnection file(foreign);
+            QVERIFY(QSqlQuery(file.db()).exec(QStringLiteral("create table t (x)")));
+            QVERIFY(QSqlQuery(file.db()).exec(QStringLiteral("pragma user_version = 1")));
+        }
+        const QByteArray foreignBytes = readFile(foreign);
+        for (const QString &path : {older, foreign, missing})
+            UpgradeOlderRegister(path);
+
+        SideConnection file(older);
+        QCOMPARE(Schema::FileVersion(file.db()), Schema::Version);
+        QSqlQuery rows(file.db());
+        QVERIFY(rows.exec(QStringLiteral("select count(*) from BCheckList where SKR = '华东'")) && rows.next());
+        QCOMPARE(rows.value(0).toInt(), 1);
+        QCOMPARE(QDir(root_->path()).entryList({QStringLiteral("older.mdb.v1-*.bak")}).size(), 1);
+        QCOMPARE(readFile(foreign), foreignBytes);
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
     void neverOverwritesARegister()
     {
         writeFile(defaultRegister(), "someone's register");
