@@ -19,9 +19,6 @@ namespace {
 const QString IdColumn = QStringLiteral("id");
 const QString DateColumn = QStringLiteral("出票日期");
 const QString AmountColumn = QStringLiteral("金额");
-const QString StatusColumn = QStringLiteral("状态");
-const QString VoidTimeColumn = QStringLiteral("作废时间");
-const QString VoidStatus = QStringLiteral("已作废");
 
 enum class Kind { Date, Amount, Text };
 
@@ -176,12 +173,12 @@ public:
             char range[32], statusRange[32];
             lxw_rowcol_to_range(range, 1, col, row_, col);
             const auto status = std::find_if(columns.begin(), columns.end(),
-                                             [](const Column &c) { return c.name == StatusColumn; });
+                                             [](const Column &c) { return c.name == ListColumn::Status; });
             QByteArray formula = "=SUM(" + QByteArray(range) + ")";
             if (status != columns.end()) {
                 const lxw_col_t statusCol = lxw_col_t(status - columns.begin());
                 lxw_rowcol_to_range(statusRange, 1, statusCol, row_, statusCol);
-                formula = "=SUMIF(" + QByteArray(statusRange) + ",\"<>" + VoidStatus.toUtf8() + "\"," + range + ")";
+                formula = "=SUMIF(" + QByteArray(statusRange) + ",\"<>" + ListColumn::VoidStatus.toUtf8() + "\"," + range + ")";
             }
             error = cell(worksheet_write_formula_num(sheet_, totalRow, col, formula.constData(), total_, total));
         }
@@ -302,7 +299,7 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
         std::unique_ptr<TableWriter> writer = makeWriter(format, temporary);
         QString error = writer->Header(columns);
         qint64 totalFen = 0;
-        const int voidTime = query.record().indexOf(VoidTimeColumn);
+        const int voidTime = query.record().indexOf(ListColumn::VoidTime);
         while (error.isEmpty() && query.next()) {
             error = writer->Row(columns, query);
             const bool isVoid = voidTime >= 0 && !query.value(voidTime).isNull();

@@ -57,7 +57,7 @@ QString ListReport::Prepare(const ChequeFilter &filter)
     // be off by a fen on a long list.
     const std::unique_ptr<QSqlQuery> list = runForward(data_, statement);
     const int amount = list->record().indexOf(ListLayout::AmountField);
-    const int voidTime = list->record().indexOf(QStringLiteral("作废时间"));
+    const int voidTime = list->record().indexOf(ListColumn::VoidTime);
     qint64 fen = 0;
     int voids = 0;
     for (rows_ = 0; list->next(); ++rows_) {

@@ -52,10 +52,9 @@ const QString ListColumns = QStringLiteral(
     " select ID as id, CPRQ as 出票日期     ,ZPHM as 支票号码    ,ZPLX as 支票类型    ,KHYH as 开户银行"
     "    ,YHZH as 银行账号    ,JE as 金额    ,SKR as 收款人    ,BZ as 附加信息    ,YT as 用途"
     "    ,MM as 密码    ,HH as 行号")
-    + u"    ,case when VoidTime is not null then '已作废' else coalesce('已打印 ' || nullif("
-    + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID"))
-    + u", 0) || ' 次', '未打印') end as 状态    ,VoidReason as 作废原因    ,VoidBy as 作废人    ,VoidTime as 作废时间"
-      u" from BCheckList  ";
+    + u"    ,case when VoidTime is not null then '" + ListColumn::VoidStatus + u"' else coalesce('已打印 ' || nullif("
+    + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID")) + u", 0) || ' 次', '未打印') end as " + ListColumn::Status
+    + u"    ,VoidReason as 作废原因    ,VoidBy as 作废人    ,VoidTime as " + ListColumn::VoidTime + u" from BCheckList  ";
 
 // What each column of the list sorts by; texts without nulls, which the engines would put
 // at different ends. The status sorts void first, then by the number of prints.

@@ -13,6 +13,14 @@
 
 class TDataConnect;
 
+// Names of the list's columns (see ChequeStore::List) that are read back by name, and the
+// status of a void cheque.
+namespace ListColumn {
+inline const QString Status = QStringLiteral("状态");
+inline const QString VoidTime = QStringLiteral("作废时间");
+inline const QString VoidStatus = QStringLiteral("已作废");
+}
+
 // One cheque as stored.
 struct ChequeRecord {
     qint64 id = 0;     // ID; 0 before it is stored

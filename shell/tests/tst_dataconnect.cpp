@@ -6,6 +6,7 @@
 #include "ServerConnection.h"
 #include "SideConnection.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,20 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList rows(QSqlDatabase db, const QString &sql)
 {
     QStringList result;
@@ -54,7 +41,7 @@ void configureServer(const QString &folder, const QString &databaseName, Change 
 {
     ServerSettings server = TestDatabase::Server(databaseName);
     change(server);
-    writeFile(folder + u"/ini/sysconfig.ini",
+    WriteFile(folder + u"/ini/sysconfig.ini",
               ("[SYSCONFIG]\nDriver=QPSQL\nHost=" + server.host + "\nDatabaseName=" + server.databaseName + "\nUser="
                + server.user + "\n")
                   .toUtf8());
@@ -109,7 +96,7 @@ private Q_SLOTS:
         QTemporaryDir program, other, elsewhere;
         SetProgramFolder(program.path());
         if (!ini.isEmpty())
-            writeFile(program.filePath(QStringLiteral("ini/sysconfig.ini")),
+            WriteFile(program.filePath(QStringLiteral("ini/sysconfig.ini")),
                       ("[SYSCONFIG]\n" + QString(ini).replace(QStringLiteral("{other}"), other.path()) + "\n").toUtf8());
         if (inProgram)
             createOurs(program.filePath(QStringLiteral("DaruZuzor.mdb")));
@@ -144,7 +131,7 @@ private Q_SLOTS:
     {
         QTemporaryDir program;
         SetProgramFolder(program.path());
-        writeFile(program.filePath(QStringLiteral("ini/sysconfig.ini")), "[SYSCONFIG]\nDBPassword=s3cret\n");
+        WriteFile(program.filePath(QStringLiteral("ini/sysconfig.ini")), "[SYSCONFIG]\nDBPassword=s3cret\n");
         createOurs(program.filePath(QStringLiteral("DaruZuzor.mdb")));
         TDataConnect data;
         QCOMPARE(ConnStringValue(data.GetConnString(), QStringLiteral("Database Password")), QStringLiteral("s3cret"));
@@ -184,9 +171,9 @@ private Q_SLOTS:
         SetProgramFolder(program.path());
         const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
         if (kind == u"text")
-            writeFile(path, "Standard Jet DB\nnot really a database\n");
+            WriteFile(path, "Standard Jet DB\nnot really a database\n");
         else if (kind == u"empty")
-            writeFile(path, "");
+            WriteFile(path, "");
         else if (kind == u"foreign" || kind == u"newer") {
             if (kind == u"newer")
                 createOurs(path);
@@ -304,7 +291,7 @@ private Q_SLOTS:
                                           " ('2026-12-14', '10503321', '建行现金支票', 0, null, 'it''s %_', null)")));
             before = rows(file.db(), dump);
         }
-        const QByteArray original = contents(path);
+        const QByteArray original = ReadFile(path);
 
         TDataConnect data;
         QVERIFY(data.ConnectFile(path));
@@ -327,15 +314,15 @@ private Q_SLOTS:
             QDir(program.path()).entryList({QStringLiteral("DaruZuzor.mdb.v%1-*.bak").arg(version)});
         QCOMPARE(copies.size(), 1);
         const QString copy = program.filePath(copies.first());
-        QCOMPARE(contents(copy), original);
+        QCOMPARE(ReadFile(copy), original);
         QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
 
         data.CloseDB();
-        const QByteArray upgraded = contents(path);
+        const QByteArray upgraded = ReadFile(path);
         QVERIFY(data.ConnectFile(path));
         data.CloseDB();
-        QCOMPARE(contents(path), upgraded);
+        QCOMPARE(ReadFile(path), upgraded);
         QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*.bak*")}).size(), 1);
     }
 
@@ -357,7 +344,7 @@ private Q_SLOTS:
         QFETCH(bool, warned);
         QTemporaryDir program;
         const QString config = program.filePath(QStringLiteral("ini/sysconfig.ini"));
-        writeFile(config, "[SYSCONFIG]\nDriver=QPSQL\n" + ini + "\n");
+        WriteFile(config, "[SYSCONFIG]\nDriver=QPSQL\n" + ini + "\n");
         QCOMPARE(::chmod(QFile::encodeName(config).constData(), mode_t(mode)), 0);
         SetProgramFolder(program.path());
         QCOMPARE(!PasswordFileWarning().isEmpty(), warned);

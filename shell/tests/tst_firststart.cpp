@@ -10,6 +10,7 @@
 #include "SideConnection.h"
 #include "StartUp.h"
 #include "SysConfig.h"
+#include "TestFiles.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,20 +20,6 @@
 
 namespace {
 const QByteArray ShippedConfig = "[SYSCONFIG]\n; shipped\nAccessDBPath=\nCHKAccessDBPath=-1\nDBPassword=shipped-pw\n";
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }
 
 class TestFirstStart : public QObject {
@@ -55,7 +42,7 @@ private Q_SLOTS:
     {
         root_ = std::make_unique<QTemporaryDir>();
         QVERIFY(QDir().mkpath(at(QStringLiteral("usr/bin"))));
-        writeFile(at(QStringLiteral("usr/share/zavuve/ini/sysconfig.ini")), ShippedConfig);
+        WriteFile(at(QStringLiteral("usr/share/zavuve/ini/sysconfig.ini")), ShippedConfig);
         SetProgramFolder(at(QStringLiteral("usr/bin")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(at(QStringLiteral("home/config"))));
         qputenv("XDG_DATA_HOME", QFile::encodeName(at(QStringLiteral("home/data"))));
@@ -84,7 +71,7 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         QFETCH(bool, appears);
         for (const QString &file : files)
-            writeFile(at(file), file.endsWith(u".ini") ? ShippedConfig : QByteArray());
+            WriteFile(at(file), file.endsWith(u".ini") ? ShippedConfig : QByteArray());
         TDataConnect data;
         QCOMPARE(NeedsFirstStart(data), appears);
     }
@@ -138,7 +125,7 @@ private Q_SLOTS:
 
         QVERIFY(QFileInfo(defaultRegister()).isFile());
         QCOMPARE(QFile::permissions(QFileInfo(defaultRegister()).path()) & 0x0777, QFile::Permissions(0x0700));
-        QCOMPARE(readFile(userConfig()), ShippedConfig);
+        QCOMPARE(ReadFile(userConfig()), ShippedConfig);
         QCOMPARE(QFile::permissions(userConfig()) & 0x0777, QFile::Permissions(0x0600));
         QVERIFY(!NeedsFirstStart(data));
 
@@ -169,7 +156,7 @@ private Q_SLOTS:
             QVERIFY(QSqlQuery(file.db()).exec(QStringLiteral("create table t (x)")));
             QVERIFY(QSqlQuery(file.db()).exec(QStringLiteral("pragma user_version = 1")));
         }
-        const QByteArray foreignBytes = readFile(foreign);
+        const QByteArray foreignBytes = ReadFile(foreign);
         for (const QString &path : {older, foreign, missing})
             UpgradeOlderRegister(path);
 
@@ -179,13 +166,13 @@ private Q_SLOTS:
         QVERIFY(rows.exec(QStringLiteral("select count(*) from BCheckList where SKR = '华东'")) && rows.next());
         QCOMPARE(rows.value(0).toInt(), 1);
         QCOMPARE(QDir(root_->path()).entryList({QStringLiteral("older.mdb.v1-*.bak")}).size(), 1);
-        QCOMPARE(readFile(foreign), foreignBytes);
+        QCOMPARE(ReadFile(foreign), foreignBytes);
         QVERIFY(!QFileInfo::exists(missing));
     }
 
     void neverOverwritesARegister()
     {
-        writeFile(defaultRegister(), "someone's register");
+        WriteFile(defaultRegister(), "someone's register");
         TDataConnect data;
         RecordingDialogs dialogs;
         FirstStartDialog dialog(data, dialogs);
@@ -194,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(!dialog.CreateRegister());
         QCOMPARE(dialogs.messages.size(), 1);
         QCOMPARE(dialogs.messages.first().kind, QStringLiteral("warning"));
-        QCOMPARE(readFile(defaultRegister()), QByteArray("someone's register"));
+        QCOMPARE(ReadFile(defaultRegister()), QByteArray("someone's register"));
     }
 
     // An existing register elsewhere (a folder name with blanks at its end, too) becomes the
@@ -233,7 +220,7 @@ private Q_SLOTS:
         if (content.isEmpty())
             QCOMPARE(Schema::CreateDatabaseFile(path, QStringLiteral("pw")), QString());
         else if (content != "-")
-            writeFile(path, content);
+            WriteFile(path, content);
         TDataConnect data;
         RecordingDialogs dialogs;
         FirstStartDialog dialog(data, dialogs);
