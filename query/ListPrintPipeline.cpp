@@ -9,9 +9,7 @@
 #include "PrinterSettings.h"
 #include "ReportUi.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 const QString Caption = QStringLiteral("系统提示");
@@ -48,34 +46,26 @@ ListReport::~ListReport()
 QString ListReport::Prepare(const ChequeFilter &filter)
 {
     SqlStatement statement;
+    ListTotals totals;
     try {
-        statement = ChequeStore::ListStatement(filter, ChequeStore(data_).Plan(filter));
+        ChequeStore store(data_);
+        const SearchPlan plan = store.Plan(filter);
+        statement = ChequeStore::ListStatement(filter, plan);
+        // The count and the total of the non-void cheques as the query's status line has
+        // them, summed in fen.
+        totals = store.Totals(filter, plan);
     } catch (const DatabaseError &e) {
         return e.message();
     }
-    // The count and the total first, summed in fen: adding the amounts as doubles could
-    // be off by a fen on a long list.
-    const std::unique_ptr<QSqlQuery> list = runForward(data_, statement);
-    const int amount = list->record().indexOf(ListLayout::AmountField);
-    const int voidTime = list->record().indexOf(ListColumn::VoidTime);
-    qint64 fen = 0;
-    int voids = 0;
-    for (rows_ = 0; list->next(); ++rows_) {
-        if (list->isNull(voidTime)) // void cheques are listed but not counted in the total
-            fen += AmountInFen(list->value(amount));
-        else
-            ++voids;
-    }
-    if (list->lastError().isValid())
-        return list->lastError().text();
+    rows_ = int(totals.rows);
 
     ReportDataset &rows = ChequeReport::ReportData(data_);
     rows.BindRows([this, statement] { return runForward(data_, statement); }, rows_);
     totalsRow_.setRowCount(0);
     totalsRow_.appendRow({new QStandardItem(filter.begin.toString(QStringLiteral("yyyy-MM-dd"))),
                           new QStandardItem(filter.end.toString(QStringLiteral("yyyy-MM-dd"))),
-                          new QStandardItem(QString::number(rows_)), new QStandardItem(QString::number(voids)),
-                          new QStandardItem(FenText(fen))});
+                          new QStandardItem(QString::number(rows_)), new QStandardItem(QString::number(totals.voided)),
+                          new QStandardItem(FenText(totals.fen))});
     totals_.BindModel(&totalsRow_);
     for (ReportDataset *dataset : {&rows, &totals_})
         if (!report_.FindDataset(dataset->UserName()))
