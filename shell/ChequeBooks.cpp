@@ -158,5 +158,9 @@ NextNumber ChequeBookStore::NextAfter(const ChequeRecord &saved)
     ChequeStore cheques(data_);
     for (const ChequeBook &book : books)
         used.unite(cheques.NumbersUsed(saved.type, saved.account, book.NumberAt(0), book.LastNumber()));
+    // Without a book, a new cheque counts on from the type's cheque stored last, also after
+    // the program was started again.
+    if (books.isEmpty() && saved.number.isEmpty())
+        return NextChequeNumber(cheques.LastNumber(saved.type), books, used);
     return NextChequeNumber(saved.number, books, used);
 }

@@ -67,7 +67,8 @@ public:
 
     // The number to offer after the cheque was saved (with saved.number empty: for a new
     // cheque of its type and account), from that account's books of the type and the
-    // numbers stored. Throws DatabaseError.
+    // numbers stored; without a book, after the number of the type's cheque stored last.
+    // Throws DatabaseError.
     NextNumber NextAfter(const ChequeRecord &saved);
 
 private:

@@ -231,6 +231,16 @@ StoreResult ChequeStore::Store(const ChequeRecord &cheque, const QList<qint64> &
     return result;
 }
 
+QString ChequeStore::LastNumber(const QString &type)
+{
+    return data_
+        .OpenQuery(QStringLiteral("select ZPHM from BCheckList where ZPLX = ? and coalesce(ZPHM, '') <> ''"
+                                  " order by ID desc limit 1"),
+                   {type})
+        ->value(0)
+        .toString();
+}
+
 QSet<QString> ChequeStore::NumbersUsed(const QString &type, const QString &account, const QString &first,
                                        const QString &last)
 {

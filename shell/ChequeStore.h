@@ -148,6 +148,9 @@ public:
     // namesakes are looked for again inside the write transaction of the store, so that
     // two saves at once cannot both take a number unnoticed.
     StoreResult Store(const ChequeRecord &cheque, const QList<qint64> &accepted, const ChequeRecord *loaded = nullptr);
+    // The number of the type's cheque stored last that has one; empty when none has. Throws
+    // DatabaseError.
+    QString LastNumber(const QString &type);
     // The numbers from first to last (of their width) stored for the type, on the account
     // or on none. Throws DatabaseError.
     QSet<QString> NumbersUsed(const QString &type, const QString &account, const QString &first, const QString &last);

@@ -1097,6 +1097,8 @@ private Q_SLOTS:
         form->Button1Click();
         QCOMPARE(edit(form, u"edtNoteCode"_qs)->text(), u"00200"_qs);
         QVERIFY(edit(form, u"edtBankName"_qs)->text().isEmpty());
+        // A form opened later, as after a restart, counts on too.
+        QCOMPARE(edit(open(cash), u"edtNoteCode"_qs)->text(), u"00200"_qs);
         QVERIFY(edit(form, u"edtBankCode"_qs)->text().isEmpty());
     }
 

@@ -256,7 +256,7 @@ private Q_SLOTS:
         // Without a book: the number saved plus one, in its width.
         QVERIFY(store.Insert(cheque(QStringLiteral("00123"))) > 0);
         QCOMPARE(books.NextAfter(cheque(QStringLiteral("00123"))).number, QStringLiteral("00124"));
-        QCOMPARE(books.NextAfter(cheque(QString())).number, QString());
+        QCOMPARE(books.NextAfter(cheque(QString())).number, QStringLiteral("00124")); // a new cheque, a new day
 
         ChequeBook first = book(QStringLiteral("00000101"), 3);
         first.accountId = account.id;
