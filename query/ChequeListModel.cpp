@@ -6,8 +6,10 @@
 
 #include <QColor>
 #include <QSqlRecord>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
@@ -16,30 +18,100 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
     filter.order = order_;
     ChequeStore store(data);
     const SearchPlan plan = store.Plan(filter);
-    const ListTotals totals = store.Totals(filter, plan);
     auto first = store.ListPage(filter, plan, {{}, false, 0, PageSize});
     QStringList headers;
     const QSqlRecord record = first->record();
     for (int column = 0; column < record.count(); ++column)
         headers << record.fieldName(column);
+    Page rows = readPage(*first, false);
+    const bool whole = rows.size() < PageSize;
 
     beginResetModel();
+    ++listNumber_;
+    counting_ = !whole;
     data_ = &data;
     filter_ = filter;
     plan_ = plan;
-    totals_ = totals;
-    count_ = int(qMin<qint64>(totals.rows, std::numeric_limits<int>::max()));
+    totals_ = whole ? totalsOf(rows) : ListTotals{};
+    count_ = int(rows.size());
     headers_ = headers;
     pages_.clear();
-    pages_.insert(0, new Page(readPage(*first, false)));
+    pages_.insert(0, new Page(std::move(rows)));
     failedPages_.clear();
     activeRow_ = -1;
     endResetModel();
+    Q_EMIT totalsChanged();
+    if (whole)
+        return;
+    countFuture_ = QtConcurrent::run(&ChequeListModel::countBeside, data.ConnectionName(), filter, plan);
+    countFuture_.then(this, [this, number = listNumber_](const Count &count) {
+        if (number == listNumber_ && counting_)
+            takeCount(count);
+    });
+}
+
+ChequeListModel::Count ChequeListModel::countBeside(const QString &connectionName, const ChequeFilter &filter,
+                                                    const SearchPlan &plan)
+{
+    TDataConnect side;
+    if (!side.ConnectBeside(connectionName))
+        return {{}, side.LastError()};
+    try {
+        return {ChequeStore(side).Totals(filter, plan), {}};
+    } catch (const DatabaseError &error) {
+        return {{}, error.message()};
+    }
+}
+
+// The totals of a list that is all in one page, as ChequeStore::Totals counts them: void
+// cheques apart, the others' amounts summed in whole fen.
+ListTotals ChequeListModel::totalsOf(const Page &rows)
+{
+    ListTotals totals;
+    for (const QVariantList &row : rows) {
+        ++totals.rows;
+        if (!row.at(VoidTime).isNull())
+            ++totals.voided;
+        else
+            totals.fen += std::llround(row.at(Amount).toDouble() * 100);
+    }
+    return totals;
+}
+
+void ChequeListModel::takeCount(const Count &count)
+{
+    counting_ = false;
+    if (!count.error.isEmpty()) {
+        Q_EMIT readFailed(QStringLiteral("提示：支票列表无法统计，请重新查询。\n%1").arg(count.error));
+        return;
+    }
+    totals_ = count.totals;
+    // Rows written or deleted by another cashier since the first page was read may make the
+    // count differ from it either way.
+    const int rows = int(qMin<qint64>(count.totals.rows, std::numeric_limits<int>::max()));
+    if (rows > count_) {
+        beginInsertRows({}, count_, rows - 1);
+        count_ = rows;
+        endInsertRows();
+    } else if (rows < count_) {
+        beginRemoveRows({}, rows, count_ - 1);
+        count_ = rows;
+        endRemoveRows();
+    }
+    Q_EMIT totalsChanged();
+}
+
+void ChequeListModel::waitForTotals()
+{
+    if (counting_)
+        takeCount(countFuture_.result());
 }
 
 void ChequeListModel::clear()
 {
     beginResetModel();
+    ++listNumber_;
+    counting_ = false;
     data_ = nullptr;
     totals_ = {};
     count_ = 0;
@@ -48,6 +120,7 @@ void ChequeListModel::clear()
     failedPages_.clear();
     activeRow_ = -1;
     endResetModel();
+    Q_EMIT totalsChanged();
 }
 
 int ChequeListModel::rowCount(const QModelIndex &parent) const
@@ -112,7 +185,7 @@ const ChequeListModel::Page *ChequeListModel::page(int number) const
         failedPages_.insert(number);
         // data() reads pages, so this is a const path; the signal tells the form.
         if (first)
-            Q_EMIT const_cast<ChequeListModel *>(this)->pageFailed(
+            Q_EMIT const_cast<ChequeListModel *>(this)->readFailed(
                 QStringLiteral("提示：支票列表有些行无法读取，请重新查询。\n%1").arg(error.message()));
         return nullptr;
     }
@@ -186,14 +259,17 @@ QString ChequeListModel::text(int row, Column column) const
     return data(index(row, column)).toString();
 }
 
-int ChequeListModel::rowOf(qint64 id) const
+int ChequeListModel::rowOf(qint64 id)
 {
     if (!data_ || filter_.order.column >= 0)
         return -1;
+    qint64 row = -1;
     try {
-        const qint64 row = ChequeStore(*data_).RowOf(filter_, plan_, id);
-        return row < count_ ? int(row) : -1;
+        row = ChequeStore(*data_).RowOf(filter_, plan_, id);
     } catch (const DatabaseError &) {
         return -1;
     }
+    if (row >= count_)
+        waitForTotals();
+    return row >= 0 && row < count_ ? int(row) : -1;
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The rows of the cheque list as the grid shows them: counted at once, so the scroll bar
-// is true from the start, and read a page at a time as the grid shows them, so that no
-// list, however long, is held in memory. Amounts with two decimals, void cheques greyed,
-// and a marker beside the active row.
+// The rows of the cheque list as the grid shows them, read a page at a time as the grid
+// shows them, so that no list, however long, is held in memory. The first page shows at
+// once; a list longer than a page is counted meanwhile on a connection and a thread of
+// its own, and grows to its full length when the count is in, so that the first screen
+// does not wait for the count of a long list. Amounts with two decimals, void cheques
+// greyed, and a marker beside the active row.
 #include "ChequeStore.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
+#include <QFuture>
 #include <QSet>
 #include <QStringList>
 
@@ -25,10 +28,16 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Shows the list of filter on data's register, in the model's order: its totals and its
-    // first page are read here, the other pages when they are shown. Throws DatabaseError,
-    // and then keeps the list it showed.
+    // Shows the list of filter on data's register, in the model's order: its first page is
+    // read here, the other pages when they are shown. A list that fills the first page is
+    // counted on a thread (see countingTotals); a shorter one is its first page, and its
+    // totals are known at once. Throws DatabaseError, and then keeps the list it showed.
     void setList(TDataConnect &data, const ChequeFilter &filter);
+    // Whether the list on show is still being counted: until then it holds the rows of its
+    // first page and totals() is empty.
+    bool countingTotals() const { return counting_; }
+    // Waits for the count of the list on show, if it is being counted, and takes it in.
+    void waitForTotals();
     // The order of the lists shown from now on (newest first by default); the list on show
     // keeps its order until setList.
     void setOrder(const ListOrder &order) { order_ = order; }
@@ -52,19 +61,30 @@ public:
     QString text(int row, Column column) const;
 
     // The row of the cheque with the key in the list on show, in the newest-first order;
-    // -1 when it is not listed, the list is sorted by a column, or it cannot be told.
-    int rowOf(qint64 id) const;
+    // -1 when it is not listed, the list is sorted by a column, or it cannot be told. Waits
+    // for the count when the row lies beyond the rows known so far.
+    int rowOf(qint64 id);
 
 Q_SIGNALS:
-    // A page of the list on show could not be read; its rows say so instead of showing
-    // blank. Once per list: a page that failed is not read again until the next setList.
-    void pageFailed(const QString &message);
+    // The totals of the list on show are known (and its rows all there), or being counted.
+    void totalsChanged();
+    // The list on show could not be read in full: a page whose rows now say so instead of
+    // showing blank, or the count, which leaves the list at its first page. Once per list:
+    // a page that failed is not read again until the next setList.
+    void readFailed(const QString &message);
 
 private:
     using Page = QList<QVariantList>;
+    struct Count {
+        ListTotals totals;
+        QString error; // why it could not be counted; empty when it was
+    };
     const Page *page(int number) const;
     ListRange rangeOf(int number) const;
     static Page readPage(QSqlQuery &rows, bool reversed);
+    static ListTotals totalsOf(const Page &rows);
+    static Count countBeside(const QString &connectionName, const ChequeFilter &filter, const SearchPlan &plan);
+    void takeCount(const Count &count);
 
     TDataConnect *data_ = nullptr;
     ChequeFilter filter_;
@@ -77,4 +97,9 @@ private:
     mutable QCache<int, Page> pages_{64};
     mutable QSet<int> failedPages_;
     int activeRow_ = -1;
+    // The count of the list on show, while counting_; counts of lists shown before (an
+    // older listNumber_) are of no use when they come in.
+    bool counting_ = false;
+    QFuture<Count> countFuture_;
+    quint64 listNumber_ = 0;
 };

@@ -84,7 +84,8 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     // Purposes and payees added or renamed in the base data reach the filters.
     connect(&services_.data, &TDataConnect::BaseDataChanged, this, &TfrmQuery::fillNameLists);
     // Pages are read while the grid paints: the notice waits until the paint is done.
-    connect(model_, &ChequeListModel::pageFailed, this, &TfrmQuery::reportError, Qt::QueuedConnection);
+    connect(model_, &ChequeListModel::readFailed, this, &TfrmQuery::reportError, Qt::QueuedConnection);
+    connect(model_, &ChequeListModel::totalsChanged, this, &TfrmQuery::showTotals);
     connect(DBAdvGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { model_->setActiveRow(current.isValid() ? current.row() : -1); });
 }
@@ -263,12 +264,17 @@ bool TfrmQuery::showList(const ChequeFilter &filter)
     setupColumns(widths);
     if (model_->rowCount() > 0)
         DBAdvGrid1->setCurrentIndex(model_->index(0, ChequeListModel::Date));
-    const ListTotals &totals = model_->totals();
-    lblTotals->setText(QStringLiteral("共 %1 张支票（其中作废 %2 张），未作废合计 %3 元")
-                           .arg(totals.rows)
-                           .arg(totals.voided)
-                           .arg(FenText(totals.fen)));
     return true;
+}
+
+void TfrmQuery::showTotals()
+{
+    const ListTotals &totals = model_->totals();
+    lblTotals->setText(model_->countingTotals() ? QStringLiteral("正在统计…")
+                                                : QStringLiteral("共 %1 张支票（其中作废 %2 张），未作废合计 %3 元")
+                                                      .arg(totals.rows)
+                                                      .arg(totals.voided)
+                                                      .arg(FenText(totals.fen)));
 }
 
 void TfrmQuery::refreshList(const ChequeFilter &filter)

@@ -97,6 +97,8 @@ private:
     // Shows the list of filter, in the order the cashier chose; false after a database
     // error, which is shown.
     bool showList(const ChequeFilter &filter);
+    // The status line: the list's count and sum, or that they are being counted.
+    void showTotals();
     // The filter of the editors, with the text filters when textFilters is on.
     ChequeFilter editorFilter(bool textFilters) const;
     // Shows the list of filter with the current cheque still current: in the newest-first

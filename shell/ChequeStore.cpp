@@ -12,6 +12,9 @@
 
 namespace {
 
+// The most keys that a search plan hands on (see SearchPlan::candidates).
+constexpr int FewMatches = 256;
+
 // The columns that a cheque stores, in the order of ChequeRecord; HH only for a type with
 // the bank line code.
 QStringList storedColumns(bool lineCode)
@@ -133,9 +136,16 @@ SqlStatement listConditions(const ChequeFilter &filter, const SearchPlan &plan, 
     // both bounds compare whole days.
     statement.values << filter.begin << filter.end;
     if (filter.textFilters) {
-        addContains(statement, "ZPHM", filter.number, plan.number);
-        addContains(statement, "SKR", filter.payee, plan.payee);
-        addContains(statement, "YT", filter.purpose, plan.purpose);
+        const bool byIndex = !plan.candidates;
+        addContains(statement, "ZPHM", filter.number, byIndex && plan.number);
+        addContains(statement, "SKR", filter.payee, byIndex && plan.payee);
+        addContains(statement, "YT", filter.purpose, byIndex && plan.purpose);
+        if (plan.candidates) {
+            statement.sql += u" and ID in (" + QStringList(plan.candidates->size(), QStringLiteral("?")).join(u',')
+                + u')';
+            for (const qint64 id : *plan.candidates)
+                statement.values << id;
+        }
     }
     return statement;
 }
@@ -378,11 +388,22 @@ SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
     // plain statement pays for looking at a row, so a filter uses the index when its text
     // has fewer matches than a third of the rows in the range; the matches are counted up
     // to that bound, so asking costs little either way.
+    // A text with few matches in the whole register hands their keys on (see
+    // SearchPlan::candidates); with several such texts, the keys that all of them found.
     const qint64 bound = extent->value(2).toLongLong() * (from.daysTo(to) + 1) / (first.daysTo(last) + 1) / 3;
+    std::optional<QSet<qint64>> few;
     auto narrows = [&](const char *column, const QString &typed) {
         SqlStatement match = indexMatch(column, typed);
         if (match.sql.isEmpty())
             return false;
+        const auto keys = data_.OpenQuery(match.sql + u" limit ?", match.values + QVariantList{FewMatches + 1});
+        QSet<qint64> found;
+        for (bool row = keys->isValid(); row; row = keys->next())
+            found.insert(keys->value(0).toLongLong());
+        if (found.size() <= FewMatches) {
+            few = few ? few->intersect(found) : found;
+            return true;
+        }
         match.values << bound;
         return data_.OpenQuery(u"select count(*) from (" + match.sql + u" limit ?)", match.values)->value(0).toLongLong()
             < bound;
@@ -390,6 +411,10 @@ SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
     plan.number = narrows("ZPHM", filter.number);
     plan.payee = narrows("SKR", filter.payee);
     plan.purpose = narrows("YT", filter.purpose);
+    if (few) {
+        plan.candidates = QList<qint64>(few->begin(), few->end());
+        std::sort(plan.candidates->begin(), plan.candidates->end());
+    }
     return plan;
 }
 

@@ -108,6 +108,10 @@ struct SearchPlan {
     bool number = false;
     bool payee = false;
     bool purpose = false;
+    // The keys of every row that the list can hold, when the index found only a few for a
+    // text filter (a cheque number, mostly): the list's statements then read those rows
+    // instead of asking the index again.
+    std::optional<QList<qint64>> candidates = {};
     // Whether a page counted from the newest (oldest) end finds its rows by walking the
     // keys from that end, rather than by sorting the keys of the whole date range.
     bool walkNewest = false;

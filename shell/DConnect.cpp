@@ -88,6 +88,22 @@ bool TDataConnect::ConnectFile(const QString &path)
     return openFile(path);
 }
 
+bool TDataConnect::ConnectBeside(const QString &connectionName)
+{
+    CloseDB();
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(connectionName, connectionName_);
+    if (!db.isValid())
+        return fail(QStringLiteral("数据库未连接"), {});
+    if (!db.open())
+        return fail(db.lastError(), db.databaseName());
+    if (db.driverName() == u"QPSQL")
+        connectedServer_ = db.userName() + u'@' + db.hostName() + u'/' + db.databaseName();
+    else
+        connectedFile_ = db.databaseName();
+    lastError_.clear();
+    return true;
+}
+
 bool TDataConnect::Reconnect()
 {
     if (connString_.isEmpty())

@@ -38,6 +38,12 @@ public:
     bool ConnectDB();
     // Opens the connection on the database file at path, with the same checks.
     bool ConnectFile(const QString &path);
+    // The name of the open connection, for ConnectBeside.
+    QString ConnectionName() const { return connectionName_; }
+    // Opens a second connection on the register of the named one (see ConnectionName),
+    // without the checks that the register passed when that one was opened: for statements
+    // on a thread of their own, which makes and uses it there.
+    bool ConnectBeside(const QString &connectionName);
     void CloseDB();
     bool IsConnected() const;
     // Connects again with the connection string already in use (around a file copy).
@@ -85,7 +91,7 @@ private:
     // Connects again to a server that dropped the connection; false when that fails too.
     bool recoverConnection();
 
-    QString connectionName_;
+    const QString connectionName_;
     QString connString_;
     QString connectedFile_;
     QString connectedServer_;

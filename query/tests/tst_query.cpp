@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -129,11 +130,14 @@ struct Fixture {
         return id.toLongLong();
     }
 
-    TfrmQuery *show()
+    // The form on its first list; unless counted is off, with that list counted.
+    TfrmQuery *show(bool counted = true)
     {
         form = new TfrmQuery(services, &printing);
         form->SetListPrinting(&listPrinting);
         form->show();
+        if (counted)
+            form->ListModel()->waitForTotals();
         return form;
     }
 
@@ -193,6 +197,7 @@ private Q_SLOTS:
     void voidAndDeleteRules_data();
     void voidAndDeleteRules();
     void statusTotalsAndLog();
+    void shortAndLongListsTotalAlike();
     void headerClickSortsEveryPage();
     void pagesFollowTheKeysSeen();
     void refreshKeepsTheCurrentCheque_data();
@@ -250,10 +255,30 @@ void tst_Query::listAndGrid()
     for (int i = 0; i < count; ++i)
         f.cheque(today, 1000 + i, Transfer, QStringLiteral("%1").arg(20000000 + i));
     QVERIFY(f.db.data.database().commit());
-    f.show();
+    f.show(false);
 
-    // The grid knows the list's length at once: the scroll bar is true from the start.
+    // The first page shows at once while the list is counted on a thread of its own; then
+    // the grid grows to the whole list, and the status line says how long it is.
     ChequeListModel *model = f.form->ListModel();
+    QCOMPARE(model->rowCount(), ChequeListModel::PageSize);
+    QCOMPARE(f.form->lblTotals->text(), u"正在统计…"_qs);
+    QTRY_COMPARE(model->rowCount(), count);
+    QVERIFY2(f.form->lblTotals->text().startsWith(QStringLiteral("共 %1 张支票（其中作废 0 张）").arg(count)),
+             qPrintable(f.form->lblTotals->text()));
+    // A count that comes in after the next query is left aside.
+    f.form->Button6Click();
+    QVERIFY(model->countingTotals());
+    f.form->dtBegin->setDate(today.addDays(1));
+    f.form->dtEnd->setDate(today.addDays(1));
+    f.form->Button6Click();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(f.form->lblTotals->text(), u"共 0 张支票（其中作废 0 张），未作废合计 0.00 元"_qs);
+    f.form->dtBegin->setDate(today);
+    f.form->dtEnd->setDate(today);
+    f.form->Button6Click();
+    model->waitForTotals();
     QCOMPARE(model->rowCount(), count);
 
     QTableView *grid = f.form->DBAdvGrid1;
@@ -283,6 +308,7 @@ void tst_Query::listAndGrid()
         todays.begin = todays.end = today;
         ChequeListModel fresh;
         fresh.setList(f.db.data, todays);
+        fresh.waitForTotals();
         QCOMPARE(fresh.rowCount(), count);
         QList<int> rows;
         for (int row = 0; row < count; ++row)
@@ -795,6 +821,37 @@ void tst_Query::statusTotalsAndLog()
     QCOMPARE(f.dialogs.lastText(), u"确定打印选中的 3 张支票吗？\n其中 2 张已打印过，1 张已作废。"_qs);
 }
 
+// A list within one page is totalled from its rows, a longer one counted on a thread of
+// its own: both agree with the store's totals to the fen, void cheques left out.
+void tst_Query::shortAndLongListsTotalAlike()
+{
+    Fixture f;
+    for (const QVariant &amount : {QVariant(0.1), QVariant(0.07), QVariant(10005.07), QVariant(99999999.99),
+                                   QVariant(1234.565), QVariant(u"12.30"_qs), QVariant(0.005)})
+        f.cheque(today, amount);
+    QVERIFY(ChequeStore(f.db.data).Void(f.cheque(today, 3.33), u"x"_qs, u"甲"_qs));
+    ChequeFilter todays;
+    todays.begin = todays.end = today;
+    for (const bool longList : {false, true}) {
+        if (longList) {
+            QVERIFY(f.db.data.database().transaction());
+            for (int i = 0; i < ChequeListModel::PageSize; ++i)
+                f.cheque(today, 0.01 * (i + 1));
+            QVERIFY(f.db.data.database().commit());
+        }
+        ChequeListModel model;
+        model.setList(f.db.data, todays);
+        QCOMPARE(model.countingTotals(), longList);
+        model.waitForTotals();
+        ChequeStore store(f.db.data);
+        const ListTotals expected = store.Totals(todays, store.Plan(todays));
+        QCOMPARE(model.rowCount(), int(expected.rows));
+        QCOMPARE(model.totals().rows, expected.rows);
+        QCOMPARE(model.totals().voided, qint64(1));
+        QCOMPARE(model.totals().fen, expected.fen);
+    }
+}
+
 // A click on a header sorts the whole list by that column, every page in order with no
 // row lost or repeated; a second click turns it round.
 void tst_Query::headerClickSortsEveryPage()
@@ -811,6 +868,7 @@ void tst_Query::headerClickSortsEveryPage()
     QHeaderView *header = f.form->DBAdvGrid1->horizontalHeader();
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         header->setSortIndicator(ChequeListModel::Amount, order);
+        model->waitForTotals();
         QCOMPARE(model->rowCount(), count);
         QList<QPair<double, qint64>> shown;
         // From the end first, so that pages are read counted from both ends.
@@ -843,6 +901,7 @@ void tst_Query::pagesFollowTheKeysSeen()
     todays.begin = todays.end = today;
     ChequeListModel model;
     model.setList(f.db.data, todays);
+    model.waitForTotals();
     const int last = ChequeListModel::PageSize - 1;
     QCOMPARE(model.text(last, ChequeListModel::Id).toLongLong(), ids.at(last));
 
