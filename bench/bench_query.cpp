@@ -333,7 +333,11 @@ ServerFixture &serverFixture()
 SqlStatement listStatement(int which, bool asProgram)
 {
     const ChequeFilter filter = sampleFilter(which);
-    return ChequeStore::ListStatement(filter, asProgram ? ChequeStore(fixture().data).Plan(filter) : SearchPlan{});
+    SearchPlan plan = asProgram ? ChequeStore(fixture().data).Plan(filter) : SearchPlan{};
+    // The keys that the plan found in the index are asked for in the statement itself, so
+    // that the shell's statement does the whole search.
+    plan.candidates.reset();
+    return ChequeStore::ListStatement(filter, plan);
 }
 
 // Whether the program's plan uses the search index for the case.
@@ -361,8 +365,10 @@ void BM_Statement_AllRows(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// The form's DoQuery: the list's count and its first page, up to the first screen.
-void firstScreen(benchmark::State &state, Services &services, const QString &label)
+// The form's DoQuery up to its first screen: the plan and the first page read, and the
+// count of a longer list started. With `counted`, up to the count in as well (the scroll
+// bar true and the status line's totals shown); without, the count's wait is not timed.
+void firstScreen(benchmark::State &state, Services &services, const QString &label, bool counted = false)
 {
     const ChequeFilter filter = sampleFilter(int(state.range(0)));
     TfrmQuery form(services, nullptr);
@@ -374,6 +380,11 @@ void firstScreen(benchmark::State &state, Services &services, const QString &lab
     for (auto _ : state) {
         if (!form.DoQuery(filter.textFilters))
             state.SkipWithError("DoQuery failed");
+        if (!counted)
+            state.PauseTiming();
+        form.ListModel()->waitForTotals();
+        if (!counted)
+            state.ResumeTiming();
     }
     state.SetLabel(QString(QLatin1String(caseName(int(state.range(0)))) + label).toStdString());
     state.counters["rows"] = form.ListModel()->rowCount();
@@ -384,6 +395,11 @@ void BM_FirstScreen(benchmark::State &state)
     firstScreen(state, fixture().services, usesIndex(int(state.range(0))) ? u" (index)"_qs : QString());
 }
 
+void BM_FirstScreenCounted(benchmark::State &state)
+{
+    firstScreen(state, fixture().services, u" counted"_qs, true);
+}
+
 // The same on the server, which runs the plain statement.
 void BM_FirstScreen_Server(benchmark::State &state)
 {
@@ -392,8 +408,9 @@ void BM_FirstScreen_Server(benchmark::State &state)
     firstScreen(state, serverFixture().services, u" (server)"_qs);
 }
 
-// Where the first screen's time goes: the plan (argument 1 = 0), the totals (1) and the
-// first page (2), each as the model runs it.
+// Where the time goes: the plan (argument 1 = 0) and the first page with every value read
+// (2), which the first screen waits for, and the totals (1), counted meanwhile on a thread
+// for a list longer than a page.
 constexpr const char *PartNames[] = {"plan", "totals", "first_page"};
 
 void BM_FirstScreenPart(benchmark::State &state)
@@ -408,7 +425,10 @@ void BM_FirstScreenPart(benchmark::State &state)
         else if (part == 1)
             benchmark::DoNotOptimize(store.Totals(filter, plan));
         else
-            benchmark::DoNotOptimize(store.ListPage(filter, plan, {{}, false, 0, ChequeListModel::PageSize})->isValid());
+            for (auto page = store.ListPage(filter, plan, {{}, false, 0, ChequeListModel::PageSize}); page->isValid();
+                 page->next())
+                for (int column = 0; column <= ChequeListModel::VoidTime; ++column)
+                    benchmark::DoNotOptimize(page->value(column));
     }
     state.SetLabel(QStringLiteral("%1 %2").arg(QLatin1String(caseName(int(state.range(0)))),
                                                QLatin1String(PartNames[part])).toStdString());
@@ -558,16 +578,18 @@ public:
     {
         // "first" is the first screen's real time and, in brackets, its processor time: on a
         // busy machine the two part. The shell's times are real times.
-        std::printf("\n%-20s %18s %10s %10s %8s %8s  %s\n", "search", "first ms (cpu)", "shell ms", "plain ms",
-                    "/shell", "/plain", "target");
+        // "counted" is the time until the count is in as well.
+        std::printf("\n%-20s %18s %10s %10s %8s %8s  %-7s %10s %8s\n", "search", "first ms (cpu)", "shell ms",
+                    "plain ms", "/shell", "/plain", "target", "counted ms", "/shell");
         for (int which = 0; which < CaseCount; ++which) {
             const QString name = QStringLiteral("BM_FirstScreen/%1").arg(which);
             const double first = value(ms, name);
+            const double counted = value(ms, QStringLiteral("BM_FirstScreenCounted/%1").arg(which));
             const double shell = value(ms, QStringLiteral("BM_Shell/%1/1/manual_time").arg(which));
             const double plain = value(ms, QStringLiteral("BM_Shell/%1/0/manual_time").arg(which));
-            std::printf("%-20s %8.2f (%7.2f) %10.2f %10.2f %8.2f %8.2f  %s\n", caseName(which), first,
+            std::printf("%-20s %8.2f (%7.2f) %10.2f %10.2f %8.2f %8.2f  %-7s %10.2f %8.2f\n", caseName(which), first,
                         value(cpuMs, name), shell, plain, first / shell, first / plain,
-                        first <= shell && first < 50 ? "met" : "MISSED");
+                        first <= shell && first < 50 ? "met" : "MISSED", counted, counted / shell);
         }
         if (ms.contains(QStringLiteral("BM_FirstScreen_Server/0"))) {
             std::printf("\n%-20s %10s %10s %8s\n", "search", "file ms", "server ms", "/file");
@@ -604,6 +626,7 @@ private:
 
 BENCHMARK(BM_Statement_AllRows)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreen)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreenCounted)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreen_Server)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreenPart)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);

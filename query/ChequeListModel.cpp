@@ -12,6 +12,15 @@
 #include <cmath>
 #include <limits>
 
+ChequeListModel::ChequeListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    connect(&counter_, &QFutureWatcher<Count>::finished, this, [this] {
+        if (counting_)
+            takeCount(counter_.result());
+    });
+}
+
 void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
 {
     ChequeFilter filter = shown;
@@ -27,7 +36,6 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
     const bool whole = rows.size() < PageSize;
 
     beginResetModel();
-    ++listNumber_;
     counting_ = !whole;
     data_ = &data;
     filter_ = filter;
@@ -41,13 +49,8 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
     activeRow_ = -1;
     endResetModel();
     Q_EMIT totalsChanged();
-    if (whole)
-        return;
-    countFuture_ = QtConcurrent::run(&ChequeListModel::countBeside, data.ConnectionName(), filter, plan);
-    countFuture_.then(this, [this, number = listNumber_](const Count &count) {
-        if (number == listNumber_ && counting_)
-            takeCount(count);
-    });
+    if (counting_)
+        counter_.setFuture(QtConcurrent::run(&ChequeListModel::countBeside, data.ConnectionName(), filter, plan));
 }
 
 ChequeListModel::Count ChequeListModel::countBeside(const QString &connectionName, const ChequeFilter &filter,
@@ -104,13 +107,12 @@ void ChequeListModel::takeCount(const Count &count)
 void ChequeListModel::waitForTotals()
 {
     if (counting_)
-        takeCount(countFuture_.result());
+        takeCount(counter_.result());
 }
 
 void ChequeListModel::clear()
 {
     beginResetModel();
-    ++listNumber_;
     counting_ = false;
     data_ = nullptr;
     totals_ = {};

@@ -9,7 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QCache>
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QSet>
 #include <QStringList>
 
@@ -24,9 +24,9 @@ public:
         Status, VoidReason, VoidBy, VoidTime
     };
     // Rows read in one statement.
-    static constexpr int PageSize = 256;
+    static constexpr int PageSize = 64;
 
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ChequeListModel(QObject *parent = nullptr);
 
     // Shows the list of filter on data's register, in the model's order: its first page is
     // read here, the other pages when they are shown. A list that fills the first page is
@@ -97,9 +97,9 @@ private:
     mutable QCache<int, Page> pages_{64};
     mutable QSet<int> failedPages_;
     int activeRow_ = -1;
-    // The count of the list on show, while counting_; counts of lists shown before (an
-    // older listNumber_) are of no use when they come in.
+    // The count of the list on show, while counting_. The watcher says that a count is in
+    // through the event loop, even when it was in before it was watched, and drops what a
+    // count of a list shown before would say.
     bool counting_ = false;
-    QFuture<Count> countFuture_;
-    quint64 listNumber_ = 0;
+    QFutureWatcher<Count> counter_;
 };

@@ -228,6 +228,7 @@ void tst_QueryPrinting::streamedPagesEqualWholePreparation()
         QCOMPARE(report.Prepare(filter), QString());
         ChequeListModel model;
         model.setList(f.db.data, filter);
+        model.waitForTotals();
         ChequeReport::ReportData(f.db.data).BindModel(&model);
         QVERIFY2(report.report().PrepareReport(), qPrintable(report.report().ErrorString()));
         whole = report.report().Prepared();
