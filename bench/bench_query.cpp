@@ -506,6 +506,7 @@ void BM_GridNavigation(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         form.DoQuery(false); // a fresh list: only its first page is read
+        form.ListModel()->waitForTotals(); // the end is where the count says
         grid->setFocus();
         grid->viewport()->repaint();
         state.ResumeTiming();
