@@ -817,7 +817,7 @@ public:
         const double shellOpen = value(ms, QStringLiteral("BM_ShellOpen/manual_time"));
         std::printf("open register        %12.2f ms, shell start and open %.2f ms, ratio %.2f\n", open, shellOpen,
                     open / shellOpen);
-        // Real and, in brackets, processor time; the shell's without its start.
+        // Real and, in brackets, processor time; the shell's real time without its start.
         const auto both = [this](const char *name) {
             const QString key = QLatin1String(name);
             return std::pair{value(ms, key), value(cpuMs, key)};
