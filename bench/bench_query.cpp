@@ -2,7 +2,9 @@
 // sqlite3 shell on the same file: the first screen of each search (DoQuery: count and
 // first page) against the shell running the same statement, and the plain statement
 // without the search index; the grid's way to the end of a long list; opening the
-// register. A table of ratios against the targets closes the run.
+// register; backup and restore of the register against the shell's .backup and .restore;
+// the login shown against a bare dialog of the same widgets, and the main window shown with
+// the transfer cheque form. A table of ratios against the targets closes the run.
 //
 // With ZAVUVE_BENCH_PGHOST (a host or socket folder of a PostgreSQL server on which the user
 // ZAVUVE_BENCH_PGUSER, by default "zavuve", may create databases; scripts/pg-test-server
@@ -10,12 +12,17 @@
 // copied there once into the database zavuve_bench.
 //
 // The register is built once into ZAVUVE_BENCH_CACHE (or $ZAVUVE_BENCH_DIR) and rebuilt
-// only when the schema's tables or indexes change.
+// only when the schema's tables or indexes change. Backups, restores and their safety
+// copies go to temporary folders; the cached register is only read.
 #include "AppEnvironment.h"
 #include "ChequeListModel.h"
 #include "ChequeStore.h"
 #include "ChequeTypes.h"
+#include "DBMaintenance.h"
 #include "DConnect.h"
+#include "EntryForms.h"
+#include "Fonts.h"
+#include "Login.h"
 #include "RecordingDialogs.h"
 #include "RecordingWorkArea.h"
 #include "RegisterCopy.h"
@@ -23,6 +30,9 @@
 #include "ServerConnection.h"
 #include "SideConnection.h"
 #include "Services.h"
+#include "Session.h"
+#include "StartUp.h"
+#include "ZAVuves.h"
 #include "uQuery.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +40,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,6 +63,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -266,6 +280,17 @@ Fixture &fixture()
     return *theFixture;
 }
 
+// Points the program folder at folder, whose ini/sysconfig.ini holds settings.
+void configureProgram(const QString &folder, const QString &settings)
+{
+    QDir(folder).mkpath(QStringLiteral("ini"));
+    QFile ini(folder + u"/ini/sysconfig.ini");
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write((u"[SYSCONFIG]\n" + settings).toUtf8());
+    ini.close();
+    SetProgramFolder(folder);
+}
+
 // The same register on the server of ZAVUVE_BENCH_PGHOST, copied there when the database
 // does not hold it yet; the program's configuration in a folder of its own points at it.
 struct ServerFixture {
@@ -280,14 +305,8 @@ struct ServerFixture {
         const ServerSettings server{qEnvironmentVariable("ZAVUVE_BENCH_PGHOST"), {}, QStringLiteral("zavuve_bench"),
                                     qEnvironmentVariable("ZAVUVE_BENCH_PGUSER", QStringLiteral("zavuve")), {}, {}};
         copyRegister(server);
-        QDir(program.path()).mkpath(QStringLiteral("ini"));
-        QFile ini(program.filePath(QStringLiteral("ini/sysconfig.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write(("[SYSCONFIG]\nDriver=QPSQL\nHost=" + server.host + "\nDatabaseName=" + server.databaseName
-                       + "\nUser=" + server.user + "\n")
-                          .toUtf8());
-        ini.close();
-        SetProgramFolder(program.path());
+        configureProgram(program.path(), u"Driver=QPSQL\nHost=" + server.host + u"\nDatabaseName="
+                                             + server.databaseName + u"\nUser=" + server.user + u'\n');
         if (!data.ConnectDB()) {
             std::fprintf(stderr, "cannot open the server register: %s\n", qPrintable(data.LastError()));
             std::exit(1);
@@ -441,12 +460,12 @@ void BM_FirstScreenPart(benchmark::State &state)
 // reads from the file.
 constexpr int Repeats = 10;
 
-double shellSeconds(const QString &script)
+double shellSeconds(const QString &script, const QString &database = registerPath())
 {
     QProcess shell;
     QElapsedTimer timer;
     timer.start();
-    shell.start(QStringLiteral("sqlite3"), {registerPath()});
+    shell.start(QStringLiteral("sqlite3"), {database});
     shell.write(script.toUtf8());
     shell.closeWriteChannel();
     shell.waitForFinished(-1);
@@ -557,6 +576,190 @@ void BM_ShellOpen(benchmark::State &state)
         state.SetIterationTime(shellBaseline());
 }
 
+// Processor time of the child processes waited for so far (the shell's runs).
+double childCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A shell script run once an iteration on database; its real time less the shell's start
+// and opening of a file, its processor time as the counter cpu_ms. after runs untimed.
+void timeShell(benchmark::State &state, const QString &script, const QString &database,
+               const std::function<void()> &after)
+{
+    const double baseline = shellBaseline();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpuBefore = childCpuSeconds();
+        state.SetIterationTime(std::max(0.0, shellSeconds(script, database) - baseline));
+        cpu += childCpuSeconds() - cpuBefore;
+        after();
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// The program's backup of the register (SQLite's online backup, inline here where the form
+// runs it on a thread of its own) into a temporary folder, against the shell's .backup of
+// the same file. Each writes a fresh file of the register's size.
+void BM_Backup(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    const QString target = folder.filePath(u"backup.mdb"_qs);
+    DBMaintenance maintenance(fixture().data);
+    for (auto _ : state) {
+        const bool done = maintenance.BackupTo(target).outcome == DBMaintenance::Outcome::Done;
+        state.PauseTiming();
+        if (!done)
+            state.SkipWithError("the backup failed");
+        QFile::remove(target);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ShellBackup(benchmark::State &state)
+{
+    const QTemporaryDir folder;
+    const QString target = folder.filePath(u"backup.mdb"_qs);
+    timeShell(state, u".backup '" + target + u"'\n", registerPath(), [&] {
+        if (!QFile::remove(target))
+            state.SkipWithError("the shell wrote no backup");
+    });
+}
+
+// A working register and a backup of it, both copies of the cached register made by the
+// program's backup, in a temporary folder of their own.
+struct RestoreFiles {
+    QTemporaryDir folder;
+    const QString working = folder.filePath(u"DaruZuzor.mdb"_qs);
+    const QString backup = folder.filePath(u"backup.mdb"_qs);
+
+    RestoreFiles()
+    {
+        DBMaintenance maintenance(fixture().data);
+        for (const QString &target : {working, backup})
+            if (maintenance.BackupTo(target).outcome != DBMaintenance::Outcome::Done) {
+                std::fprintf(stderr, "cannot copy the register to %s\n", qPrintable(target));
+                std::exit(1);
+            }
+    }
+};
+
+// The program's restore of the backup over the working register, with the data module
+// connected to it as the form has it: the chosen file checked, copied in and checked again,
+// a safety copy of the working file kept beside it (removed untimed), the connection opened
+// again. The shell's .restore only copies.
+void BM_Restore(benchmark::State &state)
+{
+    const RestoreFiles files;
+    TDataConnect data;
+    if (!data.ConnectFile(files.working))
+        return state.SkipWithError("cannot open the working copy");
+    DBMaintenance maintenance(data);
+    for (auto _ : state) {
+        const DBMaintenance::Result result = maintenance.Restore(files.backup);
+        state.PauseTiming();
+        if (result.outcome != DBMaintenance::Outcome::Done)
+            state.SkipWithError("the restore failed");
+        QFile::remove(result.safetyCopy);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ShellRestore(benchmark::State &state)
+{
+    const RestoreFiles files;
+    timeShell(state, u".restore '" + files.backup + u"'\n", files.working, [] {});
+}
+
+// Tells whether a window has painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// From the window made until it is shown, has painted, and is ready (after what it posts to
+// itself on showing); its destruction is not timed.
+void timeShown(benchmark::State &state, const std::function<QWidget *()> &make,
+               const std::function<bool(QWidget &)> &ready = [](QWidget &) { return true; })
+{
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> window(make());
+        PaintWatch watch;
+        window->installEventFilter(&watch);
+        window->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(watch.painted && ready(*window)) && !waited.hasExpired(10'000))
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (!watch.painted || !ready(*window))
+            state.SkipWithError("the window was not shown and ready within 10 s");
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The login on the register that the configuration names: it opens the register and lists
+// the operators once it is on screen; timed until that list is filled.
+void BM_LoginShown(benchmark::State &state)
+{
+    fixture();
+    const QTemporaryDir program;
+    configureProgram(program.path(), u"AccessDBPath=" + cacheFolder() + u'\n');
+    TDataConnect data;
+    RecordingDialogs dialogs;
+    timeShown(state, [&] { return new Tfrmlogin(data, dialogs); },
+              [](QWidget &login) { return static_cast<Tfrmlogin &>(login).RzComboBox1->count() > 0; });
+    SetProgramFolder({});
+}
+
+// A dialog with the login's size and widgets and nothing behind them.
+void BM_BareDialogShown(benchmark::State &state)
+{
+    timeShown(state, [] {
+        auto *dialog = new QDialog;
+        dialog->setWindowTitle(u"登录验证"_qs);
+        dialog->setFixedSize(271, 152);
+        auto *name = new QComboBox(dialog);
+        name->setEditable(true);
+        name->setGeometry(92, 20, 157, 21);
+        auto *password = new QLineEdit(dialog);
+        password->setEchoMode(QLineEdit::Password);
+        password->setGeometry(92, 60, 157, 21);
+        (new QLabel(u"用户名："_qs, dialog))->setGeometry(16, 24, 48, 13);
+        (new QLabel(u"密     码："_qs, dialog))->setGeometry(16, 64, 51, 13);
+        (new QPushButton(u"确 定"_qs, dialog))->setGeometry(81, 104, 75, 25);
+        (new QPushButton(u"放 弃"_qs, dialog))->setGeometry(177, 104, 75, 25);
+        return dialog;
+    });
+}
+
+// The main window after the login, as the program builds it: it opens the transfer cheque
+// form when it is first shown.
+void BM_MainWindowShown(benchmark::State &state)
+{
+    TDataConnect data;
+    if (!data.ConnectFile(registerPath()))
+        return state.SkipWithError("cannot open the register");
+    RecordingDialogs dialogs;
+    FormRegistry registry;
+    for (const ChequeType &type : ChequeTypes::All())
+        registry.Register(type.caption,
+                          [&type](Services &s, QWidget *parent) { return CreateEntryForm(type, s, parent); });
+    CurrentUserName = u"admin"_qs;
+    timeShown(state, [&] { return new TfrmMain(data, dialogs, registry); }, [](QWidget &window) {
+        return static_cast<TfrmMain &>(window).WorkForm(ChequeTypes::Transfer().caption) != nullptr;
+    });
+    CurrentUserName.clear();
+}
+
 // Keeps each benchmark's time per iteration in milliseconds for the closing table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -568,8 +771,12 @@ public:
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 const double toMs = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
                     / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                ms[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime() * toMs;
-                cpuMs[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedCPUTime() * toMs;
+                const QString name = QString::fromStdString(run.benchmark_name());
+                ms[name] = run.GetAdjustedRealTime() * toMs;
+                // A shell's processor time is its own, counted apart.
+                const auto shellCpu = run.counters.find("cpu_ms");
+                cpuMs[name] = shellCpu != run.counters.end() ? shellCpu->second.value
+                                                             : run.GetAdjustedCPUTime() * toMs;
             }
     }
 
@@ -611,6 +818,25 @@ public:
         const double shellOpen = value(ms, QStringLiteral("BM_ShellOpen/manual_time"));
         std::printf("open register        %12.2f ms, shell start and open %.2f ms, ratio %.2f\n", open, shellOpen,
                     open / shellOpen);
+        // Real and, in brackets, processor time; the shell's real time without its start.
+        const auto both = [this](const char *name) {
+            const QString key = QLatin1String(name);
+            return std::pair{value(ms, key), value(cpuMs, key)};
+        };
+        const auto [backup, backupCpu] = both("BM_Backup/iterations:3");
+        const auto [shellBackup, shellBackupCpu] = both("BM_ShellBackup/iterations:3/manual_time");
+        std::printf("backup               %12.2f (%.2f) ms, shell .backup %.2f (%.2f) ms, ratio %.2f\n", backup,
+                    backupCpu, shellBackup, shellBackupCpu, backup / shellBackup);
+        const auto [restore, restoreCpu] = both("BM_Restore/iterations:3");
+        const auto [shellRestore, shellRestoreCpu] = both("BM_ShellRestore/iterations:3/manual_time");
+        std::printf("restore              %12.2f (%.2f) ms (shell .restore %.2f (%.2f) ms, ratio %.2f)\n", restore,
+                    restoreCpu, shellRestore, shellRestoreCpu, restore / shellRestore);
+        const auto [login, loginCpu] = both("BM_LoginShown");
+        const auto [bare, bareCpu] = both("BM_BareDialogShown");
+        std::printf("login shown          %12.2f (%.2f) ms, bare dialog %.2f (%.2f) ms, ratio %.2f (target about 1.25)\n",
+                    login, loginCpu, bare, bareCpu, login / bare);
+        const auto [mainWindow, mainWindowCpu] = both("BM_MainWindowShown");
+        std::printf("main window with the transfer form %.2f (%.2f) ms\n", mainWindow, mainWindowCpu);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("peak memory          %12.1f MB\n", usage.ru_maxrss / 1024.0);
@@ -637,11 +863,23 @@ BENCHMARK(BM_Shell)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 
 BENCHMARK(BM_GridNavigation)->DenseRange(0, 3)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShellOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Few iterations: each copies the whole register.
+BENCHMARK(BM_Backup)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellBackup)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Restore)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellRestore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDialogShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The look the program starts with, which the windows are painted in.
+    InstallQtTranslations();
+    InstallFontSubstitutions();
+    QApplication::setFont(ProgramFont());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
