@@ -526,6 +526,7 @@ void BM_GridNavigation(benchmark::State &state)
         state.PauseTiming();
         form.DoQuery(false); // a fresh list: only its first page is read
         form.ListModel()->waitForTotals(); // the end is where the count says
+        QCoreApplication::processEvents(); // and the scroll bar has taken the count in
         grid->setFocus();
         grid->viewport()->repaint();
         state.ResumeTiming();
@@ -553,6 +554,8 @@ void BM_GridNavigation(benchmark::State &state)
     const int last = form.ListModel()->rowCount() - 1;
     if (way == 0 && form.ListModel()->text(last, ChequeListModel::Id).toInt() != 1)
         state.SkipWithError("the last row is not the oldest cheque");
+    if (way >= 2 && grid->rowAt(grid->viewport()->height() - 1) < (way == 2 ? last : last / 2))
+        state.SkipWithError("the thumb did not take the grid there");
     state.SetLabel(NavigationNames[way]);
     state.counters["rows"] = last + 1;
 }
