@@ -5,6 +5,7 @@
 #include "DBGrid.h"
 #include "Passwords.h"
 #include "Session.h"
+#include "StarPassword.h"
 #include "WorkForms.h"
 
 #include <QFrame>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -24,18 +24,6 @@ namespace {
 
 const QString PromptCaption = QStringLiteral("提示");
 const QString QuoteInLoginMessage = QStringLiteral("提示：操作员和登录密码中不能有单引号（'）！");
-
-// Masks the password editor with "*", whatever the platform's own mask character.
-class StarPasswordStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return u'*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QString editorText(const QWidget *editor)
 {
@@ -212,10 +200,7 @@ void TfrmBase::buildOperatorPage()
     edtUser = lineEdit(box, "edtUser", {8, 40, 169, 21});
     label(box, QStringLiteral("登录密码"), 8, 64);
     edtPwd = lineEdit(box, "edtPwd", {8, 80, 169, 21});
-    edtPwd->setEchoMode(QLineEdit::Password);
-    auto *stars = new StarPasswordStyle;
-    stars->setParent(edtPwd);
-    edtPwd->setStyle(stars);
+    MaskWithStars(edtPwd);
     label(box, QStringLiteral("附加说明"), 8, 104);
     edtRemark = memo(box, "edtRemark", {8, 120, 169, 49});
     btnDelUser = button(box, "btnDelUser", QStringLiteral("删除"), {8, 176, 75, 25});

@@ -710,7 +710,8 @@ void timeShown(benchmark::State &state, const std::function<QWidget *()> &make,
 }
 
 // The login on the register that the configuration names: it opens the register and lists
-// the operators once it is on screen; timed until that list is filled.
+// the operators once it is on screen. Timed until it has painted (argument 0), as the bare
+// dialog is, and until that list is filled as well (1).
 void BM_LoginShown(benchmark::State &state)
 {
     fixture();
@@ -718,8 +719,10 @@ void BM_LoginShown(benchmark::State &state)
     configureProgram(program.path(), u"AccessDBPath=" + cacheFolder() + u'\n');
     TDataConnect data;
     RecordingDialogs dialogs;
-    timeShown(state, [&] { return new Tfrmlogin(data, dialogs); },
-              [](QWidget &login) { return static_cast<Tfrmlogin &>(login).RzComboBox1->count() > 0; });
+    const bool listed = state.range(0) != 0;
+    timeShown(state, [&] { return new Tfrmlogin(data, dialogs); }, [listed](QWidget &login) {
+        return !listed || static_cast<Tfrmlogin &>(login).RzComboBox1->count() > 0;
+    });
     SetProgramFolder({});
 }
 
@@ -834,10 +837,13 @@ public:
         const auto [shellRestore, shellRestoreCpu] = both("BM_ShellRestore/iterations:3/manual_time");
         std::printf("restore              %12.2f (%.2f) ms (shell .restore %.2f (%.2f) ms, ratio %.2f)\n", restore,
                     restoreCpu, shellRestore, shellRestoreCpu, restore / shellRestore);
-        const auto [login, loginCpu] = both("BM_LoginShown");
+        const auto [login, loginCpu] = both("BM_LoginShown/0");
+        const auto [listed, listedCpu] = both("BM_LoginShown/1");
         const auto [bare, bareCpu] = both("BM_BareDialogShown");
         std::printf("login shown          %12.2f (%.2f) ms, bare dialog %.2f (%.2f) ms, ratio %.2f (target about 1.25)\n",
                     login, loginCpu, bare, bareCpu, login / bare);
+        std::printf("login with the register opened and its operators listed %.2f (%.2f) ms, ratio %.2f\n", listed,
+                    listedCpu, listed / bare);
         const auto [mainWindow, mainWindowCpu] = both("BM_MainWindowShown");
         std::printf("main window with the transfer form %.2f (%.2f) ms\n", mainWindow, mainWindowCpu);
         rusage usage{};
@@ -871,7 +877,7 @@ BENCHMARK(BM_Backup)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShellBackup)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Restore)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShellRestore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoginShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginShown)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDialogShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowShown)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "Passwords.h"
 #include "ServerConnection.h"
 #include "Session.h"
+#include "StarPassword.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,8 +67,7 @@ Tfrmlogin::Tfrmlogin(TDataConnect &data, Dialogs &dialogs, QWidget *parent)
     txtPWD = new QLineEdit(this);
     txtPWD->setObjectName(QStringLiteral("txtPWD"));
     txtPWD->setGeometry(92, 60, 157, 21);
-    txtPWD->setEchoMode(QLineEdit::Password);
-    txtPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    MaskWithStars(txtPWD);
     txtPWD->setFont(SongFont(13));
 
     btnOK = new QPushButton(buttonPicture(true), QStringLiteral("确 定"), this);
@@ -110,7 +110,16 @@ void Tfrmlogin::showEvent(QShowEvent *event)
         return;
     shown_ = true;
     RzComboBox1->setFocus();
-    // Connect once the dialog is on screen, so that a failure message has its owner.
+}
+
+void Tfrmlogin::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (painted_)
+        return;
+    painted_ = true;
+    // Connect once the dialog is on screen: a failure message has its owner, and a server
+    // that is slow to answer does not keep the dialog from showing.
     QTimer::singleShot(0, this, [this] { FormShow(); });
 }
 

@@ -32,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -40,4 +41,5 @@ private:
     TDataConnect &data_;
     Dialogs &dialogs_;
     bool shown_ = false;
+    bool painted_ = false;
 };

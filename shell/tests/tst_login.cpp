@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -157,6 +158,9 @@ private Q_SLOTS:
         QTest::keyClicks(login.RzComboBox1, QStringLiteral("admin"));
         QTest::keyClick(login.RzComboBox1, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), login.txtPWD);
+        // What is typed shows as stars.
+        QCOMPARE(login.txtPWD->echoMode(), QLineEdit::Password);
+        QCOMPARE(login.txtPWD->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.txtPWD), int(u'*'));
         QTest::keyClicks(login.txtPWD, QStringLiteral("admin-pass"));
         QTest::keyClick(login.txtPWD, Qt::Key_Enter);
         QCOMPARE(CurrentUserName, QStringLiteral("admin"));
