@@ -44,16 +44,6 @@ constexpr int BusyWaits = 200;
 // What the part files of partFileFor() look like, with their journals.
 const QRegularExpression PartFileName(QStringLiteral("^\\..+\\.part-[0-9a-f]{12}(-journal|-wal|-shm)?$"));
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // A file beside target that a copy is written to before it takes target's place; hidden
 // and without the ".mdb" ending, so that no file list offers a half-written copy. An
 // interrupted copy leaves it behind; RemoveLeftovers finds it by PartFileName.
@@ -326,7 +316,7 @@ QString DBMaintenance::copyDatabase(const QString &source, const QString &target
     QString error;
     {
         const OtherFile from(source);
-        error = from.db().isOpen() ? writeCopy(handleOf(from.db()), part) : from.db().lastError().text();
+        error = from.db().isOpen() ? writeCopy(SqliteHandleOf(from.db()), part) : from.db().lastError().text();
     }
     if (error.isEmpty() && !replaceFile(part, target, &error) && error.isEmpty())
         error = QStringLiteral("副本不能改名");
@@ -440,7 +430,7 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
             refusal = chosen.check();
             if (!refusal.isEmpty())
                 return;
-            error = writeCopy(handleOf(chosen.db()), staged);
+            error = writeCopy(SqliteHandleOf(chosen.db()), staged);
         }
         if (error.isEmpty())
             error = carryKeyCounters(staged, counters);

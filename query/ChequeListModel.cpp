@@ -21,6 +21,11 @@ ChequeListModel::ChequeListModel(QObject *parent)
     });
 }
 
+ChequeListModel::~ChequeListModel()
+{
+    dropCount();
+}
+
 void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
 {
     ChequeFilter filter = shown;
@@ -36,6 +41,7 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
     const bool whole = rows.size() < PageSize;
 
     beginResetModel();
+    dropCount();
     counting_ = !whole;
     data_ = &data;
     filter_ = filter;
@@ -49,16 +55,29 @@ void ChequeListModel::setList(TDataConnect &data, const ChequeFilter &shown)
     activeRow_ = -1;
     endResetModel();
     Q_EMIT totalsChanged();
-    if (counting_)
-        counter_.setFuture(QtConcurrent::run(&ChequeListModel::countBeside, data.ConnectionName(), filter, plan));
+    if (!counting_)
+        return;
+    countDropped_ = std::make_shared<std::atomic_bool>(false);
+    counter_.setFuture(
+        QtConcurrent::run(&ChequeListModel::countBeside, data.ConnectionName(), filter, plan, countDropped_));
+}
+
+void ChequeListModel::dropCount()
+{
+    if (countDropped_)
+        *countDropped_ = true;
+    countDropped_.reset();
 }
 
 ChequeListModel::Count ChequeListModel::countBeside(const QString &connectionName, const ChequeFilter &filter,
-                                                    const SearchPlan &plan)
+                                                    const SearchPlan &plan,
+                                                    std::shared_ptr<const std::atomic_bool> dropped)
 {
     TDataConnect side;
     if (!side.ConnectBeside(connectionName))
         return {{}, side.LastError()};
+    // A count whose list is no longer shown stops rather than keep a processor busy.
+    side.StopWhen(dropped.get());
     try {
         return {ChequeStore(side).Totals(filter, plan), {}};
     } catch (const DatabaseError &error) {
@@ -113,6 +132,7 @@ void ChequeListModel::waitForTotals()
 void ChequeListModel::clear()
 {
     beginResetModel();
+    dropCount();
     counting_ = false;
     data_ = nullptr;
     totals_ = {};

@@ -13,6 +13,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
+
 class TDataConnect;
 
 class ChequeListModel : public QAbstractTableModel {
@@ -27,6 +30,7 @@ public:
     static constexpr int PageSize = 64;
 
     explicit ChequeListModel(QObject *parent = nullptr);
+    ~ChequeListModel() override;
 
     // Shows the list of filter on data's register, in the model's order: its first page is
     // read here, the other pages when they are shown. A list that fills the first page is
@@ -83,7 +87,10 @@ private:
     ListRange rangeOf(int number) const;
     static Page readPage(QSqlQuery &rows, bool reversed);
     static ListTotals totalsOf(const Page &rows);
-    static Count countBeside(const QString &connectionName, const ChequeFilter &filter, const SearchPlan &plan);
+    static Count countBeside(const QString &connectionName, const ChequeFilter &filter, const SearchPlan &plan,
+                             std::shared_ptr<const std::atomic_bool> dropped);
+    // Stops the count that runs, if any: its list is no longer shown.
+    void dropCount();
     void takeCount(const Count &count);
 
     TDataConnect *data_ = nullptr;
@@ -102,4 +109,5 @@ private:
     // count of a list shown before would say.
     bool counting_ = false;
     QFutureWatcher<Count> counter_;
+    std::shared_ptr<std::atomic_bool> countDropped_;
 };

@@ -11,6 +11,8 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 DatabaseError::DatabaseError(const QString &message)
     : std::runtime_error(message.toStdString())
 {
@@ -102,6 +104,24 @@ bool TDataConnect::ConnectBeside(const QString &connectionName)
         connectedFile_ = db.databaseName();
     lastError_.clear();
     return true;
+}
+
+void TDataConnect::StopWhen(const std::atomic_bool *stop)
+{
+    if (sqlite3 *db = SqliteHandleOf(database()))
+        sqlite3_progress_handler(
+            db, 1000, [](void *flag) { return static_cast<const std::atomic_bool *>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic_bool *>(stop));
+}
+
+sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 bool TDataConnect::Reconnect()

@@ -5,8 +5,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
+
+struct sqlite3;
 
 // A statement that the database refused; what() carries the engine's message.
 class DatabaseError : public std::runtime_error {
@@ -40,6 +43,9 @@ public:
     bool ConnectFile(const QString &path);
     // The name of the open connection, for ConnectBeside.
     QString ConnectionName() const { return connectionName_; }
+    // Makes a statement running on this connection stop with an error once stop is set, from
+    // any thread. On a file only: a server's statement runs to its end.
+    void StopWhen(const std::atomic_bool *stop);
     // Opens a second connection on the register of the named one (see ConnectionName),
     // without the checks that the register passed when that one was opened: for statements
     // on a thread of their own, which makes and uses it there.
@@ -102,3 +108,7 @@ private:
 
 // Splits a connection string into its "Key=Value" parts (keys as written).
 QString ConnStringValue(const QString &connString, const QString &key);
+
+// The SQLite connection under an open Qt connection on a file, for what Qt's driver does not
+// offer; nullptr when db is closed or on a server.
+sqlite3 *SqliteHandleOf(const QSqlDatabase &db);

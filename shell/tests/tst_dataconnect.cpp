@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace {
@@ -514,6 +517,40 @@ private Q_SLOTS:
         QVERIFY(!t.data.ExecCommand(QStringLiteral("delete from YTList")));
         QVERIFY(t.data.Reconnect());
         QCOMPARE(t.data.OpenQuery(QStringLiteral("select count(*) from YTList"))->value(0).toInt(), 1);
+    }
+
+    // A connection beside the open one, made on a thread of its own, works on the same
+    // register; on a file, a statement there stops once it is told to.
+    void connectionBesideStopsWhenTold()
+    {
+        TestDatabase t;
+        QVERIFY(t.data.ExecCommand(QStringLiteral("insert into YTList (YT) values ('货款')")));
+        const QString name = t.data.ConnectionName();
+        const bool onFile = !TestDatabase::OnServer();
+        std::atomic_bool stop = false;
+        QString seen, stopped;
+        std::thread beside([&] {
+            TDataConnect side;
+            if (!side.ConnectBeside(name)) {
+                seen = side.LastError();
+                return;
+            }
+            seen = side.OpenQuery(QStringLiteral("select YT from YTList"))->value(0).toString();
+            if (!onFile)
+                return;
+            side.StopWhen(&stop);
+            stop = true;
+            try {
+                side.OpenQuery(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n"
+                                              " where i < 100000000) select count(*) from n"));
+            } catch (const DatabaseError &error) {
+                stopped = error.message();
+            }
+        });
+        beside.join();
+        QCOMPARE(seen, u"货款"_qs);
+        if (onFile)
+            QVERIFY2(stopped.contains(u"interrupt"_qs, Qt::CaseInsensitive), qPrintable(stopped));
     }
 };
 
