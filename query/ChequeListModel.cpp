@@ -1,5 +1,6 @@
 #include "ChequeListModel.h"
 
+#include "ChequeExport.h"
 #include "ChequeLog.h"
 #include "DConnect.h"
 #include "Fonts.h"
@@ -9,7 +10,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 ChequeListModel::ChequeListModel(QObject *parent)
@@ -95,7 +95,7 @@ ListTotals ChequeListModel::totalsOf(const Page &rows)
         if (!row.at(VoidTime).isNull())
             ++totals.voided;
         else
-            totals.fen += std::llround(row.at(Amount).toDouble() * 100);
+            totals.fen += AmountInFen(row.at(Amount));
     }
     return totals;
 }
