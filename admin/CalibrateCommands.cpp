@@ -1,10 +1,10 @@
 // zavuve-admin calibrate and test-page: the printers' calibrations, as the 打印校准 form
 // keeps them, and the calibration test page.
-#include "Commands.h"
+#include "admin/Commands.h"
 
-#include "PrinterSettings.h"
-#include "ReportUi.h"
-#include "TestPage.h"
+#include "printing/PrinterSettings.h"
+#include "printing/PrintPages.h"
+#include "printing/TestPage.h"
 
 namespace {
 constexpr double PngDpi = 200;

@@ -1,8 +1,8 @@
 // The command line of zavuve-admin: the table of subcommands and their parsing.
-#include "Commands.h"
+#include "admin/Commands.h"
 
-#include "DConnect.h"
-#include "ServerConnection.h"
+#include "data/DataConnect.h"
+#include "data/ServerConnection.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

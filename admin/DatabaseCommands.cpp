@@ -1,10 +1,10 @@
-#include "Commands.h"
+#include "admin/Commands.h"
 
-#include "DConnect.h"
-#include "Passwords.h"
-#include "RegisterCopy.h"
-#include "Schema.h"
-#include "ServerConnection.h"
+#include "data/DataConnect.h"
+#include "data/Passwords.h"
+#include "data/RegisterCopy.h"
+#include "data/Schema.h"
+#include "data/ServerConnection.h"
 
 namespace {
 QString readPasswordLine(CommandIo &io)

@@ -1,12 +1,12 @@
 // zavuve-admin list: the query form's list of cheques written to a CSV file, an Excel
 // workbook or the printed list as PDF, for scheduled reports.
-#include "Commands.h"
+#include "admin/Commands.h"
 
-#include "ChequeExport.h"
-#include "DConnect.h"
-#include "ExportFile.h"
-#include "ListPrintPipeline.h"
-#include "Render.h"
+#include "export/ChequeExport.h"
+#include "data/DataConnect.h"
+#include "export/ExportFile.h"
+#include "printing/ListReport.h"
+#include "report/Render.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 // Subcommands that back up, restore and check the database, with the code of the backup form.
-#include "Commands.h"
+#include "admin/Commands.h"
 
-#include "AppEnvironment.h"
-#include "DBMaintenance.h"
-#include "DConnect.h"
-#include "SingleInstance.h"
+#include "core/AppEnvironment.h"
+#include "backup/DBMaintenance.h"
+#include "data/DataConnect.h"
+#include "data/SingleInstance.h"
 
 #include <QFileInfo>
 

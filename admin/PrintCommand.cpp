@@ -1,15 +1,15 @@
 // zavuve-admin print: stored cheques through the print pipeline, each with the layout of its type.
-#include "Commands.h"
+#include "admin/Commands.h"
 
-#include "ChequeLog.h"
-#include "ChequePrintJob.h"
-#include "ChequeReport.h"
-#include "ChequeStore.h"
-#include "DConnect.h"
-#include "ExportFile.h"
-#include "PrinterSettings.h"
-#include "Render.h"
-#include "ReportUi.h"
+#include "data/ChequeLog.h"
+#include "printing/ChequePrintJob.h"
+#include "printing/ChequeReport.h"
+#include "data/ChequeStore.h"
+#include "data/DataConnect.h"
+#include "export/ExportFile.h"
+#include "printing/PrinterSettings.h"
+#include "report/Render.h"
+#include "printing/PrintPages.h"
 
 #include <QFileInfo>
 
@@ -146,7 +146,7 @@ int PrintCommand(const QStringList &args, CommandIo &io)
         if (!target.isEmpty() && !PrinterSettings::InstalledPrinters().contains(target)) {
             why = PrinterSettings::MissingPrinterMessage(target);
         } else {
-            const PrintOutcome printed = PrintPreparedReport(cheque.pages, false, nullptr, PrinterSettings::PlacementFor);
+            const PrintOutcome printed = PrintPreparedReport(cheque.pages, PrinterSettings::PlacementFor);
             if (!printed.Printed())
                 why = printed.message;
         }

@@ -1,7 +1,7 @@
 // Subcommands that write amounts and dates the way the cheque does.
-#include "Commands.h"
+#include "admin/Commands.h"
 
-#include "UFun.h"
+#include "wording/Wording.h"
 
 #include <QRegularExpression>
 

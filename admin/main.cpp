@@ -1,5 +1,5 @@
 // zavuve-admin: the command-line companion of the program.
-#include "Commands.h"
+#include "admin/Commands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

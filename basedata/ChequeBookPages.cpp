@@ -1,9 +1,9 @@
-#include "ChequeBookPages.h"
+#include "basedata/ChequeBookPages.h"
 
-#include "ChequeBooks.h"
-#include "ChequeStore.h"
-#include "ChequeTypes.h"
-#include "DrawerAccounts.h"
+#include "data/ChequeBooks.h"
+#include "data/ChequeStore.h"
+#include "core/ChequeTypes.h"
+#include "data/DrawerAccounts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // The base data pages of the company's own accounts (付款账户) and of the cheque books
 // registered for them (支票登记), each a list on the left and the editors of one row
 // beside it. What they store goes through DrawerAccountStore and ChequeBookStore.
-#include "Services.h"
+#include "kit/Services.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "DBGrid.h"
+#include "basedata/DBGrid.h"
 
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -10,8 +10,8 @@
 //   csv   11 s, peak 29 MB, 156 MB file
 //   xlsx  26 s, peak 29 MB,  42 MB file
 //   pdf   408 s, peak 42 MB, 430 MB file (100,220 cheques: 46 s, peak 41 MB, 43 MB file)
-#include "Schema.h"
-#include "SideConnection.h"
+#include "data/Schema.h"
+#include "data/SideConnection.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ChequeTypes.h"
+#include "core/ChequeTypes.h"
 
 namespace ChequeTypes {
 namespace {

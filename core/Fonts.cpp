@@ -1,4 +1,4 @@
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 namespace {
 // The Windows faces that layouts and forms name, by the installed face that stands in for them.

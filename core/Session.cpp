@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "core/Session.h"
 
 QString CurrentUserID;
 QString CurrentUserName;

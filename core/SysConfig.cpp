@@ -1,6 +1,6 @@
-#include "SysConfig.h"
+#include "core/SysConfig.h"
 
-#include "AppEnvironment.h"
+#include "core/AppEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "AmountText.h"
+#include "entry/AmountText.h"
 
 #include <QRegularExpression>
 

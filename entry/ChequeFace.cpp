@@ -1,7 +1,7 @@
-#include "ChequeFace.h"
+#include "entry/ChequeFace.h"
 
-#include "ChequeWidgets.h"
-#include "Fonts.h"
+#include "entry/ChequeWidgets.h"
+#include "core/Fonts.h"
 
 #include <QComboBox>
 #include <QCompleter>

@@ -2,7 +2,7 @@
 // The face of a cheque entry form: the stub on the left, the cheque body on the right and
 // the button bar on top, every control in its place and font. It only builds and places
 // the controls; TChequeForm gives them their behaviour.
-#include "ChequeTypes.h"
+#include "core/ChequeTypes.h"
 
 #include <QList>
 #include <QRect>

@@ -1,15 +1,15 @@
-#include "ChequeForm.h"
+#include "entry/ChequeForm.h"
 
-#include "AppEnvironment.h"
-#include "BaseDataTable.h"
-#include "ChequeBooks.h"
-#include "ChequeStore.h"
-#include "ChequeWidgets.h"
-#include "DrawerAccounts.h"
-#include "Fonts.h"
-#include "Session.h"
-#include "Tabenter.h"
-#include "UFun.h"
+#include "core/AppEnvironment.h"
+#include "data/BaseDataTable.h"
+#include "data/ChequeBooks.h"
+#include "data/ChequeStore.h"
+#include "entry/ChequeWidgets.h"
+#include "data/DrawerAccounts.h"
+#include "core/Fonts.h"
+#include "core/Session.h"
+#include "entry/Tabenter.h"
+#include "wording/Wording.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,7 +42,9 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
                          ChequePrinting *printing, QWidget *parent)
     : QWidget(parent)
     , services_(services)
-    , printing_(printing)
+    , printing_(printing                       ? printing
+                : services.pipelines.cheque ? services.pipelines.cheque(services.data, services.dialogs, this)
+                                            : nullptr)
     , type_(type)
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -2,12 +2,12 @@
 // What the transfer and the cash cheque entry forms do on their face (ChequeFace): the
 // handlers, the focus and what it runs, storing, reloading and printing. The cheque
 // being written lives in the controls; the form stores it through the cheque store.
-#include "AmountText.h"
-#include "ChequeFace.h"
-#include "ChequePrinting.h"
-#include "ChequeStore.h"
-#include "ChequeTypes.h"
-#include "Services.h"
+#include "entry/AmountText.h"
+#include "entry/ChequeFace.h"
+#include "kit/ChequePrinting.h"
+#include "data/ChequeStore.h"
+#include "core/ChequeTypes.h"
+#include "kit/Services.h"
 
 #include <QPointer>
 #include <QStringList>

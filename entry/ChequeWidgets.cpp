@@ -1,6 +1,6 @@
-#include "ChequeWidgets.h"
+#include "entry/ChequeWidgets.h"
 
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

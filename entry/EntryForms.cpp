@@ -1,14 +1,13 @@
-#include "EntryForms.h"
+#include "entry/EntryForms.h"
 
-#include "ChequePrintPipeline.h"
-#include "WriteNote.h"
-#include "uWritePrice.h"
+#include "entry/TransferChequeForm.h"
+#include "entry/CashChequeForm.h"
 
 TChequeForm *CreateEntryForm(const ChequeType &type, Services &services, QWidget *parent)
 {
     if (type.form == QLatin1String(TForm2::FormName))
-        return CreateFormWithChequePrinting<TForm2>(services, parent, type);
+        return new TForm2(services, nullptr, parent, type);
     if (type.form == QLatin1String(TfrmJSPrice::FormName))
-        return CreateFormWithChequePrinting<TfrmJSPrice>(services, parent, type);
+        return new TfrmJSPrice(services, nullptr, parent, type);
     return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "Tabenter.h"
+#include "entry/Tabenter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

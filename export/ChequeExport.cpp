@@ -1,7 +1,7 @@
-#include "ChequeExport.h"
+#include "export/ChequeExport.h"
 
-#include "DConnect.h"
-#include "ExportFile.h"
+#include "data/DataConnect.h"
+#include "export/ExportFile.h"
 
 #include <QFile>
 #include <QSqlError>

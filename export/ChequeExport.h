@@ -3,7 +3,7 @@
 // and columns as the grid, as CSV (UTF-8 with a byte-order mark, RFC 4180 quoting) or as an
 // Excel workbook (typed dates and amounts, a header row that stays in view, a total row
 // that leaves out the void cheques).
-#include "ChequeStore.h"
+#include "data/ChequeStore.h"
 
 #include <QDate>
 #include <QString>

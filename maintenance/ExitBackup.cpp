@@ -1,8 +1,8 @@
-#include "ExitBackup.h"
+#include "maintenance/ExitBackup.h"
 
-#include "DBMaintenance.h"
-#include "Dialogs.h"
-#include "WorkProgress.h"
+#include "backup/DBMaintenance.h"
+#include "kit/Dialogs.h"
+#include "maintenance/WorkProgress.h"
 
 bool BackUpAtExit(TDataConnect &data, Dialogs &dialogs, QWidget *window)
 {

@@ -1,6 +1,6 @@
-#include "FileSystemControls.h"
+#include "maintenance/FileSystemControls.h"
 
-#include "AppEnvironment.h"
+#include "core/AppEnvironment.h"
 
 #include <QAbstractItemView>
 #include <QDir>

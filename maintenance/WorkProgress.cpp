@@ -1,6 +1,6 @@
-#include "WorkProgress.h"
+#include "maintenance/WorkProgress.h"
 
-#include "DBMaintenance.h"
+#include "backup/DBMaintenance.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>

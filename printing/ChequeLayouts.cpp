@@ -1,6 +1,6 @@
-#include "ChequeLayouts.h"
+#include "printing/ChequeLayouts.h"
 
-#include "ChequeTypes.h"
+#include "core/ChequeTypes.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // The two cheque layouts as report layouts: every object that the transfer and the cash
 // cheque templates hold, on the 240 x 90.8 mm page. The template files are written from
 // these, and the drawn cheque backgrounds put their boxes where these objects lie.
-#include "ReportModel.h"
+#include "report/ReportModel.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "ChequePrintJob.h"
+#include "printing/ChequePrintJob.h"
 
-#include "AppEnvironment.h"
-#include "ChequeLayouts.h"
-#include "ChequeReport.h"
-#include "ChequeStore.h"
-#include "DConnect.h"
+#include "core/AppEnvironment.h"
+#include "printing/ChequeLayouts.h"
+#include "printing/ChequeReport.h"
+#include "data/ChequeStore.h"
+#include "data/DataConnect.h"
 
 ChequePrintJob::ChequePrintJob(TDataConnect &data, Report &report) : data_(data), report_(report)
 {

@@ -2,7 +2,7 @@
 // The heart of the print pipeline, without any window: for a stored cheque, open its row
 // under the report's column names, bind it to "票据数据" and load the template of its
 // type into a form's report object, ready to prepare, print, preview or design.
-#include "Report.h"
+#include "report/Report.h"
 
 #include <QString>
 

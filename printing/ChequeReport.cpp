@@ -1,8 +1,8 @@
-#include "ChequeReport.h"
+#include "printing/ChequeReport.h"
 
-#include "ChequeLayouts.h"
-#include "DConnect.h"
-#include "UFun.h"
+#include "printing/ChequeLayouts.h"
+#include "data/DataConnect.h"
+#include "wording/Wording.h"
 
 namespace ChequeReport {
 

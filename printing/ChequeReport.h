@@ -1,8 +1,8 @@
 #pragma once
 // The pieces every printing form shares: the report dataset "票据数据" that the data
 // module owns, and the set-up of a form's own report object.
-#include "Report.h"
-#include "ReportDataset.h"
+#include "report/Report.h"
+#include "report/ReportDataset.h"
 
 class TDataConnect;
 

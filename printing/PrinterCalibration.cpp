@@ -1,4 +1,4 @@
-#include "PrinterCalibration.h"
+#include "printing/PrinterCalibration.h"
 
 #include <cmath>
 

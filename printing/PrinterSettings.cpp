@@ -1,6 +1,6 @@
-#include "PrinterSettings.h"
+#include "printing/PrinterSettings.h"
 
-#include "AppEnvironment.h"
+#include "core/AppEnvironment.h"
 
 #include <QFileInfo>
 #include <QPrinterInfo>

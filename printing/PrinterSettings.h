@@ -3,7 +3,7 @@
 // "printers.ini" in ~/.config/zavuve/, or in ini/ of a portable copy): the calibration of
 // each printer by name, and the printer that each cheque type prints on. A calibration stays when its
 // printer is removed from the system, so that it is there again when the printer returns.
-#include "PrinterCalibration.h"
+#include "printing/PrinterCalibration.h"
 
 #include <QStringList>
 #include <QTransform>

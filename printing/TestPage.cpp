@@ -1,9 +1,9 @@
-#include "TestPage.h"
+#include "printing/TestPage.h"
 
-#include "ChequeLayouts.h"
-#include "Fonts.h"
-#include "PrinterSettings.h"
-#include "Render.h"
+#include "printing/ChequeLayouts.h"
+#include "core/Fonts.h"
+#include "printing/PrinterSettings.h"
+#include "report/Render.h"
 
 #include <QPageLayout>
 #include <QPainter>

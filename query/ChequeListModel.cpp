@@ -1,9 +1,9 @@
-#include "ChequeListModel.h"
+#include "query/ChequeListModel.h"
 
-#include "ChequeExport.h"
-#include "ChequeLog.h"
-#include "DConnect.h"
-#include "Fonts.h"
+#include "export/ChequeExport.h"
+#include "data/ChequeLog.h"
+#include "data/DataConnect.h"
+#include "core/Fonts.h"
 
 #include <QColor>
 #include <QSqlRecord>

@@ -5,7 +5,7 @@
 // its own, and grows to its full length when the count is in, so that the first screen
 // does not wait for the count of a long list. Amounts with two decimals, void cheques
 // greyed, and a marker beside the active row.
-#include "ChequeStore.h"
+#include "data/ChequeStore.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

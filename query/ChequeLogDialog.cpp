@@ -1,6 +1,6 @@
-#include "ChequeLogDialog.h"
+#include "query/ChequeLogDialog.h"
 
-#include "ChequeExport.h"
+#include "export/ChequeExport.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

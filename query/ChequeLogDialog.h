@@ -1,7 +1,7 @@
 #pragma once
 // The log of one cheque, as the query form opens it: every print, reprint and export,
 // newest last, with the operator, the time and the printer or file.
-#include "ChequeLog.h"
+#include "data/ChequeLog.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "DisplayFormat.h"
+#include "report/DisplayFormat.h"
 
-#include "Expression.h"
+#include "report/Expression.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #pragma once
 // Turning values into text: the display formats of text objects and the formatting
 // built-ins of expressions.
-#include "ReportModel.h"
+#include "report/ReportModel.h"
 
 #include <QDateTime>
 #include <QString>

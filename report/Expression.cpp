@@ -1,6 +1,6 @@
-#include "Expression.h"
+#include "report/Expression.h"
 
-#include "DisplayFormat.h"
+#include "report/DisplayFormat.h"
 
 #include <QLocale>
 #include <cmath>

@@ -4,7 +4,7 @@
 // built-ins IntToStr, YearOf, MonthOf, DayOf, FormatDateTime, FormatFloat and a few
 // more, and the functions registered on the report. Nothing else: a template cannot
 // run code.
-#include "ReportModel.h"
+#include "report/ReportModel.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 // Pages to draw, print or show, in order and as often as asked: the pages a report
 // prepared whole, or a long list prepared page by page as it is drawn.
-#include "PreparedReport.h"
+#include "report/PreparedReport.h"
 
 #include <QList>
 #include <memory>

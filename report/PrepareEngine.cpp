@@ -1,6 +1,6 @@
-#include "PrepareEngine.h"
+#include "report/PrepareEngine.h"
 
-#include "Report.h"
+#include "report/Report.h"
 
 #include <QImage>
 

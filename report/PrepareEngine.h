@@ -1,8 +1,8 @@
 #pragma once
 // Lays a report's pages out one at a time from its layout and datasets, so that a list of
 // any length is prepared without holding more than the page being filled.
-#include "Expression.h"
-#include "PreparedReport.h"
+#include "report/Expression.h"
+#include "report/PreparedReport.h"
 
 #include <QList>
 #include <optional>

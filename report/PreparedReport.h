@@ -1,7 +1,7 @@
 #pragma once
 // Pages built from a layout and its data, ready to draw: every object with its final
 // text and its place on the page in millimetres.
-#include "ReportModel.h"
+#include "report/ReportModel.h"
 
 #include <QImage>
 #include <QList>

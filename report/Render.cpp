@@ -1,6 +1,6 @@
-#include "Render.h"
+#include "report/Render.h"
 
-#include "Fonts.h"
+#include "core/Fonts.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>

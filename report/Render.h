@@ -1,8 +1,8 @@
 #pragma once
 // Drawing prepared pages. One function draws a page into any QPainter, so the printer,
 // the preview, the designer, PDF and PNG show the same thing.
-#include "PageSource.h"
-#include "PreparedReport.h"
+#include "report/PageSource.h"
+#include "report/PreparedReport.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "Report.h"
+#include "report/Report.h"
 
-#include "Expression.h"
-#include "PrepareEngine.h"
-#include "ReportFile.h"
+#include "report/Expression.h"
+#include "report/PrepareEngine.h"
+#include "report/ReportFile.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #pragma once
 // A report object: a layout, the datasets it reads, the functions registered on it and
 // the pages prepared from them. The program keeps one per printing form.
-#include "PreparedReport.h"
-#include "ReportDataset.h"
-#include "ReportModel.h"
+#include "report/PreparedReport.h"
+#include "report/ReportDataset.h"
+#include "report/ReportModel.h"
 
 #include <QList>
 #include <QPointer>

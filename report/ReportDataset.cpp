@@ -1,6 +1,6 @@
-#include "ReportDataset.h"
+#include "report/ReportDataset.h"
 
-#include "Expression.h"
+#include "report/Expression.h"
 
 #include <QAbstractItemModel>
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #pragma once
 // Template files (.fr3): the layout as UTF-8 XML, one element per object, positions in
 // pixels at 96 dpi, pictures embedded as base64. See README.md for the format.
-#include "ReportModel.h"
+#include "report/ReportModel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "DesignCanvas.h"
+#include "reportui/DesignCanvas.h"
 
-#include "Render.h"
+#include "report/Render.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

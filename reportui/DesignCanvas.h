@@ -5,7 +5,7 @@
 // the background or beside the objects selects with a rubber band; Ctrl+A selects every
 // object but the background; the arrow keys move the selection by 0.1 mm (with Shift by
 // 1 mm) and with Ctrl resize a single object by 0.1 mm.
-#include "DesignDocument.h"
+#include "reportui/DesignDocument.h"
 
 #include <QHash>
 #include <QImage>

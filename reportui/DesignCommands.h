@@ -1,6 +1,6 @@
 #pragma once
 // One undo command per kind of designer edit. Each keeps what it needs to go back.
-#include "DesignDocument.h"
+#include "reportui/DesignDocument.h"
 
 #include <QUndoCommand>
 

@@ -1,7 +1,7 @@
-#include "DesignDocument.h"
+#include "reportui/DesignDocument.h"
 
-#include "DesignCommands.h"
-#include "ReportFile.h"
+#include "reportui/DesignCommands.h"
+#include "report/ReportFile.h"
 
 #include <QRegularExpression>
 

@@ -2,7 +2,7 @@
 // The document the designer edits: the report's layout, the selection and the undo
 // stack. Every edit goes through here as one undo command; the canvas and the property
 // panel only show the document and call these operations.
-#include "Report.h"
+#include "report/Report.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "DesignerWindow.h"
+#include "reportui/DesignerWindow.h"
 
-#include "Fonts.h"
-#include "PreviewWindow.h"
+#include "core/Fonts.h"
+#include "reportui/PreviewWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 // The modal report designer: the page with its objects in the middle, the bound data
 // and the functions on the left, the selected object's properties on the right.
-#include "DesignCanvas.h"
-#include "DesignDocument.h"
+#include "reportui/DesignCanvas.h"
+#include "reportui/DesignDocument.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "PreviewWindow.h"
+#include "reportui/PreviewWindow.h"
 
-#include "Render.h"
-#include "ReportUi.h"
+#include "report/Render.h"
+#include "reportui/ReportUi.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -297,7 +297,7 @@ void PreviewWindow::PrintClicked()
     if (hooks_.mayPrint && !hooks_.mayPrint(this))
         return;
     PageProgress progress(Tr("正在打印…"), this);
-    const PrintOutcome outcome = PrintPages(pages_, true, this, placement_, progress.Callback());
+    const PrintOutcome outcome = PrintPages(pages_, placement_, progress.Callback(), PrintDialog(this));
     if (outcome.Printed() && hooks_.output)
         hooks_.output({PreviewOutput::Kind::Print, outcome.printer});
     if (!outcome.message.isEmpty())

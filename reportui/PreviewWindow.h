@@ -3,8 +3,8 @@
 // (through the print dialog), export to PDF and PNG. It holds only the page on show: a
 // list of any length is prepared page by page as it is looked at, printed or exported,
 // with the pages done shown as they go.
-#include "PageSource.h"
-#include "ReportUi.h"
+#include "report/PageSource.h"
+#include "reportui/ReportUi.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -1,78 +1,19 @@
-#include "ReportUi.h"
+#include "reportui/ReportUi.h"
 
-#include "DesignerWindow.h"
-#include "PreviewWindow.h"
-#include "Render.h"
+#include "reportui/DesignerWindow.h"
+#include "reportui/PreviewWindow.h"
+#include "report/Render.h"
 
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 
-QString NoPrinterMessage()
+ConfirmPrinter PrintDialog(QWidget *owner)
 {
-    return QString::fromUtf8("提示：系统中没有安装打印机，无法打印！请先安装打印机并设为默认打印机。");
-}
-
-QString NothingToPrintMessage()
-{
-    return QString::fromUtf8("提示：报表没有可打印的内容！");
-}
-
-QString PrinterNameFor(const QString &layoutPrinter)
-{
-    const QString name = layoutPrinter.trimmed();
-    if (name.isEmpty() || name == QLatin1String("预设"))
-        return QPrinterInfo::defaultPrinterName();
-    return name;
-}
-
-PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, const PlacementForPrinter &placement,
-                        const RenderProgress &progress)
-{
-    if (pages.PageCount() == 0)
-        return {PrintOutcome::Status::NothingToPrint,
-                pages.ErrorString().isEmpty() ? NothingToPrintMessage() : pages.ErrorString()};
-    if (QPrinterInfo::availablePrinters().isEmpty())
-        return {PrintOutcome::Status::Failed, NoPrinterMessage()};
-    const PrintSettings settings = pages.Settings();
-    QPrinter printer(QPrinter::HighResolution);
-    const QString name = settings.printer.trimmed();
-    // An empty name or "预设" means the default printer; so does a printer that is gone.
-    const QPrinterInfo named =
-        name.isEmpty() || name == QLatin1String("预设") ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
-    if (!named.isNull())
-        printer.setPrinterName(named.printerName());
-    else if (QPrinterInfo::defaultPrinter().isNull())
-        return {PrintOutcome::Status::Failed, NoPrinterMessage()};
-    printer.setCopyCount(qMax(1, settings.copies));
-    if (withDialog) {
+    return [owner](QPrinter &printer) {
         QPrintDialog dialog(&printer, owner);
         dialog.setWindowTitle(QString::fromUtf8("打印"));
-        if (dialog.exec() != QDialog::Accepted)
-            return {PrintOutcome::Status::Cancelled, QString()};
-    }
-    printer.setFullPage(true);
-    // A job stopped half-way is taken back from the printer, not sent with the pages so far.
-    const RenderProgress stopping = [&](int done, int total) {
-        if (!progress || progress(done, total))
-            return true;
-        printer.abort();
-        return false;
+        return dialog.exec() == QDialog::Accepted;
     };
-    QString error;
-    if (RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform(),
-                    stopping, &error))
-        return {PrintOutcome::Status::Printed, QString(), printer.printerName()};
-    if (error.isEmpty())
-        return {PrintOutcome::Status::Cancelled, QString()};
-    return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！%1").arg(error)};
-}
-
-PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
-                                 const PlacementForPrinter &placement)
-{
-    PreparedPages source(pages);
-    return PrintPages(source, withDialog, owner, placement);
 }
 
 bool ReportUi::HasPrinter(const QString &name) const
@@ -97,7 +38,8 @@ void QtReportUi::ShowPreview(PageStream &pages, QWidget *owner)
 
 PrintOutcome QtReportUi::Print(Report &report, QWidget *owner)
 {
-    return PrintPreparedReport(report.Prepared(), report.Prepared().showPrintDialog, owner, placement_);
+    return PrintPreparedReport(report.Prepared(), placement_,
+                               report.Prepared().showPrintDialog ? PrintDialog(owner) : ConfirmPrinter());
 }
 
 void QtReportUi::Design(Report &report, QWidget *owner)

@@ -1,36 +1,13 @@
 #pragma once
 // The seam through which the program shows, designs and prints reports. The program
 // uses QtReportUi; tests use RecordingReportUi, which records instead of showing.
-#include "PageSource.h"
-#include "Render.h"
-#include "Report.h"
+#include "printing/PrintPages.h"
+#include "report/Report.h"
 
 #include <QString>
-#include <QTransform>
 #include <functional>
 
 class QWidget;
-
-// The placement of the printable objects for a printer (its calibration, in page
-// millimetres, see RenderPage); an empty function places nothing.
-using PlacementForPrinter = std::function<QTransform(const QString &printerName)>;
-
-struct PrintOutcome {
-    enum class Status { Printed, Cancelled, NothingToPrint, Failed };
-    PrintOutcome(Status status = Status::Printed, const QString &message = {}, const QString &printer = {})
-        : status(status), message(message), printer(printer)
-    {
-    }
-    Status status;
-    QString message; // for Failed and NothingToPrint: a message in Chinese to show
-    QString printer; // for Printed: the printer the pages went to
-    bool Printed() const { return status == Status::Printed; }
-};
-
-// The message when no printer is installed.
-QString NoPrinterMessage();
-// The message when a report has no prepared pages.
-QString NothingToPrintMessage();
 
 // What the preview did with its pages: printed them on a printer, or exported them to a
 // PDF or PNG file (target; the first file of a PNG export).
@@ -75,13 +52,5 @@ private:
     PlacementForPrinter placement_;
 };
 
-// The name of the printer that a layout's printer name means: the system's default
-// printer for an empty name or "预设"; empty when there is none.
-QString PrinterNameFor(const QString &layoutPrinter);
-
-// Prints pages on a real printer, with or without the print dialog, placed for the printer
-// that they go to. Used by QtReportUi and by the preview window's print button.
-PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, const PlacementForPrinter &placement = {},
-                        const RenderProgress &progress = {});
-PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
-                                 const PlacementForPrinter &placement = {});
+// The print dialog over owner, as a printer confirmation for PrintPages.
+ConfirmPrinter PrintDialog(QWidget *owner);

@@ -1,6 +1,6 @@
 // The capital wording of the cheque date and the digits of an amount by place.
 // Texts are handled by whole characters (code points), so no character is ever split.
-#include "UFun.h"
+#include "wording/Wording.h"
 
 namespace {
 const QString DigitTable = QStringLiteral("零壹贰叁肆伍陆柒捌玖");

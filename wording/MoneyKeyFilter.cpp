@@ -1,5 +1,5 @@
 // The key filter of the amount boxes: digits, one decimal point and the editing keys.
-#include "UFun.h"
+#include "wording/Wording.h"
 
 MoneyKeyResult FilterMoneyKey(const QString &text, QChar key)
 {

@@ -1,5 +1,5 @@
 // The capital wording of an amount in yuan, as written on the cheque's 人民币（大写） line.
-#include "UFun.h"
+#include "wording/Wording.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The wording functions offered to print layouts, and the conversions of their arguments.
-#include "UFun.h"
+#include "wording/Wording.h"
 
 #include <QMetaType>
 #include <cmath>

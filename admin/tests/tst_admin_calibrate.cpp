@@ -1,8 +1,8 @@
 // zavuve-admin calibrate, test-page and print --printer, run as a user would, from a
 // portable copy of the program in a temporary folder (its printers.ini lies in its ini/).
-#include "AdminProcess.h"
-#include "PdfWords.h"
-#include "TestDatabase.h"
+#include "admin/tests/AdminProcess.h"
+#include "testing/PdfWords.h"
+#include "testing/TestDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>

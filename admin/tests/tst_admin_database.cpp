@@ -1,6 +1,6 @@
-#include "AdminProcess.h"
-#include "DConnect.h"
-#include "Passwords.h"
+#include "admin/tests/AdminProcess.h"
+#include "data/DataConnect.h"
+#include "data/Passwords.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // zavuve-admin list, run as a user would: the list of the query form's filters written to a
 // file, and the refusals that leave nothing under the target's name.
-#include "AdminProcess.h"
-#include "ChequeStore.h"
-#include "ExportReader.h"
-#include "TestDatabase.h"
+#include "admin/tests/AdminProcess.h"
+#include "data/ChequeStore.h"
+#include "testing/ExportReader.h"
+#include "testing/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // zavuve-admin print, run as a user would, on a database with a transfer and a cash cheque.
-#include "AdminProcess.h"
-#include "ChequeLog.h"
-#include "TestDatabase.h"
+#include "admin/tests/AdminProcess.h"
+#include "data/ChequeLog.h"
+#include "testing/TestDatabase.h"
 
 #include <QImage>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "AdminProcess.h"
+#include "admin/tests/AdminProcess.h"
 
 #include <QTest>
 

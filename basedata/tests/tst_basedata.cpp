@@ -1,19 +1,19 @@
 // The base data form driven through its widgets against a real database, the drawer
 // account and cheque book pages among them.
-#include "RecordingWorkArea.h"
-#include "ChequeBookPages.h"
-#include "ChequeBooks.h"
-#include "ChequeStore.h"
-#include "ChequeTypes.h"
-#include "DBGrid.h"
-#include "DrawerAccounts.h"
-#include "Login.h"
-#include "Passwords.h"
-#include "RecordingDialogs.h"
-#include "Session.h"
-#include "TestDatabase.h"
-#include "WorkArea.h"
-#include "uBaseData.h"
+#include "testing/RecordingWorkArea.h"
+#include "basedata/ChequeBookPages.h"
+#include "data/ChequeBooks.h"
+#include "data/ChequeStore.h"
+#include "core/ChequeTypes.h"
+#include "basedata/DBGrid.h"
+#include "data/DrawerAccounts.h"
+#include "app/Login.h"
+#include "data/Passwords.h"
+#include "testing/RecordingDialogs.h"
+#include "core/Session.h"
+#include "testing/TestDatabase.h"
+#include "kit/WorkArea.h"
+#include "basedata/BaseDataForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Where the configuration, the layouts and the database lie: beside the program (portable) or
 // in the share folder and the user's XDG folders (installed).
-#include "AppEnvironment.h"
+#include "core/AppEnvironment.h"
 
 #include <QDir>
 #include <QFile>

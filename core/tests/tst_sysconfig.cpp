@@ -1,5 +1,5 @@
-#include "AppEnvironment.h"
-#include "SysConfig.h"
+#include "core/AppEnvironment.h"
+#include "core/SysConfig.h"
 
 #include <QDir>
 #include <QFile>

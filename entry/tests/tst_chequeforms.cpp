@@ -1,16 +1,16 @@
 // The transfer and cash cheque entry forms, driven as the cashier drives them, against a
 // real database in a temporary program folder.
-#include "RecordingWorkArea.h"
-#include "AppEnvironment.h"
-#include "BaseDataTable.h"
-#include "ChequeBooks.h"
-#include "ChequeWidgets.h"
-#include "DrawerAccounts.h"
-#include "RecordingDialogs.h"
-#include "Session.h"
-#include "TestDatabase.h"
-#include "WriteNote.h"
-#include "uWritePrice.h"
+#include "testing/RecordingWorkArea.h"
+#include "core/AppEnvironment.h"
+#include "data/BaseDataTable.h"
+#include "data/ChequeBooks.h"
+#include "entry/ChequeWidgets.h"
+#include "data/DrawerAccounts.h"
+#include "testing/RecordingDialogs.h"
+#include "core/Session.h"
+#include "testing/TestDatabase.h"
+#include "entry/TransferChequeForm.h"
+#include "entry/CashChequeForm.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

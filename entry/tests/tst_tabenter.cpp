@@ -1,5 +1,5 @@
 // Enter-as-Tab over a small entry form with real widgets.
-#include "Tabenter.h"
+#include "entry/Tabenter.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

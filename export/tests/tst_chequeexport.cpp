@@ -1,11 +1,11 @@
 // The exported list read back as a spreadsheet reads it: the same cheques, order, columns
 // and texts as the register, amounts exact to the fen, and files written whole or not at all.
-#include "AppEnvironment.h"
-#include "ChequeExport.h"
-#include "ChequeLog.h"
-#include "ExportFile.h"
-#include "ExportReader.h"
-#include "TestDatabase.h"
+#include "core/AppEnvironment.h"
+#include "export/ChequeExport.h"
+#include "data/ChequeLog.h"
+#include "export/ExportFile.h"
+#include "testing/ExportReader.h"
+#include "testing/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,8 +13,8 @@
 //
 // These are drawings made for this program in the manner of the bank's forms; they
 // reproduce no real cheque and carry no bank emblem.
-#include "ChequeLayouts.h"
-#include "Fonts.h"
+#include "printing/ChequeLayouts.h"
+#include "core/Fonts.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 //
 // writes OUTDIR/建行转账支票.fr3 and OUTDIR/建行现金支票.fr3, the files that
 // printing/templates/ holds and that the build installs into the program's print/ folder.
-#include "ChequeLayouts.h"
-#include "ReportFile.h"
+#include "printing/ChequeLayouts.h"
+#include "report/ReportFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

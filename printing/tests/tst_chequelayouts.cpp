@@ -1,12 +1,12 @@
 // The cheque layouts as they come out of the print job: every object's text and place on
 // the prepared page, for stored cheques, from the shipped template files.
-#include "ChequeFixture.h"
-#include "ChequeLayouts.h"
-#include "ChequePrintJob.h"
-#include "ChequeReport.h"
-#include "Fonts.h"
-#include "ReportFile.h"
-#include "Render.h"
+#include "testing/ChequeFixture.h"
+#include "printing/ChequeLayouts.h"
+#include "printing/ChequePrintJob.h"
+#include "printing/ChequeReport.h"
+#include "core/Fonts.h"
+#include "report/ReportFile.h"
+#include "report/Render.h"
 
 #include <QtTest>
 

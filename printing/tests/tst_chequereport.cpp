@@ -1,8 +1,8 @@
 // The engine with the program's own report functions, as a printing form sets up its
 // report: a cheque layout's capital date, capital amount and digit grid, registered and
 // answered by ReportUserFunction.
-#include "ChequeReport.h"
-#include "ReportFixture.h"
+#include "printing/ChequeReport.h"
+#include "testing/ReportFixture.h"
 
 #include <QTest>
 

@@ -1,17 +1,17 @@
 // The cheque query form over a small register in a temporary program folder: which
 // cheques it lists, and what its buttons do with the current row.
-#include "AppEnvironment.h"
-#include "ChequeListModel.h"
-#include "ChequeLog.h"
-#include "ChequeLogDialog.h"
-#include "ChequePrintPipeline.h"
-#include "ListPrinting.h"
-#include "RecordingDialogs.h"
-#include "Session.h"
-#include "TestDatabase.h"
-#include "WriteNote.h"
-#include "uQuery.h"
-#include "uWritePrice.h"
+#include "core/AppEnvironment.h"
+#include "query/ChequeListModel.h"
+#include "data/ChequeLog.h"
+#include "query/ChequeLogDialog.h"
+#include "printui/ChequePrintPipeline.h"
+#include "kit/ListPrinting.h"
+#include "testing/RecordingDialogs.h"
+#include "core/Session.h"
+#include "testing/TestDatabase.h"
+#include "entry/TransferChequeForm.h"
+#include "query/QueryForm.h"
+#include "entry/CashChequeForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -446,6 +446,9 @@ void tst_Query::edit()
     QFETCH(bool, doubleClick);
 
     Fixture f;
+    f.services.pipelines.cheque = [](TDataConnect &data, Dialogs &dialogs, QObject *owner) -> ChequePrinting * {
+        return new ChequePrintPipeline(data, dialogs, nullptr, owner);
+    };
     const qint64 other = f.cheque(today, 5, type, u"11111111"_qs);
     const qint64 wanted = f.cheque(today, 6, type, u"22222222"_qs);
     f.cheque(today, 7, type == Transfer ? Cash : Transfer, u"33333333"_qs);

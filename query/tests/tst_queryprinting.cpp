@@ -1,19 +1,20 @@
 // Printing from the query form on the real pipeline and the shipped templates: a stored
 // cheque with the layout of its type, and the list with "print/支票数据.fr3", over
 // several pages and when it is empty.
-#include "AppEnvironment.h"
-#include "ChequeListModel.h"
-#include "ChequePrintPipeline.h"
-#include "ChequeReport.h"
-#include "ListLayout.h"
-#include "ListPrintPipeline.h"
-#include "RecordingDialogs.h"
-#include "RecordingWorkArea.h"
-#include "RecordingReportUi.h"
-#include "ReportFile.h"
-#include "Services.h"
-#include "TestDatabase.h"
-#include "uQuery.h"
+#include "core/AppEnvironment.h"
+#include "query/ChequeListModel.h"
+#include "printui/ChequePrintPipeline.h"
+#include "printing/ChequeReport.h"
+#include "printing/ListLayout.h"
+#include "printing/ListReport.h"
+#include "printui/ListPrintPipeline.h"
+#include "testing/RecordingDialogs.h"
+#include "testing/RecordingWorkArea.h"
+#include "testing/RecordingReportUi.h"
+#include "report/ReportFile.h"
+#include "kit/Services.h"
+#include "testing/TestDatabase.h"
+#include "query/QueryForm.h"
 
 #include <QDateEdit>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Expressions in [...] and display formats.
-#include "DisplayFormat.h"
-#include "Expression.h"
-#include "ReportFixture.h"
+#include "report/DisplayFormat.h"
+#include "report/Expression.h"
+#include "testing/ReportFixture.h"
 
 #include <QTest>
 

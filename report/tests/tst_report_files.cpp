@@ -1,6 +1,6 @@
 // Template files: writing, reading back, hand-written files and damaged ones.
-#include "ReportFile.h"
-#include "ReportFixture.h"
+#include "report/ReportFile.h"
+#include "testing/ReportFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

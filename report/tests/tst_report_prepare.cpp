@@ -1,7 +1,7 @@
 // Preparing pages from layout and data, and drawing them to PDF and PNG.
-#include "ReportFixture.h"
-#include "PageSource.h"
-#include "Render.h"
+#include "testing/ReportFixture.h"
+#include "report/PageSource.h"
+#include "report/Render.h"
 
 #include <QProcess>
 #include <QSqlDatabase>

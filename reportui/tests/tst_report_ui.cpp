@@ -1,10 +1,10 @@
 // The ReportUi seam and its recording double, the preview window and the designer.
-#include "DesignCommands.h"
-#include "DesignerWindow.h"
-#include "PreviewWindow.h"
-#include "RecordingReportUi.h"
-#include "ReportFile.h"
-#include "ReportFixture.h"
+#include "reportui/DesignCommands.h"
+#include "reportui/DesignerWindow.h"
+#include "reportui/PreviewWindow.h"
+#include "testing/RecordingReportUi.h"
+#include "report/ReportFile.h"
+#include "testing/ReportFixture.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,4 +1,4 @@
-#include "UFun.h"
+#include "wording/Wording.h"
 
 #include <QTest>
 

@@ -1,0 +1,587 @@
+#include "backup/DBMaintenance.h"
+
+#include "core/AppEnvironment.h"
+#include "data/DataConnect.h"
+#include "data/Schema.h"
+#include "backup/ServerDump.h"
+#include "data/SideConnection.h"
+#include "core/SysConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+const QStringList OurTables = {QStringLiteral("BCheckList"), QStringLiteral("QNUser"),
+                               QStringLiteral("YTList"), QStringLiteral("SKRList")};
+
+// The journal mode the data module works in: SQLite's default, as it sets none. Every copy
+// written is left in it, whatever the file it was copied from used.
+constexpr const char *ProgramJournalMode = "pragma journal_mode = delete";
+// A copy goes this many pages at a time, so that its progress can be shown.
+constexpr int PagesPerStep = 256;
+// How long a copy waits for a database that another process is writing.
+constexpr int BusyWaitMs = 50;
+constexpr int BusyWaits = 200;
+
+// What the part files of partFileFor() look like, with their journals.
+const QRegularExpression PartFileName(QStringLiteral("^\\..+\\.part-[0-9a-f]{12}(-journal|-wal|-shm)?$"));
+
+// A file beside target that a copy is written to before it takes target's place; hidden
+// and without the ".mdb" ending, so that no file list offers a half-written copy. An
+// interrupted copy leaves it behind; RemoveLeftovers finds it by PartFileName.
+QString partFileFor(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + u"/." + info.fileName() + u".part-"
+        + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+void removeWithJournals(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool hasJournal(const QString &path)
+{
+    for (const char *suffix : {"-journal", "-wal"})
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            return true;
+    return false;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                       std::filesystem::path(QFile::encodeName(b).toStdString()), error);
+}
+
+QString sqliteError(sqlite3 *db, int code)
+{
+    const QString text = QString::fromUtf8(sqlite3_errstr(code));
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    return message.isEmpty() || message == text ? text : text + u": " + message;
+}
+
+// True when a process holds an SQLite lock on the database file at path: it is being written.
+bool lockedByAnotherProcess(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // SQLite's locks lie on the bytes from 1 GiB on: pending, reserved and the shared range.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000;
+    lock.l_len = 512;
+    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+// The columns each of our tables has, as the schema creates them.
+const QHash<QString, QStringList> &ourColumns()
+{
+    static const QHash<QString, QStringList> columns = [] {
+        QHash<QString, QStringList> found;
+        SideConnection memory(QStringLiteral(":memory:"));
+        if (Schema::Create(memory.db()).isEmpty())
+            for (const QString &table : OurTables) {
+                const QSqlRecord record = memory.db().record(table);
+                for (int i = 0; i < record.count(); ++i)
+                    found[table] << record.fieldName(i);
+            }
+        return found;
+    }();
+    return columns;
+}
+
+// Read-only connections on a file that is not the working database.
+class OtherFile : public SideConnection {
+public:
+    explicit OtherFile(const QString &path)
+        : SideConnection(path, QStringLiteral("QSQLITE_OPEN_READONLY"))
+    {
+    }
+
+    // Empty when the file is a sound database of this program, otherwise why not.
+    QString check() const
+    {
+        QSqlDatabase db = this->db();
+        if (!db.isOpen())
+            return QStringLiteral("文件打不开");
+        if (!Schema::IsOurs(db))
+            return QStringLiteral("不是本系统的数据库");
+        if (ourColumns().isEmpty())
+            return QStringLiteral("不知道各表应有哪些列");
+        const QStringList tables = db.tables();
+        for (const QString &table : OurTables) {
+            if (!tables.contains(table, Qt::CaseInsensitive))
+                return u"缺少表 " + table;
+            const QSqlRecord record = db.record(table);
+            for (const QString &column : ourColumns().value(table))
+                if (!record.contains(column))
+                    return u"表 " + table + u" 缺少列 " + column;
+        }
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("pragma integrity_check")) || !query.next())
+            return QStringLiteral("完整性检查无法进行");
+        const QString verdict = query.value(0).toString();
+        if (verdict != u"ok" || query.next())
+            return u"完整性检查未通过：" + verdict;
+        return {};
+    }
+};
+
+// The key counters of an open database, by table.
+QHash<QString, qint64> keyCounters(const QSqlDatabase &db)
+{
+    QHash<QString, qint64> counters;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("select name, seq from sqlite_sequence")))
+        while (query.next())
+            counters.insert(query.value(0).toString(), query.value(1).toLongLong());
+    return counters;
+}
+
+// Raises the key counters of the database file at path to at least counters, so that a
+// restored older file never hands out again a key given out before the restore: an open
+// entry form may still hold one, and its next save must not land on another cheque.
+QString carryKeyCounters(const QString &path, const QHash<QString, qint64> &counters)
+{
+    if (counters.isEmpty())
+        return {};
+    QString error;
+    {
+        SideConnection file(path);
+        QSqlDatabase db = file.db();
+        if (!db.isOpen()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery raise(db);
+            QSqlQuery add(db);
+            const bool prepared = raise.prepare(QStringLiteral(
+                                      "update sqlite_sequence set seq = :seq where name = :name and seq < :seq"))
+                && add.prepare(QStringLiteral("insert into sqlite_sequence (name, seq) select :name, :seq"
+                                              " where not exists (select 1 from sqlite_sequence where name = :name)"));
+            if (!prepared)
+                error = (raise.lastError().isValid() ? raise : add).lastError().text();
+            for (const QString &table : OurTables) {
+                if (!error.isEmpty() || !counters.contains(table))
+                    continue;
+                for (QSqlQuery *query : {&raise, &add}) {
+                    query->bindValue(QStringLiteral(":name"), table);
+                    query->bindValue(QStringLiteral(":seq"), counters.value(table));
+                    if (!query->exec()) {
+                        error = query->lastError().text();
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return error;
+}
+
+bool validName(const QString &name)
+{
+    for (const QChar ch : name)
+        if (ch == u'/' || ch == u'\\' || ch.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+}
+
+DBMaintenance::DBMaintenance(TDataConnect &data)
+    : data_(data)
+{
+}
+
+QString DBMaintenance::DefaultBackupName(const QDateTime &now)
+{
+    return u"DaruZuzor" + now.toString(QStringLiteral("yyyyMMddHH"));
+}
+
+QString DBMaintenance::BackupTarget(const QString &folder, const QString &typedName, const QDateTime &now)
+{
+    QString name = typedName.trimmed();
+    if (name.isEmpty())
+        name = DefaultBackupName(now);
+    return QDir(folder).filePath(name + u".mdb");
+}
+
+QString DBMaintenance::CheckDatabaseFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("文件不存在");
+    return OtherFile(path).check();
+}
+
+QString DBMaintenance::WorkingFile() const
+{
+    return data_.ConnectedFile();
+}
+
+bool DBMaintenance::replaceFile(const QString &from, const QString &to, QString *error)
+{
+    // rename() replaces an existing target in one step: a reader sees the old file or
+    // the new one, never a part of either.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool DBMaintenance::reopen()
+{
+    return data_.Reconnect();
+}
+
+bool DBMaintenance::ensureOpen()
+{
+    return data_.IsConnected() || reopen() || data_.ConnectDB();
+}
+
+// Writes a copy of the database open on source into a new file at path, page by page
+// through SQLite's online backup, so the copy is consistent while the source is in use.
+QString DBMaintenance::writeCopy(sqlite3 *source, const QString &path) const
+{
+    if (!source)
+        return QStringLiteral("没有可供复制的数据库连接");
+    // Made owner-only before SQLite opens it; SQLite gives its journals the same mode.
+    const QByteArray file = QFile::encodeName(path);
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    sqlite3 *out = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &out, SQLITE_OPEN_READWRITE, nullptr);
+    QString error;
+    if (rc != SQLITE_OK) {
+        error = sqliteError(out, rc);
+    } else if (sqlite3_backup *backup = sqlite3_backup_init(out, "main", source, "main")) {
+        int waits = 0;
+        do {
+            rc = sqlite3_backup_step(backup, PagesPerStep);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                sqlite3_sleep(BusyWaitMs);
+            } else if (progress) {
+                const int total = sqlite3_backup_pagecount(backup);
+                progress(total - sqlite3_backup_remaining(backup), total);
+            }
+        } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < BusyWaits));
+        const int finished = sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            error = sqliteError(out, rc);
+        else if (finished != SQLITE_OK)
+            error = sqliteError(out, finished);
+        else if (rc = sqlite3_exec(out, ProgramJournalMode, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            error = sqliteError(out, rc);
+    } else {
+        error = sqliteError(out, sqlite3_errcode(out));
+    }
+    rc = sqlite3_close(out);
+    if (error.isEmpty() && rc != SQLITE_OK)
+        error = QString::fromUtf8(sqlite3_errstr(rc));
+    return error;
+}
+
+QString DBMaintenance::copyDatabase(const QString &source, const QString &target)
+{
+    const QString part = partFileFor(target);
+    QString error;
+    {
+        const OtherFile from(source);
+        error = from.db().isOpen() ? writeCopy(SqliteHandleOf(from.db()), part) : from.db().lastError().text();
+    }
+    if (error.isEmpty() && !replaceFile(part, target, &error) && error.isEmpty())
+        error = QStringLiteral("副本不能改名");
+    if (!error.isEmpty())
+        removeWithJournals(part);
+    return error;
+}
+
+DBMaintenance::Result DBMaintenance::backupResult(Outcome outcome, const QString &file, const QString &detail) const
+{
+    Result result;
+    result.outcome = outcome;
+    result.file = file;
+    result.detail = detail;
+    switch (outcome) {
+    case Outcome::Done: result.message = BackupDone + u'\n' + BackupFileIs + QDir::toNativeSeparators(file); break;
+    case Outcome::SameAsWorking: result.message = BackupOntoWorking; break;
+    case Outcome::NotDue: break;
+    default: result.message = BackupFailed; break;
+    }
+    return result;
+}
+
+DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString &typedName)
+{
+    QString target = BackupTarget(folder, typedName, Now());
+    // A server's dump is no register file: it goes by the extension of its own kind.
+    if (data_.OnServer())
+        target = target.chopped(4) + u".dump";
+    if (folder.trimmed().isEmpty() || !validName(typedName.trimmed()))
+        return backupResult(Outcome::CopyFailed, target, QStringLiteral("没有文件夹，或文件名不能用"));
+    return BackupTo(target);
+}
+
+DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
+{
+    if (!ensureOpen())
+        return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
+    if (data_.OnServer()) {
+        const ServerSettings server = ServerSettings::FromConfig();
+        QString error;
+        runWork([&] { error = ServerDump::Dump(server, target); });
+        return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
+    }
+    if (sameFile(target, WorkingFile()))
+        return backupResult(Outcome::SameAsWorking, target);
+    RemoveLeftovers(QFileInfo(target).absolutePath());
+    const QString working = WorkingFile();
+    QString error;
+    runWork([&] { error = copyDatabase(working, target); });
+    return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
+}
+
+DBMaintenance::Result DBMaintenance::restoreResult(Outcome outcome, const QString &detail) const
+{
+    Result result;
+    result.outcome = outcome;
+    result.detail = detail;
+    switch (outcome) {
+    case Outcome::Done: result.message = RestoreDone; break;
+    case Outcome::NoFileChosen: result.message = RestoreNoFile; break;
+    case Outcome::SameAsWorking: result.message = RestoreFromWorking; break;
+    case Outcome::NotADatabase: result.message = RestoreNotOurs; break;
+    case Outcome::CopyFailed:
+        result.message = RestoreCopyFailed;
+        result.plain = true;
+        break;
+    case Outcome::ReopenFailed: result.message = RestoreFailed; break;
+    case Outcome::NotDue: break;
+    }
+    return result;
+}
+
+QString DBMaintenance::safetyCopyName(const QString &working) const
+{
+    const QFileInfo info(working);
+    const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u"还原前"
+        + Now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString name = stem + u".mdb";
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stem + u'_' + QString::number(n) + u".mdb";
+    return name;
+}
+
+DBMaintenance::Result DBMaintenance::Restore(const QString &source)
+{
+    const bool open = ensureOpen();
+    if (source.trimmed().isEmpty())
+        return restoreResult(Outcome::NoFileChosen);
+    if (open && data_.OnServer())
+        return restoreOnServer(source);
+    const QString working = WorkingFile();
+    if (!open || working.isEmpty())
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("数据库未连接"));
+    if (!QFileInfo(source).isFile())
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
+    if (sameFile(source, working))
+        return restoreResult(Outcome::SameAsWorking);
+    RemoveLeftovers(QFileInfo(working).absolutePath());
+
+    // The file work, away from the data module: check the chosen file and copy it beside the
+    // working file on the same connection, so what is checked is what is copied; then keep a
+    // safety copy of the working file.
+    const QString staged = partFileFor(working);
+    const QString safety = safetyCopyName(working);
+    const QHash<QString, qint64> counters = keyCounters(data_.database());
+    QString refusal, error;
+    runWork([&] {
+        {
+            OtherFile chosen(source);
+            refusal = chosen.check();
+            if (!refusal.isEmpty())
+                return;
+            error = writeCopy(SqliteHandleOf(chosen.db()), staged);
+        }
+        if (error.isEmpty())
+            error = carryKeyCounters(staged, counters);
+        if (error.isEmpty())
+            error = CheckDatabaseFile(staged);
+        if (error.isEmpty()) {
+            if (const QString failed = copyDatabase(working, safety); !failed.isEmpty())
+                error = u"未能另存原数据库：" + failed;
+        }
+        if (!error.isEmpty())
+            removeWithJournals(staged);
+    });
+    if (!refusal.isEmpty())
+        return restoreResult(Outcome::NotADatabase, refusal);
+    if (!error.isEmpty())
+        return restoreResult(Outcome::CopyFailed, error);
+
+    Result result;
+
+    data_.CloseDB();
+    // A journal left beside the working file would be played into the restored file.
+    if (hasJournal(working)) {
+        error = QStringLiteral("正在使用的数据库另有程序在用");
+    } else if (!replaceFile(staged, working, &error) && error.isEmpty()) {
+        error = QStringLiteral("不能替换正在使用的数据库");
+    }
+    if (!error.isEmpty()) {
+        removeWithJournals(staged);
+        result = restoreResult(Outcome::CopyFailed, error);
+        if (!reopen())
+            result.message += u"\n" + RestoreFailed;
+        result.safetyCopy = safety;
+        return result;
+    }
+
+    if (reopen()) {
+        result = restoreResult(Outcome::Done);
+        result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
+        result.file = source;
+        result.safetyCopy = safety;
+        return result;
+    }
+
+    // The restored file cannot be worked on: put the safety copy back.
+    const QString back = partFileFor(working);
+    QString backError;
+    const bool rolledBack = QFile::copy(safety, back) && replaceFile(back, working, &backError);
+    if (!rolledBack)
+        removeWithJournals(back);
+    const bool reopened = reopen();
+    result = restoreResult(Outcome::ReopenFailed, QStringLiteral("还原的文件打不开"));
+    result.file = source;
+    result.safetyCopy = safety;
+    if (!rolledBack || !reopened)
+        result.message += u"\n原数据库已保存为：" + QDir::toNativeSeparators(safety);
+    return result;
+}
+
+DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
+{
+    if (!QFileInfo(source).isFile())
+        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
+    const ServerSettings server = ServerSettings::FromConfig();
+    // What the server held before, kept as a dump of its own in the user's data folder.
+    const QString safety = DataFolder() + u"server-before-restore-"
+        + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
+    QString refusal, error;
+    runWork([&] {
+        refusal = ServerDump::CheckDump(source);
+        if (!refusal.isEmpty())
+            return;
+        if (!MakeOwnerOnlyFolder(DataFolder()))
+            error = u"未能另存原数据库：不能建立文件夹 " + DataFolder();
+        else if (const QString failed = ServerDump::Dump(server, safety); !failed.isEmpty())
+            error = u"未能另存原数据库：" + failed;
+        else
+            error = ServerDump::Restore(server, source);
+    });
+    if (!refusal.isEmpty())
+        return restoreResult(Outcome::NotADatabase, refusal);
+    if (!error.isEmpty())
+        return restoreResult(Outcome::CopyFailed, error);
+    Result result = reopen() ? restoreResult(Outcome::Done) : restoreResult(Outcome::ReopenFailed, data_.LastError());
+    result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
+    result.file = source;
+    result.safetyCopy = safety;
+    return result;
+}
+
+QString DBMaintenance::RestoreQuestion(const QString &source)
+{
+    const QFileInfo file(source);
+    return u"确定要用备份文件\n" + QDir::toNativeSeparators(file.absoluteFilePath()) + u"\n（备份于 "
+        + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u"）\n还原数据库吗？当前的数据库将被替换。";
+}
+
+void DBMaintenance::RemoveLeftovers(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!PartFileName.match(name).hasMatch())
+            continue;
+        // A journal goes with its part file; a part file still locked is being written.
+        const QString part = dir.filePath(QString(name).remove(QRegularExpression(QStringLiteral("-(journal|wal|shm)$"))));
+        if (!lockedByAnotherProcess(part))
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+DBMaintenance::AutoBackupSettings DBMaintenance::AutoBackupConfig() const
+{
+    AutoBackupSettings settings;
+    const QDir beside = QFileInfo(data_.IsConnected() ? WorkingFile() : data_.DatabasePath()).absoluteDir();
+    const QString folder = ReadSysConfig(QStringLiteral("AutoBackupPath")).trimmed();
+    settings.folder = QDir::cleanPath(beside.absoluteFilePath(folder.isEmpty() ? QStringLiteral("backup") : folder));
+    bool ok = false;
+    const int keep = ReadSysConfig(QStringLiteral("AutoBackupKeep")).trimmed().toInt(&ok);
+    if (ok)
+        settings.keep = qMax(0, keep);
+    return settings;
+}
+
+DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settings)
+{
+    // A register on a server is backed up where the server is run, or on demand with the form.
+    if (settings.keep <= 0 || data_.OnServer())
+        return backupResult(Outcome::NotDue);
+    // The backups named as the form names them, oldest first.
+    static const QRegularExpression automaticName(QStringLiteral("^DaruZuzor(\\d{10})\\.mdb$"));
+    const QDir folder(settings.folder);
+    const auto named = [&] {
+        QStringList names = folder.entryList({QStringLiteral("DaruZuzor*.mdb")}, QDir::Files, QDir::Name);
+        names.removeIf([](const QString &name) { return !automaticName.match(name).hasMatch(); });
+        return names;
+    };
+    const QStringList before = named();
+    if (!before.isEmpty()) {
+        const QString stamp = automaticName.match(before.last()).captured(1);
+        const QDateTime last = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHH"));
+        if (last.isValid() && last.addDays(1) > Now())
+            return backupResult(Outcome::NotDue, folder.filePath(before.last()));
+    }
+    if (!MakeOwnerOnlyFolder(settings.folder))
+        return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("不能建立文件夹"));
+    const Result result = Backup(settings.folder, {});
+    if (result.outcome == Outcome::Done) {
+        const QStringList after = named();
+        for (qsizetype i = 0; i < after.size() - settings.keep; ++i)
+            QFile::remove(folder.filePath(after.at(i)));
+    }
+    return result;
+}
+

@@ -1,0 +1,92 @@
+#include "backup/ServerDump.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace ServerDump {
+
+namespace {
+// The client program from the search path, or from the PostgreSQL 15 folder.
+QString program(const QString &name)
+{
+    const QString found = QStandardPaths::findExecutable(name);
+    return found.isEmpty() ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/lib/postgresql/15/bin")})
+                           : found;
+}
+
+// Runs a client program on the server of settings; the error text is empty on success.
+QString run(const QString &name, const QStringList &arguments, const ServerSettings &server, QString *output = nullptr)
+{
+    const QString path = program(name);
+    if (path.isEmpty())
+        return u"找不到 " + name + u"，请安装 postgresql-client-15";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char *, const QString &> settings[] = {
+        {"PGHOST", server.host},         {"PGPORT", server.port},       {"PGDATABASE", server.databaseName},
+        {"PGUSER", server.user},         {"PGSSLMODE", server.sslMode}, {"PGPASSWORD", server.password}};
+    for (const auto &[variable, value] : settings) {
+        if (!value.isEmpty())
+            environment.insert(QLatin1String(variable), value);
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(path, arguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return name + u"：" + process.errorString();
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
+    if (process.exitCode() != 0) {
+        const QString reason = QString::fromUtf8(process.readAllStandardError()).trimmed().section(u'\n', 0, 0);
+        return name + u"：" + (reason.isEmpty() ? QStringLiteral("failed") : reason);
+    }
+    return {};
+}
+}
+
+QString Dump(const ServerSettings &server, const QString &target)
+{
+    // Owner-only from the first byte; pg_dump writes into the file as it finds it.
+    const QString part = target + u".part";
+    QFile::remove(part);
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return part + u"：" + file.errorString();
+    file.close();
+    QString error = run(QStringLiteral("pg_dump"),
+                        {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file"), part},
+                        server);
+    if (error.isEmpty() && QFile::exists(target) && !QFile::remove(target))
+        error = target + u"：不能替换";
+    if (error.isEmpty() && !QFile::rename(part, target))
+        error = target + u"：不能写入";
+    if (!error.isEmpty())
+        QFile::remove(part);
+    return error;
+}
+
+QString CheckDump(const QString &source)
+{
+    QString contents;
+    if (const QString error = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), source}, {}, &contents);
+        !error.isEmpty())
+        return error;
+    // The table of the program's marks is what tells a register from another database.
+    if (!contents.contains(u" TABLE public zavuveschema ", Qt::CaseInsensitive))
+        return QStringLiteral("不是本系统数据库的备份");
+    return {};
+}
+
+QString Restore(const ServerSettings &server, const QString &source)
+{
+    if (const QString refusal = CheckDump(source); !refusal.isEmpty())
+        return refusal;
+    return run(QStringLiteral("pg_restore"),
+               {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
+                QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
+                QStringLiteral("--dbname"), server.databaseName, source},
+               server);
+}
+
+}

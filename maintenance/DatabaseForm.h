@@ -1,0 +1,52 @@
+#pragma once
+// The database maintenance form: backs the working database up into a folder the user
+// picks and restores it from a backup file. The file work is done by DBMaintenance.
+#include "backup/DBMaintenance.h"
+#include "kit/Services.h"
+
+#include <QWidget>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DriveComboBox;
+class DirectoryListBox;
+class FileListBox;
+
+class TfrmDB : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmDB(Services &services, QWidget *parent = nullptr);
+    static QString Caption();
+
+    QFrame *Panel1;
+    QPushButton *Button6;
+    QGroupBox *sjk;
+    DriveComboBox *DriverName;
+    DirectoryListBox *DirName;
+    QLineEdit *backPath; // the folder the backup goes to: the one selected in DirName
+    QLineEdit *backName;
+    QPushButton *btnBackDB;
+    QGroupBox *GroupBox1;
+    DriveComboBox *DriveComboBox1;
+    DirectoryListBox *DirectoryListBox1;
+    FileListBox *FileList;
+    QPushButton *btnReBack;
+
+public Q_SLOTS:
+    void btnBackDBClick();
+    void btnReBackClick();
+    void Button6Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *addLabel(QWidget *parent, const QString &text, int left, int top);
+    void report(const DBMaintenance::Result &result);
+
+    Services &services_;
+    DBMaintenance maintenance_;
+};
