@@ -7,7 +7,6 @@
 #include "ChequeWidgets.h"
 #include "DrawerAccounts.h"
 #include "Fonts.h"
-#include "Session.h"
 #include "Tabenter.h"
 #include "UFun.h"
 
@@ -579,7 +578,7 @@ ChequeRecord TChequeForm::faceRecord() const
     cheque.type = type_.type;
     cheque.bankName = TrimText(edtBankName->text());
     cheque.account = TrimText(edtBankCode->text());
-    cheque.drawer = TrimText(CurrentUserName);
+    cheque.drawer = TrimText(services_.session.CurrentUserName);
     cheque.amount = TrimText(edtMoney->text());
     cheque.payee = TrimText(cbbSKR->currentText());
     cheque.remark = TrimText(mmContent->toPlainText());

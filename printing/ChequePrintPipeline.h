@@ -19,8 +19,10 @@ class TDataConnect;
 class ChequePrintPipeline : public QObject, public ChequePrinting {
     Q_OBJECT
 public:
-    // ui is borrowed; without one the pipeline uses the real preview, designer and printer.
-    ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui = nullptr, QObject *parent = nullptr);
+    // session (the operator the log rows name) and ui are borrowed; without a ui the pipeline
+    // uses the real preview, designer and printer.
+    ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, const Session &session, ReportUi *ui = nullptr,
+                        QObject *parent = nullptr);
     ~ChequePrintPipeline() override;
 
     // The cheque with chequeId has just been stored by the form (nothing happens for an id
@@ -44,6 +46,7 @@ private:
 
     TDataConnect &data_;
     Dialogs &dialogs_;
+    const Session &session_;
     std::unique_ptr<ReportUi> ownUi_;
     ReportUi &ui_;
     Report report_;
@@ -57,7 +60,7 @@ QString ReprintQuestion(const ChequeState &state);
 template <class Form, class... More>
 Form *CreateFormWithChequePrinting(Services &services, QWidget *parent, const More &...more)
 {
-    auto *pipeline = new ChequePrintPipeline(services.data, services.dialogs);
+    auto *pipeline = new ChequePrintPipeline(services.data, services.dialogs, services.session);
     auto *form = new Form(services, pipeline, parent, more...);
     pipeline->setParent(form);
     return form;

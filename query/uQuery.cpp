@@ -9,7 +9,6 @@
 #include "Fonts.h"
 #include "ListPrintPipeline.h"
 #include "Services.h"
-#include "Session.h"
 #include "WorkForms.h"
 
 #include <QCloseEvent>
@@ -385,7 +384,7 @@ void TfrmQuery::Button7Click()
     }
     // A failed deletion is not reported: the list is run again and still shows the row.
     if (!id.isEmpty())
-        ChequeStore(services_.data).Delete(id.toLongLong(), CurrentUserName);
+        ChequeStore(services_.data).Delete(id.toLongLong(), services_.session.CurrentUserName);
     refreshList(editorFilter(true));
 }
 
@@ -422,7 +421,7 @@ void TfrmQuery::VoidCheque(qint64 id)
         services_.dialogs.Notice(QStringLiteral("提示：请输入作废原因！"));
         return;
     }
-    if (!ChequeStore(services_.data).Void(id, reason, CurrentUserName)) {
+    if (!ChequeStore(services_.data).Void(id, reason, services_.session.CurrentUserName)) {
         reportError(services_.data.WithLastError(QStringLiteral("提示：支票没有作废！")));
         return;
     }

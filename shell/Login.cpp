@@ -4,9 +4,8 @@
 #include "DConnect.h"
 #include "Dialogs.h"
 #include "Fonts.h"
-#include "Passwords.h"
+#include "Operators.h"
 #include "ServerConnection.h"
-#include "Session.h"
 #include "StarPassword.h"
 
 #include <QComboBox>
@@ -49,11 +48,12 @@ bool isEnter(QEvent *event)
 }
 }
 
-Tfrmlogin::Tfrmlogin(TDataConnect &data, Dialogs &dialogs, QWidget *parent)
+Tfrmlogin::Tfrmlogin(TDataConnect &data, Dialogs &dialogs, Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , data_(data)
     , dialogs_(dialogs)
+    , session_(session)
 {
     setWindowTitle(QStringLiteral("登录验证"));
     setFixedSize(271, 152);
@@ -175,20 +175,10 @@ void Tfrmlogin::btnOKClick()
         RzComboBox1->setFocus();
         return;
     }
-    if (name.contains(u'\'') || password.contains(u'\'')) {
-        refuse();
-        return;
-    }
     try {
-        // Names match without regard to letter case; the password must match exactly.
-        auto query = BaseDataTable::Operators(data_).RowsNamed(name);
-        for (bool row = query->isValid(); row; row = query->next()) {
-            if (Passwords::Verify(query->value(QStringLiteral("Psw")).toString(), password)) {
-                CurrentUserID = query->value(QStringLiteral("ID")).toString();
-                CurrentUserName = name;
-                accept();
-                return;
-            }
+        if (Operators(data_).LogIn(name, password, session_)) {
+            accept();
+            return;
         }
     } catch (const std::exception &) {
         // Any failure while checking is answered like a wrong password.
@@ -204,7 +194,7 @@ void Tfrmlogin::btnCancelClick()
 
 void Tfrmlogin::done(int result)
 {
-    if (CurrentUserID.isEmpty())
+    if (!session_.LoggedIn())
         data_.CloseDB();
     QDialog::done(result);
 }

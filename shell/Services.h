@@ -2,6 +2,7 @@
 // What a work form needs from the program around it, handed in when it is created.
 #include "DConnect.h"
 #include "Dialogs.h"
+#include "Session.h"
 #include "WorkArea.h"
 
 #include <QString>
@@ -14,6 +15,7 @@ struct Services {
     TDataConnect &data;
     Dialogs &dialogs;
     WorkArea &workArea;
+    Session &session;
 };
 
 // The work forms that the navigation bar opens, by caption. The ZAVuve executable

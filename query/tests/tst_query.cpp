@@ -7,7 +7,6 @@
 #include "ChequePrintPipeline.h"
 #include "ListPrinting.h"
 #include "RecordingDialogs.h"
-#include "Session.h"
 #include "TestDatabase.h"
 #include "WriteNote.h"
 #include "uQuery.h"
@@ -97,7 +96,8 @@ struct Fixture {
     DockingWorkArea workArea;
     RecordingPrinting printing;
     RecordingListPrinting listPrinting;
-    Services services{db.data, dialogs, workArea};
+    Session session;
+    Services services{db.data, dialogs, workArea, session};
     QPointer<TfrmQuery> form;
 
     Fixture()
@@ -737,7 +737,7 @@ void tst_Query::voidAndDeleteRules()
     QFETCH(bool, exists);
     QFETCH(bool, isVoid);
     Fixture f;
-    CurrentUserName = u"出纳甲"_qs;
+    f.session.CurrentUserName = u"出纳甲"_qs;
     const qint64 id = f.cheque(today, 12.5, Transfer, u"222"_qs);
     ChequeLog log(f.db.data);
     if (printed)
@@ -747,7 +747,6 @@ void tst_Query::voidAndDeleteRules()
     f.dialogs.choices = choices;
     f.dialogs.typedTexts = typed;
     deleteButton ? f.form->Button7Click() : f.form->btnVoidClick();
-    CurrentUserName.clear();
 
     QStringList kinds;
     for (const auto &m : f.dialogs.messages)

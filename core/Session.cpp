@@ -1,4 +1,0 @@
-#include "Session.h"
-
-QString CurrentUserID;
-QString CurrentUserName;
