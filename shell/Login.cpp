@@ -1,6 +1,5 @@
 #include "Login.h"
 
-#include "BaseDataTable.h"
 #include "DConnect.h"
 #include "Dialogs.h"
 #include "Fonts.h"
@@ -137,7 +136,7 @@ bool Tfrmlogin::FormShow()
     }
     RzComboBox1->clear();
     try {
-        RzComboBox1->addItems(BaseDataTable::Operators(data_).Names());
+        RzComboBox1->addItems(Operators(data_).Names());
     } catch (const DatabaseError &) {
         // An unreadable operator table leaves the list empty; the login then fails with its message.
     }

@@ -8,8 +8,6 @@
 #include <QString>
 #include <optional>
 
-class TDataConnect;
-
 class Operators {
 public:
     // The field where the cashier corrects what was refused.
@@ -42,6 +40,8 @@ public:
     // the login.
     static QString PasswordRefusal(const QString &password);
 
+    // The operators' names, oldest first, as the login lists them. Throws DatabaseError.
+    QStringList Names() { return table_.Names(); }
     // The key of the oldest operator with name, letter case aside. Throws DatabaseError.
     std::optional<qlonglong> Find(const QString &name);
     // Logs in the operator with name and password, taken trimmed as the login takes them: the
