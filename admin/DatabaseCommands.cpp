@@ -1,6 +1,7 @@
 #include "admin/Commands.h"
 
 #include "data/DataConnect.h"
+#include "data/Operators.h"
 #include "data/Passwords.h"
 #include "data/RegisterCopy.h"
 #include "data/Schema.h"
@@ -34,7 +35,7 @@ int InitCommand(const QStringList &args, CommandIo &io)
     const QString where = onServer ? server.Description() : command.Database();
     const bool given = command.parser.isSet(fromStdin);
     const QString password = given ? readPasswordLine(io) : Passwords::Generate();
-    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
+    if (const QString refusal = Operators::PasswordRefusal(password); !refusal.isEmpty())
         return command.Failure(refusal, io);
     QString error;
     if (onServer) {
@@ -68,19 +69,19 @@ int PasswdCommand(const QStringList &args, CommandIo &io)
         return ExitFailed;
     const QString name = command.Operands().first().trimmed();
     const QString password = readPasswordLine(io);
-    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
-        return command.Failure(refusal, io);
-    QVariant found;
+    Operators operators(data);
+    Operators::Outcome changed;
     try {
-        auto query = data.OpenQuery(QStringLiteral("select ID from QNUser where lower(UserName) = lower(?) order by ID"),
-                                    {name});
-        found = query->isValid() ? query->value(0) : QVariant();
+        const std::optional<qlonglong> id = operators.Find(name);
+        if (!id)
+            return command.Failure(u"没有名为“" + name + u"”的操作员", io);
+        changed = operators.SetPassword(*id, password);
     } catch (const DatabaseError &e) {
         return command.Failure(e.message(), io);
     }
-    if (!found.isValid())
-        return command.Failure(u"没有名为“" + name + u"”的操作员", io);
-    if (!data.ExecCommand(QStringLiteral("update QNUser set Psw = ? where ID = ?"), {Passwords::Hash(password), found}))
+    if (changed.refusal)
+        return command.Failure(changed.refusal->message, io);
+    if (!changed.written)
         return command.Failure(QStringLiteral("密码未能保存"), io);
     io.out << "Password of " << name << " changed.\n";
     return ExitDone;

@@ -3,7 +3,7 @@
 #include "core/AppEnvironment.h"
 #include "data/DataConnect.h"
 #include "kit/Dialogs.h"
-#include "data/Passwords.h"
+#include "data/Operators.h"
 #include "data/Schema.h"
 
 #include <QDialogButtonBox>
@@ -35,12 +35,9 @@ bool NeedsFirstStart(TDataConnect &data)
 
 QString FirstOperatorRefusal(const QString &name, const QString &password, const QString &repeat)
 {
-    if (name.trimmed().isEmpty())
-        return QStringLiteral("提示：请输入操作员！");
-    // The login refuses a single quote in either.
-    if (name.contains(u'\''))
-        return QStringLiteral("提示：操作员和登录密码中不能有单引号（'）！");
-    if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty())
+    if (const QString refusal = Operators::NameRefusal(name); !refusal.isEmpty())
+        return refusal;
+    if (const QString refusal = Operators::PasswordRefusal(password); !refusal.isEmpty())
         return refusal;
     if (repeat != password)
         return QStringLiteral("提示：两次输入的登录密码不一致！");

@@ -1,12 +1,10 @@
 #include "app/Login.h"
 
-#include "data/BaseDataTable.h"
 #include "data/DataConnect.h"
 #include "kit/Dialogs.h"
 #include "core/Fonts.h"
-#include "data/Passwords.h"
+#include "data/Operators.h"
 #include "data/ServerConnection.h"
-#include "core/Session.h"
 #include "kit/StarPassword.h"
 
 #include <QComboBox>
@@ -49,11 +47,12 @@ bool isEnter(QEvent *event)
 }
 }
 
-Tfrmlogin::Tfrmlogin(TDataConnect &data, Dialogs &dialogs, QWidget *parent)
+Tfrmlogin::Tfrmlogin(TDataConnect &data, Dialogs &dialogs, Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , data_(data)
     , dialogs_(dialogs)
+    , session_(session)
 {
     setWindowTitle(QStringLiteral("登录验证"));
     setFixedSize(271, 152);
@@ -137,7 +136,7 @@ bool Tfrmlogin::FormShow()
     }
     RzComboBox1->clear();
     try {
-        RzComboBox1->addItems(BaseDataTable::Operators(data_).Names());
+        RzComboBox1->addItems(Operators(data_).Names());
     } catch (const DatabaseError &) {
         // An unreadable operator table leaves the list empty; the login then fails with its message.
     }
@@ -175,20 +174,10 @@ void Tfrmlogin::btnOKClick()
         RzComboBox1->setFocus();
         return;
     }
-    if (name.contains(u'\'') || password.contains(u'\'')) {
-        refuse();
-        return;
-    }
     try {
-        // Names match without regard to letter case; the password must match exactly.
-        auto query = BaseDataTable::Operators(data_).RowsNamed(name);
-        for (bool row = query->isValid(); row; row = query->next()) {
-            if (Passwords::Verify(query->value(QStringLiteral("Psw")).toString(), password)) {
-                CurrentUserID = query->value(QStringLiteral("ID")).toString();
-                CurrentUserName = name;
-                accept();
-                return;
-            }
+        if (Operators(data_).LogIn(name, password, session_)) {
+            accept();
+            return;
         }
     } catch (const std::exception &) {
         // Any failure while checking is answered like a wrong password.
@@ -204,7 +193,7 @@ void Tfrmlogin::btnCancelClick()
 
 void Tfrmlogin::done(int result)
 {
-    if (CurrentUserID.isEmpty())
+    if (!session_.LoggedIn())
         data_.CloseDB();
     QDialog::done(result);
 }

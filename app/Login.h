@@ -9,11 +9,13 @@ class QPushButton;
 class QLabel;
 class TDataConnect;
 class Dialogs;
+struct Session;
 
 class Tfrmlogin : public QDialog {
     Q_OBJECT
 public:
-    Tfrmlogin(TDataConnect &data, Dialogs &dialogs, QWidget *parent = nullptr);
+    // A successful login fills session.
+    Tfrmlogin(TDataConnect &data, Dialogs &dialogs, Session &session, QWidget *parent = nullptr);
 
     // Connects and fills the operator list; false (after saying so) when the database
     // cannot be opened, in which case the dialog closes itself.
@@ -40,6 +42,7 @@ private:
 
     TDataConnect &data_;
     Dialogs &dialogs_;
+    Session &session_;
     bool shown_ = false;
     bool painted_ = false;
 };

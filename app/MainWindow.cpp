@@ -8,7 +8,6 @@
 #include "app/NavBar.h"
 #include "app/NavIcons.h"
 #include "app/Placeholder.h"
-#include "core/Session.h"
 #include "kit/WorkForms.h"
 
 #include <QCloseEvent>
@@ -100,12 +99,13 @@ protected:
 };
 }
 
-TfrmMain::TfrmMain(TDataConnect &data, Dialogs &dialogs, const FormRegistry &registry, QWidget *parent)
+TfrmMain::TfrmMain(TDataConnect &data, Dialogs &dialogs, Session &session, const FormRegistry &registry,
+                   QWidget *parent)
     : QMainWindow(parent)
     , data_(data)
     , dialogs_(dialogs)
     , registry_(registry)
-    , services_{data, dialogs, *this, registry.pipelines}
+    , services_{data, dialogs, *this, session, registry.pipelines}
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(AppTitle);
@@ -222,7 +222,8 @@ void TfrmMain::buildStatusBar()
     // name is read once the save is over.
     connect(
         &data_, &TDataConnect::BaseDataChanged, this,
-        [this] { statusPanels_[1]->setText(QStringLiteral("操作员：") + CurrentUserName); }, Qt::QueuedConnection);
+        [this] { statusPanels_[1]->setText(QStringLiteral("操作员：") + services_.session.CurrentUserName); },
+        Qt::QueuedConnection);
 }
 
 void TfrmMain::buildHelpMenu()
@@ -445,7 +446,7 @@ void TfrmMain::FormShow()
 {
     OpenNavForm(ChequeTypes::Transfer().caption);
     statusPanels_[0]->setText(QStringLiteral("Tavrel支票打印管理系统"));
-    statusPanels_[1]->setText(QStringLiteral("操作员：") + CurrentUserName);
+    statusPanels_[1]->setText(QStringLiteral("操作员：") + services_.session.CurrentUserName);
     statusPanels_[2]->setText(QStringLiteral("就绪"));
 }
 

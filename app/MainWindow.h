@@ -17,7 +17,9 @@ class TNavBar;
 class TfrmMain : public QMainWindow, public WorkArea {
     Q_OBJECT
 public:
-    TfrmMain(TDataConnect &data, Dialogs &dialogs, const FormRegistry &registry, QWidget *parent = nullptr);
+    // The work forms get the session of the logged-in operator.
+    TfrmMain(TDataConnect &data, Dialogs &dialogs, Session &session, const FormRegistry &registry,
+             QWidget *parent = nullptr);
     ~TfrmMain() override;
 
     // WorkArea

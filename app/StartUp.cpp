@@ -8,7 +8,6 @@
 #include "app/Login.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
-#include "core/Session.h"
 #include "data/SideConnection.h"
 #include "data/SingleInstance.h"
 #include "app/MainWindow.h"
@@ -118,20 +117,21 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     }
 
     UpgradeOlderRegister(data.DatabasePath());
+    Session session;
     try {
-        Tfrmlogin login(data, dialogs);
+        Tfrmlogin login(data, dialogs, session);
         login.exec();
     } catch (...) {
         dialogs.Plain(nullptr, QStringLiteral("系统启动发生异常错误，将停止运行！"), QStringLiteral("系统提示！"));
         return 0;
     }
-    if (CurrentUserID.isEmpty())
+    if (!session.LoggedIn())
         return 0;
     // What an interrupted restore left beside the database file.
     if (!data.OnServer())
         DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
 
-    TfrmMain main(data, dialogs, registry);
+    TfrmMain main(data, dialogs, session, registry);
     main.show();
     // The keyboard goes to the main window at once (a window manager would give it; without
     // one the window would wait for a click).

@@ -53,11 +53,11 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     FormRegistry registry;
     // Each printing form prints through a pipeline, and so a report object, of its own.
-    registry.pipelines = {[](TDataConnect &data, Dialogs &dialogs, QObject *owner) -> ChequePrinting * {
-                              return new ChequePrintPipeline(data, dialogs, nullptr, owner);
+    registry.pipelines = {[](Services &s, QObject *owner) -> ChequePrinting * {
+                              return new ChequePrintPipeline(s.data, s.dialogs, s.session, nullptr, owner);
                           },
-                          [](TDataConnect &data, Dialogs &dialogs, QObject *owner) -> ListPrinting * {
-                              return new ListPrintPipeline(data, dialogs, nullptr, owner);
+                          [](Services &s, QObject *owner) -> ListPrinting * {
+                              return new ListPrintPipeline(s.data, s.dialogs, nullptr, owner);
                           }};
     for (const ChequeType &type : ChequeTypes::All())
         registry.Register(type.caption,

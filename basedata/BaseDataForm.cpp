@@ -3,8 +3,7 @@
 #include "data/BaseDataTable.h"
 #include "basedata/ChequeBookPages.h"
 #include "basedata/DBGrid.h"
-#include "data/Passwords.h"
-#include "core/Session.h"
+#include "data/Operators.h"
 #include "kit/StarPassword.h"
 #include "kit/WorkForms.h"
 
@@ -23,7 +22,6 @@
 namespace {
 
 const QString PromptCaption = QStringLiteral("提示");
-const QString QuoteInLoginMessage = QStringLiteral("提示：操作员和登录密码中不能有单引号（'）！");
 
 QString editorText(const QWidget *editor)
 {
@@ -122,18 +120,12 @@ struct TfrmBase::Page {
     QLineEdit *name = nullptr;
     QPushButton *del = nullptr;
     QList<Field> fields; // the name editor's field first
+    // Why a save is refused; the operators page leaves its rules to the operators service.
     QString emptyMessage;
     QString duplicateMessage;
     QString deleteQuestion;
     QString protectedName; // a row of this name keeps its name and cannot be deleted
     QString protectedMessage;
-    QLineEdit *password = nullptr; // stored as a salted hash; empty on update keeps the old one
-    // Editors whose text the login must accept. The login refuses a single quote in a name
-    // or password, so an operator saved with one could never log in again.
-    QList<QLineEdit *> loginFields;
-    // The rows are the logins: a name stays unique when a row is renamed, and neither the
-    // operator logged in nor the last one can be deleted, or nobody could log in.
-    bool logins = false;
 };
 
 TfrmBase::TfrmBase(Services &services, QWidget *parent)
@@ -207,7 +199,7 @@ void TfrmBase::buildOperatorPage()
     btnUserSave = button(box, "btnUserSave", QStringLiteral("保存"), {96, 176, 75, 25});
     btnDelUser->setEnabled(false);
 
-    // The password column is never listed.
+    // The password column is never listed. The operators service saves and deletes the rows.
     operators_.reset(new Page{
         BaseDataTable::Operators(services_.data),
         {0, 100, 150},
@@ -220,14 +212,11 @@ void TfrmBase::buildOperatorPage()
             {QStringLiteral("Psw"), edtPwd, Page::Load::Never},
             {QStringLiteral("Remark"), edtRemark, Page::Load::UnlessNull},
         },
-        QStringLiteral("提示：请输入操作员！"),
-        QStringLiteral("提示：该操作员已经存在！"),
+        {},
+        {},
         QStringLiteral("确定要删除该操作员？"),
         QStringLiteral("admin"),
         QStringLiteral("提示：管理员不能删除！"),
-        edtPwd,
-        {edtUser, edtPwd},
-        true,
     });
 }
 
@@ -256,8 +245,6 @@ void TfrmBase::buildPurposePage()
         QStringLiteral("提示：该用途已经存在！"),
         QStringLiteral("确定要删除该用途？"),
         {},
-        {},
-        nullptr,
         {},
     });
 }
@@ -300,8 +287,6 @@ void TfrmBase::buildPayeePage()
         QStringLiteral("提示：该收款人已经存在！"),
         QStringLiteral("确定要删除该收款人？"),
         {},
-        {},
-        nullptr,
         {},
     });
 }
@@ -390,42 +375,20 @@ void TfrmBase::save(Page &page)
         page.name->setFocus();
         return;
     }
-    for (QLineEdit *editor : page.loginFields) {
-        if (editor->text().contains(u'\'')) {
-            services_.dialogs.Notice(QuoteInLoginMessage);
-            editor->setFocus();
-            return;
-        }
-    }
 
     const QString idText = page.id->text().trimmed();
     const bool isUpdate = !idText.isEmpty();
     bool saved = false;
     QVariant savedId;
     try {
-        if ((!isUpdate || page.logins)
-            && page.table.NameExists(name, isUpdate ? QVariant(idText.toLongLong()) : QVariant())) {
+        if (!isUpdate && page.table.NameExists(name)) {
             services_.dialogs.Notice(page.duplicateMessage);
             page.name->setFocus();
             return;
         }
-        // A new operator needs a password; on an update an empty one keeps the stored one.
-        const QString password = page.password ? page.password->text().trimmed() : QString();
-        if (page.password && (!isUpdate || !password.isEmpty())) {
-            if (const QString refusal = Passwords::Refusal(password); !refusal.isEmpty()) {
-                services_.dialogs.Notice(refusal);
-                page.password->setFocus();
-                return;
-            }
-        }
         BaseDataTable::Values values;
-        for (const Page::Field &field : page.fields) {
-            const QString text = editorText(field.editor).trimmed();
-            if (field.editor != page.password)
-                values.append({field.column, text});
-            else if (!isUpdate || !text.isEmpty())
-                values.append({field.column, Passwords::Hash(text)});
-        }
+        for (const Page::Field &field : page.fields)
+            values.append({field.column, editorText(field.editor).trimmed()});
         if (isUpdate) {
             savedId = idText;
             saved = page.table.Update(idText.toLongLong(), values);
@@ -437,15 +400,40 @@ void TfrmBase::save(Page &page)
         return;
     }
     if (!saved) {
-        // The editors keep what was typed, so nothing is lost.
-        services_.dialogs.Warning(this, services_.data.WithLastError(QStringLiteral("保存失败！")), PromptCaption);
+        showWriteFailure(QStringLiteral("保存失败！"));
         return;
     }
+    showSaved(page, savedId.toString());
+}
 
-    if (page.logins && isUpdate && idText == CurrentUserID)
-        CurrentUserName = name; // the logged-in operator renamed himself
+void TfrmBase::saveOperator()
+{
+    const QString idText = edtUserID->text().trimmed();
+    const std::optional<qlonglong> id = idText.isEmpty() ? std::nullopt : std::optional(idText.toLongLong());
+    Operators::Outcome outcome;
+    try {
+        outcome = Operators(services_.data)
+                      .Save({edtUser->text(), edtPwd->text(), edtRemark->toPlainText()}, id, services_.session);
+    } catch (const DatabaseError &error) {
+        showDatabaseError(error.message());
+        return;
+    }
+    if (outcome.refusal) {
+        services_.dialogs.Notice(outcome.refusal->message);
+        (outcome.refusal->field == Operators::Field::Password ? edtPwd : edtUser)->setFocus();
+        return;
+    }
+    if (!outcome.written) {
+        showWriteFailure(QStringLiteral("保存失败！"));
+        return;
+    }
+    showSaved(*operators_, QString::number(outcome.id));
+}
+
+void TfrmBase::showSaved(Page &page, const QString &id)
+{
     loadList(page);
-    page.grid->SelectKey(savedId.toString());
+    page.grid->SelectKey(id);
     resetPage(page);
 }
 
@@ -459,31 +447,48 @@ void TfrmBase::remove(Page &page)
     const QString idText = page.id->text().trimmed();
     if (idText.isEmpty())
         return;
-    if (page.logins) {
-        QString refusal;
-        try {
-            if (idText.toLongLong() == CurrentUserID.toLongLong())
-                refusal = QStringLiteral("提示：当前登录的操作员不能删除！");
-            else if (page.table.Count() <= 1)
-                refusal = QStringLiteral("提示：最后一个操作员不能删除！");
-        } catch (const DatabaseError &error) {
-            showDatabaseError(error.message());
+    if (&page == operators_.get()) {
+        if (!removeOperator(idText.toLongLong()))
+            return;
+    } else {
+        if (!services_.dialogs.Question(this, page.deleteQuestion, PromptCaption))
+            return;
+        if (!page.table.Delete(idText.toLongLong())) {
+            showWriteFailure(QStringLiteral("删除失败！"));
             return;
         }
-        if (!refusal.isEmpty()) {
-            services_.dialogs.Notice(refusal);
-            page.name->setFocus();
-            return;
-        }
-    }
-    if (!services_.dialogs.Question(this, page.deleteQuestion, PromptCaption))
-        return;
-    if (!page.table.Delete(idText.toLongLong())) {
-        services_.dialogs.Warning(this, services_.data.WithLastError(QStringLiteral("删除失败！")), PromptCaption);
-        return;
     }
     loadList(page);
     resetPage(page);
+}
+
+bool TfrmBase::removeOperator(qlonglong id)
+{
+    Operators operators(services_.data);
+    // Refused before the question, and once more should the answer have taken a while.
+    const auto refused = [this](const std::optional<Operators::Refusal> &refusal) {
+        if (refusal) {
+            services_.dialogs.Notice(refusal->message);
+            edtUser->setFocus();
+        }
+        return refusal.has_value();
+    };
+    try {
+        if (refused(operators.DeleteRefusal(id, services_.session))
+            || !services_.dialogs.Question(this, operators_->deleteQuestion, PromptCaption))
+            return false;
+        const Operators::Outcome outcome = operators.Delete(id, services_.session);
+        if (refused(outcome.refusal))
+            return false;
+        if (!outcome.written) {
+            showWriteFailure(QStringLiteral("删除失败！"));
+            return false;
+        }
+    } catch (const DatabaseError &error) {
+        showDatabaseError(error.message());
+        return false;
+    }
+    return true;
 }
 
 void TfrmBase::resetPage(Page &page)
@@ -499,6 +504,12 @@ void TfrmBase::resetPage(Page &page)
 void TfrmBase::showDatabaseError(const QString &message)
 {
     services_.dialogs.Warning(this, message, AppTitle);
+}
+
+void TfrmBase::showWriteFailure(const QString &message)
+{
+    // The editors keep what was typed, so nothing is lost.
+    services_.dialogs.Warning(this, services_.data.WithLastError(message), PromptCaption);
 }
 
 void TfrmBase::dbUserGridDblClick()
@@ -518,7 +529,7 @@ void TfrmBase::dbSKRGridDblClick()
 
 void TfrmBase::btnUserSaveClick()
 {
-    save(*operators_);
+    saveOperator();
 }
 
 void TfrmBase::btnSaveUseClick()

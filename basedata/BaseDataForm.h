@@ -85,9 +85,14 @@ private:
     bool loadList(Page &page);
     void loadRow(Page &page);
     void save(Page &page);
+    void saveOperator();
+    void showSaved(Page &page, const QString &id);
     void remove(Page &page);
+    // Deletes the operator with key id once the cashier agrees; false when it was not deleted.
+    bool removeOperator(qlonglong id);
     void resetPage(Page &page);
     void showDatabaseError(const QString &message);
+    void showWriteFailure(const QString &message);
 
     Services &services_;
     std::unique_ptr<Page> operators_;

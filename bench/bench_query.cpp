@@ -30,7 +30,6 @@
 #include "data/ServerConnection.h"
 #include "data/SideConnection.h"
 #include "kit/Services.h"
-#include "core/Session.h"
 #include "app/StartUp.h"
 #include "app/MainWindow.h"
 #include "query/QueryForm.h"
@@ -258,7 +257,8 @@ struct Fixture {
     TDataConnect data;
     RecordingDialogs dialogs;
     RecordingWorkArea workArea;
-    Services services{data, dialogs, workArea};
+    Session session;
+    Services services{data, dialogs, workArea, session};
 
     Fixture()
     {
@@ -298,7 +298,8 @@ struct ServerFixture {
     TDataConnect data;
     RecordingDialogs dialogs;
     RecordingWorkArea workArea;
-    Services services{data, dialogs, workArea};
+    Session session;
+    Services services{data, dialogs, workArea, session};
 
     ServerFixture()
     {
@@ -719,8 +720,9 @@ void BM_LoginShown(benchmark::State &state)
     configureProgram(program.path(), u"AccessDBPath=" + cacheFolder() + u'\n');
     TDataConnect data;
     RecordingDialogs dialogs;
+    Session session;
     const bool listed = state.range(0) != 0;
-    timeShown(state, [&] { return new Tfrmlogin(data, dialogs); }, [listed](QWidget &login) {
+    timeShown(state, [&] { return new Tfrmlogin(data, dialogs, session); }, [listed](QWidget &login) {
         return !listed || static_cast<Tfrmlogin &>(login).RzComboBox1->count() > 0;
     });
     SetProgramFolder({});
@@ -759,11 +761,10 @@ void BM_MainWindowShown(benchmark::State &state)
     for (const ChequeType &type : ChequeTypes::All())
         registry.Register(type.caption,
                           [&type](Services &s, QWidget *parent) { return CreateEntryForm(type, s, parent); });
-    CurrentUserName = u"admin"_qs;
-    timeShown(state, [&] { return new TfrmMain(data, dialogs, registry); }, [](QWidget &window) {
+    Session session{u"1"_qs, u"admin"_qs};
+    timeShown(state, [&] { return new TfrmMain(data, dialogs, session, registry); }, [](QWidget &window) {
         return static_cast<TfrmMain &>(window).WorkForm(ChequeTypes::Transfer().caption) != nullptr;
     });
-    CurrentUserName.clear();
 }
 
 // Keeps each benchmark's time per iteration in milliseconds for the closing table.

@@ -35,17 +35,6 @@ bool Verify(const QString &stored, const QString &password)
                                     static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
-QString Refusal(const QString &password)
-{
-    if (password.isEmpty())
-        return QStringLiteral("提示：请输入登录密码！");
-    if (password.contains(u'\''))
-        return QStringLiteral("提示：登录密码中不能有单引号（'）！");
-    if (password != password.trimmed())
-        return QStringLiteral("提示：登录密码的开头和结尾不能有空格！");
-    return {};
-}
-
 QString Generate(int length)
 {
     ensureSodium();

@@ -7,10 +7,6 @@ namespace Passwords {
 QString Hash(const QString &password);
 // True when password matches stored; the comparison takes constant time.
 bool Verify(const QString &stored, const QString &password);
-// Why password cannot be set, as the message to show; empty when it can. The login trims
-// what is typed and refuses a single quote, so such a password could never be matched;
-// an empty one is no password at all.
-QString Refusal(const QString &password);
 // A random password of letters and digits for a new database.
 QString Generate(int length = 12);
 }

@@ -7,7 +7,6 @@
 #include "entry/ChequeWidgets.h"
 #include "data/DrawerAccounts.h"
 #include "core/Fonts.h"
-#include "core/Session.h"
 #include "entry/Tabenter.h"
 #include "wording/Wording.h"
 
@@ -43,7 +42,7 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
     : QWidget(parent)
     , services_(services)
     , printing_(printing                       ? printing
-                : services.pipelines.cheque ? services.pipelines.cheque(services.data, services.dialogs, this)
+                : services.pipelines.cheque ? services.pipelines.cheque(services, this)
                                             : nullptr)
     , type_(type)
 {
@@ -581,7 +580,7 @@ ChequeRecord TChequeForm::faceRecord() const
     cheque.type = type_.type;
     cheque.bankName = TrimText(edtBankName->text());
     cheque.account = TrimText(edtBankCode->text());
-    cheque.drawer = TrimText(CurrentUserName);
+    cheque.drawer = TrimText(services_.session.CurrentUserName);
     cheque.amount = TrimText(edtMoney->text());
     cheque.payee = TrimText(cbbSKR->currentText());
     cheque.remark = TrimText(mmContent->toPlainText());

@@ -2,6 +2,7 @@
 // What a work form needs from the program around it, handed in when it is created.
 #include "data/DataConnect.h"
 #include "kit/Dialogs.h"
+#include "data/Session.h"
 #include "kit/WorkArea.h"
 
 #include <QString>
@@ -12,19 +13,21 @@ class ChequePrinting;
 class ListPrinting;
 class QObject;
 class QWidget;
+struct Services;
 
 // How the printing forms make their print pipelines, each living as long as its owner (the
 // form). The program wires the real ones in main(); left empty, a form prints nothing
 // unless it is handed a pipeline (tests hand in doubles).
 struct PrintPipelines {
-    std::function<ChequePrinting *(TDataConnect &, Dialogs &, QObject *owner)> cheque;
-    std::function<ListPrinting *(TDataConnect &, Dialogs &, QObject *owner)> list;
+    std::function<ChequePrinting *(Services &, QObject *owner)> cheque;
+    std::function<ListPrinting *(Services &, QObject *owner)> list;
 };
 
 struct Services {
     TDataConnect &data;
     Dialogs &dialogs;
     WorkArea &workArea;
+    Session &session;
     PrintPipelines pipelines = {};
 };
 

@@ -8,7 +8,6 @@
 #include "kit/Dialogs.h"
 #include "printing/PrinterSettings.h"
 #include "reportui/ReportUi.h"
-#include "core/Session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,10 +16,12 @@ namespace {
 const QString Caption = QStringLiteral("系统提示");
 }
 
-ChequePrintPipeline::ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui, QObject *parent)
+ChequePrintPipeline::ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, const Session &session, ReportUi *ui,
+                                         QObject *parent)
     : QObject(parent),
       data_(data),
       dialogs_(dialogs),
+      session_(session),
       ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor)),
       ui_(ui ? *ui : *ownUi_)
 {
@@ -59,10 +60,10 @@ void ChequePrintPipeline::log(qint64 chequeId, const PreviewOutput &output, QWid
 {
     ChequeLog log(data_);
     const bool logged = output.kind == PreviewOutput::Kind::Print
-        ? log.RecordPrint(chequeId, CurrentUserName, output.target)
+        ? log.RecordPrint(chequeId, session_.CurrentUserName, output.target)
         : log.RecordExport(chequeId,
                            output.kind == PreviewOutput::Kind::Pdf ? ChequeLogKind::ExportPdf : ChequeLogKind::ExportPng,
-                           CurrentUserName, output.target);
+                           session_.CurrentUserName, output.target);
     if (!logged)
         warn(owner, data_.WithLastError(QStringLiteral("提示：支票已输出，但打印记录没有保存！")));
 }

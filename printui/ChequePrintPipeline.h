@@ -5,6 +5,7 @@
 // and every PDF or PNG export of a cheque goes into the cheque log, under the logged-in
 // operator; printing a cheque that was printed before, or is void, asks first.
 #include "data/ChequeLog.h"
+#include "data/Session.h"
 #include "kit/ChequePrinting.h"
 #include "report/Report.h"
 #include "reportui/ReportUi.h"
@@ -18,8 +19,10 @@ class TDataConnect;
 class ChequePrintPipeline : public QObject, public ChequePrinting {
     Q_OBJECT
 public:
-    // ui is borrowed; without one the pipeline uses the real preview, designer and printer.
-    ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, ReportUi *ui = nullptr, QObject *parent = nullptr);
+    // session (the operator the log rows name) and ui are borrowed; without a ui the pipeline
+    // uses the real preview, designer and printer.
+    ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, const Session &session, ReportUi *ui = nullptr,
+                        QObject *parent = nullptr);
     ~ChequePrintPipeline() override;
 
     // The cheque with chequeId has just been stored by the form (nothing happens for an id
@@ -43,6 +46,7 @@ private:
 
     TDataConnect &data_;
     Dialogs &dialogs_;
+    const Session &session_;
     std::unique_ptr<ReportUi> ownUi_;
     ReportUi &ui_;
     Report report_;

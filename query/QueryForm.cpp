@@ -1,5 +1,7 @@
 #include "query/QueryForm.h"
 
+#include "kit/ListPrinting.h"
+
 #include "core/AppEnvironment.h"
 #include "data/BaseDataTable.h"
 #include "query/ChequeListModel.h"
@@ -7,9 +9,7 @@
 #include "entry/ChequeWidgets.h"
 #include "entry/EntryForms.h"
 #include "core/Fonts.h"
-#include "kit/ListPrinting.h"
 #include "kit/Services.h"
-#include "core/Session.h"
 #include "kit/WorkForms.h"
 
 #include <QCloseEvent>
@@ -57,7 +57,7 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     : QWidget(parent, Qt::FramelessWindowHint)
     , services_(services)
     , printing_(printing                       ? printing
-                : services.pipelines.cheque ? services.pipelines.cheque(services.data, services.dialogs, this)
+                : services.pipelines.cheque ? services.pipelines.cheque(services, this)
                                             : nullptr)
     , model_(new ChequeListModel(this))
 {
@@ -387,7 +387,7 @@ void TfrmQuery::Button7Click()
     }
     // A failed deletion is not reported: the list is run again and still shows the row.
     if (!id.isEmpty())
-        ChequeStore(services_.data).Delete(id.toLongLong(), CurrentUserName);
+        ChequeStore(services_.data).Delete(id.toLongLong(), services_.session.CurrentUserName);
     refreshList(editorFilter(true));
 }
 
@@ -424,7 +424,7 @@ void TfrmQuery::VoidCheque(qint64 id)
         services_.dialogs.Notice(QStringLiteral("提示：请输入作废原因！"));
         return;
     }
-    if (!ChequeStore(services_.data).Void(id, reason, CurrentUserName)) {
+    if (!ChequeStore(services_.data).Void(id, reason, services_.session.CurrentUserName)) {
         reportError(services_.data.WithLastError(QStringLiteral("提示：支票没有作废！")));
         return;
     }
@@ -526,7 +526,7 @@ void TfrmQuery::Button3Click()
 void TfrmQuery::PrepareListPrint()
 {
     if (!listPrinting_ && services_.pipelines.list)
-        listPrinting_ = services_.pipelines.list(services_.data, services_.dialogs, this);
+        listPrinting_ = services_.pipelines.list(services_, this);
     if (listPrinting_)
         listPrinting_->Run(model_->filter(), this);
 }

@@ -6,7 +6,7 @@
 #include "app/Login.h"
 #include "testing/RecordingDialogs.h"
 #include "data/Schema.h"
-#include "core/Session.h"
+#include "data/Session.h"
 #include "data/SideConnection.h"
 #include "app/StartUp.h"
 #include "core/SysConfig.h"
@@ -52,7 +52,6 @@ private Q_SLOTS:
         SetProgramFolder({});
         qputenv("XDG_CONFIG_HOME", configHome_);
         qputenv("XDG_DATA_HOME", dataHome_);
-        CurrentUserID.clear();
     }
 
     // Only when no register was ever set up: a configured register that has gone missing
@@ -129,13 +128,14 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(userConfig()) & 0x0777, QFile::Permissions(0x0600));
         QVERIFY(!NeedsFirstStart(data));
 
-        Tfrmlogin login(data, dialogs);
+        Session session;
+        Tfrmlogin login(data, dialogs, session);
         QVERIFY(login.FormShow());
         QCOMPARE(login.RzComboBox1->itemText(0), QStringLiteral("出纳"));
         login.RzComboBox1->setEditText(QStringLiteral("出纳"));
         login.txtPWD->setText(QStringLiteral("first-pw"));
         login.btnOKClick();
-        QVERIFY(!CurrentUserID.isEmpty());
+        QVERIFY(session.LoggedIn());
     }
 
     // Creating never overwrites: a register that appeared meanwhile is left alone.

@@ -1,7 +1,7 @@
 #include "app/Login.h"
 #include "data/Passwords.h"
 #include "testing/RecordingDialogs.h"
-#include "core/Session.h"
+#include "data/Session.h"
 #include "testing/TestDatabase.h"
 
 #include <QComboBox>
@@ -22,12 +22,12 @@ class TestLogin : public QObject {
 private:
     std::unique_ptr<TestDatabase> db;
     RecordingDialogs dialogs;
+    Session session;
 
 private Q_SLOTS:
     void init()
     {
-        CurrentUserID.clear();
-        CurrentUserName.clear();
+        session = {};
         dialogs.clear();
         db = std::make_unique<TestDatabase>(QStringLiteral("admin-pass"));
         for (const auto &[name, password] : {std::pair{"张三", "pw 1"}, std::pair{"blank", ""}})
@@ -38,7 +38,7 @@ private Q_SLOTS:
 
     void listsOperatorsOnShow()
     {
-        Tfrmlogin login(db->data, dialogs);
+        Tfrmlogin login(db->data, dialogs, session);
         QVERIFY(login.FormShow());
         QCOMPARE(login.RzComboBox1->count(), 3);
         QCOMPARE(login.RzComboBox1->itemText(1), QStringLiteral("张三"));
@@ -74,15 +74,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, userName);
 
-        Tfrmlogin login(db->data, dialogs);
+        Tfrmlogin login(db->data, dialogs, session);
         QVERIFY(login.FormShow());
         login.RzComboBox1->setEditText(name);
         login.txtPWD->setText(password);
         login.btnOKClick();
 
         QCOMPARE(dialogs.lastText(), message);
-        QCOMPARE(CurrentUserName, userName);
-        QCOMPARE(CurrentUserID.isEmpty(), userName.isEmpty());
+        QCOMPARE(session.CurrentUserName, userName);
+        QCOMPARE(session.CurrentUserID.isEmpty(), userName.isEmpty());
         if (message.isEmpty()) {
             QCOMPARE(login.result(), int(QDialog::Accepted));
             QVERIFY(db->data.IsConnected());
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
     void wrongThenRightThenCancel()
     {
-        Tfrmlogin login(db->data, dialogs);
+        Tfrmlogin login(db->data, dialogs, session);
         QVERIFY(login.FormShow());
         login.RzComboBox1->setEditText(QStringLiteral("admin"));
         for (int i = 0; i < 3; ++i) {
@@ -105,12 +105,12 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(), QStringList(3, Wrong));
         login.txtPWD->setText(QStringLiteral("admin-pass"));
         login.btnOKClick();
-        QCOMPARE(CurrentUserID, QStringLiteral("1"));
+        QCOMPARE(session.CurrentUserID, QStringLiteral("1"));
     }
 
     void cancelClosesConnection()
     {
-        Tfrmlogin login(db->data, dialogs);
+        Tfrmlogin login(db->data, dialogs, session);
         QVERIFY(login.FormShow());
         login.txtPWD->setText(QStringLiteral("bad"));
         login.RzComboBox1->setEditText(QStringLiteral("admin"));
@@ -118,7 +118,7 @@ private Q_SLOTS:
         login.btnCancel->click();
         QCOMPARE(login.result(), int(QDialog::Rejected));
         QVERIFY(!db->data.IsConnected());
-        QVERIFY(CurrentUserID.isEmpty());
+        QVERIFY(session.CurrentUserID.isEmpty());
     }
 
     void databaseThatCannotBeOpened_data()
@@ -140,7 +140,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        Tfrmlogin login(db->data, dialogs);
+        Tfrmlogin login(db->data, dialogs, session);
         QVERIFY(!login.FormShow());
         // The words stay; the reason and the file follow on a second line.
         QCOMPARE(dialogs.texts(), QStringList{u"连接数据库失败！\n" + reason + u"（" + QDir::toNativeSeparators(db->data.DatabasePath()) + u"）"});
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void enterKeys()
     {
-        Tfrmlogin login(db->data, dialogs);
+        Tfrmlogin login(db->data, dialogs, session);
         login.show();
         QVERIFY(QTest::qWaitForWindowActive(&login));
         QTRY_VERIFY(db->data.IsConnected());
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(login.txtPWD->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.txtPWD), int(u'*'));
         QTest::keyClicks(login.txtPWD, QStringLiteral("admin-pass"));
         QTest::keyClick(login.txtPWD, Qt::Key_Enter);
-        QCOMPARE(CurrentUserName, QStringLiteral("admin"));
+        QCOMPARE(session.CurrentUserName, QStringLiteral("admin"));
         QVERIFY(!login.isVisible());
     }
 };

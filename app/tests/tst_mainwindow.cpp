@@ -5,7 +5,6 @@
 #include "app/NavBar.h"
 #include "app/Placeholder.h"
 #include "testing/RecordingDialogs.h"
-#include "core/Session.h"
 #include "app/StartUp.h"
 #include "testing/TestDatabase.h"
 #include "app/MainWindow.h"
@@ -96,12 +95,12 @@ private Q_SLOTS:
         ProbeForm::closeChecks = 0;
         ProbeForm::inputMayGo = true;
         ProbeForm::asked.clear();
-        CurrentUserName = QStringLiteral("张三");
+        session = Session{QStringLiteral("1"), QStringLiteral("张三")};
         db = std::make_unique<TestDatabase>();
         dialogs = std::make_unique<RecordingDialogs>();
         registry = std::make_unique<FormRegistry>();
         registry->Register(Query, [](Services &services, QWidget *parent) { return new ProbeForm(services, parent); });
-        window = std::make_unique<TfrmMain>(db->data, *dialogs, *registry);
+        window = std::make_unique<TfrmMain>(db->data, *dialogs, session, *registry);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -112,13 +111,12 @@ private Q_SLOTS:
         dialogs.reset();
         db.reset();
         QCOMPARE(ProbeForm::instances, 0);
-        CurrentUserName.clear();
     }
 
     // A change of the base data (the operator renaming himself) reaches the status bar.
     void statusBarFollowsTheOperatorsName()
     {
-        CurrentUserName = QStringLiteral("张三丰");
+        session.CurrentUserName = QStringLiteral("张三丰");
         Q_EMIT db->data.BaseDataChanged();
         QTRY_COMPARE(window->StatusText(1), QStringLiteral("操作员：张三丰"));
     }
@@ -478,6 +476,7 @@ private:
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<RecordingDialogs> dialogs;
     std::unique_ptr<FormRegistry> registry;
+    Session session;
     std::unique_ptr<TfrmMain> window;
 };
 

@@ -7,10 +7,10 @@
 #include "core/ChequeTypes.h"
 #include "basedata/DBGrid.h"
 #include "data/DrawerAccounts.h"
-#include "app/Login.h"
+#include "data/Operators.h"
 #include "data/Passwords.h"
 #include "testing/RecordingDialogs.h"
-#include "core/Session.h"
+#include "data/Session.h"
 #include "testing/TestDatabase.h"
 #include "kit/WorkArea.h"
 #include "basedata/BaseDataForm.h"
@@ -54,7 +54,8 @@ struct Fixture {
     TestDatabase db;
     RecordingDialogs dialogs;
     RecordingWorkArea area;
-    Services services{db.data, dialogs, area};
+    Session session;
+    Services services{db.data, dialogs, area, session};
     QPointer<TfrmBase> form;
 
     Fixture()
@@ -371,7 +372,7 @@ void TestBaseData::operatorsKeepSomeoneToLogIn()
     if (deleted == u"last")
         f.exec(QStringLiteral("delete from QNUser where UserName <> '甲'"));
     else
-        CurrentUserID = loggedIn;
+        f.session.CurrentUserID = loggedIn;
     f.form->FormShow();
     const QStringList before = f.column("QNUser", "UserName");
 
@@ -379,7 +380,6 @@ void TestBaseData::operatorsKeepSomeoneToLogIn()
     f.load(p, deleted == u"last" ? QStringLiteral("甲") : QStringLiteral("乙"));
     f.dialogs.answers = {true};
     p.del->click();
-    CurrentUserID.clear();
     QCOMPARE(f.dialogs.texts(), QStringList{message}); // refused before the question
     QCOMPARE(f.column("QNUser", "UserName"), before);
     QVERIFY(p.del->isEnabled());
@@ -574,22 +574,20 @@ void TestBaseData::renamingTheLoggedInOperator()
     Fixture f;
     f.exec(QStringLiteral("insert into QNUser (UserName) values ('甲')"));
     f.exec(QStringLiteral("insert into QNUser (UserName) values ('乙')"));
-    CurrentUserID =
+    f.session.CurrentUserID =
         f.db.data.OpenQuery(QStringLiteral("select ID from QNUser where UserName = '乙'"))->value(0).toString();
-    CurrentUserName = QStringLiteral("乙");
+    f.session.CurrentUserName = QStringLiteral("乙");
     f.form->FormShow();
     const PageUi p = f.page(QStringLiteral("operators"));
     f.load(p, QStringLiteral("甲"));
     f.form->edtUser->setText(QStringLiteral("甲一"));
     f.form->btnUserSave->click();
-    QCOMPARE(CurrentUserName, QStringLiteral("乙"));
+    QCOMPARE(f.session.CurrentUserName, QStringLiteral("乙"));
     f.load(p, QStringLiteral("乙"));
     f.form->edtUser->setText(QStringLiteral("乙二"));
     f.form->btnUserSave->click();
-    QCOMPARE(CurrentUserName, QStringLiteral("乙二"));
+    QCOMPARE(f.session.CurrentUserName, QStringLiteral("乙二"));
     QVERIFY(f.dialogs.messages.isEmpty());
-    CurrentUserID.clear();
-    CurrentUserName.clear();
 }
 
 void TestBaseData::adminLockLastsUntilASaveOrADelete()
@@ -663,17 +661,9 @@ namespace {
 // Logs in through the login dialog on the form's database; the name logged in, or empty.
 QString logIn(Fixture &f, const QString &name, const QString &password)
 {
-    CurrentUserID.clear();
-    CurrentUserName.clear();
-    RecordingDialogs dialogs;
-    Tfrmlogin login(f.db.data, dialogs);
-    login.RzComboBox1->setEditText(name);
-    login.txtPWD->setText(password);
-    login.btnOKClick();
-    const QString loggedIn = CurrentUserName;
-    CurrentUserID.clear();
-    CurrentUserName.clear();
-    return loggedIn;
+    Session session;
+    Operators(f.db.data).LogIn(name, password, session);
+    return session.CurrentUserName;
 }
 }
 

@@ -7,7 +7,6 @@
 #include "entry/ChequeWidgets.h"
 #include "data/DrawerAccounts.h"
 #include "testing/RecordingDialogs.h"
-#include "core/Session.h"
 #include "testing/TestDatabase.h"
 #include "entry/TransferChequeForm.h"
 #include "entry/CashChequeForm.h"
@@ -49,7 +48,8 @@ struct Fixture {
     RecordingDialogs dialogs;
     RecordingWorkArea workArea;
     RecordingPrinting printing;
-    Services services{db.data, dialogs, workArea};
+    Session session{QStringLiteral("1"), QStringLiteral("操作员甲")};
+    Services services{db.data, dialogs, workArea, session};
 };
 
 const QDate today(2026, 12, 13);
@@ -174,7 +174,6 @@ private Q_SLOTS:
     {
         fx = std::make_unique<Fixture>();
         SetToday(today);
-        CurrentUserName = QStringLiteral("操作员甲");
         fx->db.data.ExecCommand(QStringLiteral("insert into SKRList (SKR, KHYH, YHZH) values (?, ?, ?)"),
                                 {QStringLiteral("甲公司"), QStringLiteral("工行"), QStringLiteral("111")});
         fx->db.data.ExecCommand(QStringLiteral("insert into YTList (YT) values (?)"), {QStringLiteral("货款")});
@@ -185,7 +184,6 @@ private Q_SLOTS:
             delete form.data();
         forms.clear();
         SetToday({});
-        CurrentUserName.clear();
         fx.reset();
     }
 
@@ -994,7 +992,7 @@ private Q_SLOTS:
         combo(form, QStringLiteral("cbbUse"))->setEditText(QStringLiteral("''"));
         edit(form, QStringLiteral("edtPassword"))->setText(QStringLiteral("\t密'码\t"));
         child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->setPlainText(QStringLiteral("\n  第一行'\n第二行;  \n"));
-        CurrentUserName = QStringLiteral(" 操作员'乙 ");
+        fx->session.CurrentUserName = QStringLiteral(" 操作员'乙 ");
 
         const qint64 id = form->SaveCheque();
         QVERIFY(id > 0);

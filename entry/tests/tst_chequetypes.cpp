@@ -31,7 +31,8 @@ private Q_SLOTS:
         TestDatabase db;
         RecordingDialogs dialogs;
         RecordingWorkArea workArea;
-        Services services{db.data, dialogs, workArea};
+        Session session;
+        Services services{db.data, dialogs, workArea, session};
         std::unique_ptr<TChequeForm> form(CreateEntryForm(type, services, nullptr));
         QVERIFY(form);
         QCOMPARE(&form->Kind(), &type);

@@ -38,9 +38,10 @@ private Q_SLOTS:
         ChequeFixture fixture;
         RecordingDialogs dialogs;
         RecordingWorkArea workArea;
-        Services services{fixture.db.data, dialogs, workArea};
+        Session session;
+        Services services{fixture.db.data, dialogs, workArea, session};
         RecordingReportUi ui;
-        ChequePrintPipeline pipeline(fixture.db.data, dialogs, &ui);
+        ChequePrintPipeline pipeline(fixture.db.data, dialogs, session, &ui);
         std::unique_ptr<TChequeForm> form;
         if (cash)
             form = std::make_unique<TfrmJSPrice>(services, &pipeline);

@@ -85,12 +85,13 @@ private Q_SLOTS:
 private:
     RecordingDialogs dialogs;
     RecordingWorkArea workArea;
+    Session session;
 };
 
 void tst_uDB::opensOnCurrentFolder()
 {
     TestDatabase db;
-    Services services{db.data, dialogs, workArea};
+    Services services{db.data, dialogs, workArea, session};
     TfrmDB form(services);
     QCOMPARE(TfrmDB::Caption(), QStringLiteral("数据库管理"));
     QCOMPARE(form.windowTitle(), QStringLiteral("数据库管理"));
@@ -115,7 +116,7 @@ void tst_uDB::foldersAndFilesFollowTheChoosers()
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("other")));
     for (const char *name : {"备份/b.mdb", "备份/A.MDB", "备份/notes.txt", "备份/c.mdb.bak"})
         QVERIFY(writeFile(root.filePath(QString::fromUtf8(name)), "x"));
-    Services services{db.data, dialogs, workArea};
+    Services services{db.data, dialogs, workArea, session};
     TfrmDB form(services);
 
     form.DirectoryListBox1->SetDirectory(root.path());
@@ -152,7 +153,7 @@ void tst_uDB::backupDeleteRestoreBringsChequeBack()
     QTemporaryDir backups;
     QVERIFY(addCheque(db.data, QStringLiteral("31415926"), 2718.28));
     SetNow(QDateTime(QDate(2026, 12, 13), QTime(16, 20)));
-    Services services{db.data, dialogs, workArea};
+    Services services{db.data, dialogs, workArea, session};
     TfrmDB form(services);
     form.DirName->SetDirectory(backups.path());
     form.DirectoryListBox1->SetDirectory(backups.path());
@@ -189,7 +190,7 @@ void tst_uDB::backupGoesToTheFolderClickedOnce()
     QTemporaryDir root;
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("月末")));
     SetNow(QDateTime(QDate(2026, 12, 31), QTime(17, 5)));
-    Services services{db.data, dialogs, workArea};
+    Services services{db.data, dialogs, workArea, session};
     TfrmDB form(services);
     form.DirName->SetDirectory(root.path());
     QCOMPARE(form.backPath->text(), root.path());
@@ -213,7 +214,7 @@ void tst_uDB::restoreAnsweredNoChangesNothing()
     QCOMPARE(DBMaintenance(db.data).Backup(backups.path(), QStringLiteral("old")).outcome, DBMaintenance::Outcome::Done);
     QVERIFY(addCheque(db.data, QStringLiteral("kept"), 1));
     const QByteArray before = digestOf(db.path());
-    Services services{db.data, dialogs, workArea};
+    Services services{db.data, dialogs, workArea, session};
     TfrmDB form(services);
     form.DirectoryListBox1->SetDirectory(backups.path());
     select(form.FileList, QStringLiteral("old.mdb"));
@@ -249,7 +250,7 @@ void tst_uDB::messagesOfTheButtons()
     const QByteArray before = digestOf(db.path());
     auto scratch = std::make_unique<QTemporaryDir>();
     QVERIFY(writeFile(scratch->filePath(QStringLiteral("list.mdb")), "支票号码,金额\n"));
-    Services services{db.data, dialogs, workArea};
+    Services services{db.data, dialogs, workArea, session};
     TfrmDB form(services);
     form.DirName->SetDirectory(scratch->path());
     form.DirectoryListBox1->SetDirectory(scratch->path());
@@ -283,7 +284,7 @@ void tst_uDB::messagesOfTheButtons()
 void tst_uDB::closeButtonRemovesTabAndFreesForm()
 {
     TestDatabase db;
-    Services services{db.data, dialogs, workArea};
+    Services services{db.data, dialogs, workArea, session};
     QPointer<TfrmDB> form = new TfrmDB(services);
     form->show();
     QTest::mouseClick(form->Button6, Qt::LeftButton);

@@ -4,7 +4,6 @@
 #include "testing/ChequeFixture.h"
 #include "printui/ChequePrintPipeline.h"
 #include "data/ChequeStore.h"
-#include "core/Session.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/RecordingReportUi.h"
 #include "report/ReportFile.h"
@@ -30,6 +29,7 @@ class TestChequePrinting : public QObject {
 
     std::unique_ptr<ChequeFixture> fixture_;
     std::unique_ptr<RecordingDialogs> dialogs_;
+    Session session_;
     std::unique_ptr<RecordingReportUi> ui_;
     std::unique_ptr<ChequePrintPipeline> pipeline_;
 
@@ -58,7 +58,8 @@ private Q_SLOTS:
         fixture_ = std::make_unique<ChequeFixture>();
         dialogs_ = std::make_unique<RecordingDialogs>();
         ui_ = std::make_unique<RecordingReportUi>();
-        pipeline_ = std::make_unique<ChequePrintPipeline>(fixture_->db.data, *dialogs_, ui_.get());
+        session_ = {};
+        pipeline_ = std::make_unique<ChequePrintPipeline>(fixture_->db.data, *dialogs_, session_, ui_.get());
     }
     void cleanup()
     {
@@ -186,7 +187,7 @@ private Q_SLOTS:
     // Printing many in a row asks nothing here (the query asks once for all).
     void printsAndExportsAreLoggedAndReprintsAsked()
     {
-        CurrentUserName = u"出纳甲"_qs;
+        session_.CurrentUserName = u"出纳甲"_qs;
         const qint64 id = fixture_->Store(StoredCheque());
         ChequeLog log(fixture_->db.data);
         auto kinds = [&] {
@@ -229,7 +230,6 @@ private Q_SLOTS:
         QCOMPARE(pipeline_->PrintQuietly(id, Transfer, nullptr), QString());
         QCOMPARE(dialogs_->texts(), QStringList());
         QCOMPARE(kinds().mid(4), (QStringList{u"作废|出纳甲|写错"_qs, u"重打|出纳甲|预设"_qs}));
-        CurrentUserName.clear();
     }
 
     void noPrinterInstalled()

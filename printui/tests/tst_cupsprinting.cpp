@@ -157,7 +157,8 @@ private Q_SLOTS:
     {
         ChequeFixture fixture;
         RecordingDialogs dialogs;
-        ChequePrintPipeline pipeline(fixture.db.data, dialogs); // the program's own printer seam
+        Session session;
+        ChequePrintPipeline pipeline(fixture.db.data, dialogs, session); // the program's own printer seam
         PrinterSettings::SetPrinterForChequeType(Transfer, queue_);
         const qint64 id = fixture.Store(StoredCheque());
 

@@ -168,7 +168,8 @@ private Q_SLOTS:
         RecordingDialogs dialogs;
         RecordingReportUi ui;
         ui.printers = {ChequePrinter};
-        ChequePrintPipeline pipeline(fixture.db.data, dialogs, &ui);
+        Session session;
+        ChequePrintPipeline pipeline(fixture.db.data, dialogs, session, &ui);
         PrinterSettings::SetPrinterForChequeType(Transfer, ChequePrinter);
         QVERIFY(PrinterSettings::SetCalibration(ChequePrinter, calibration).isEmpty());
 
@@ -196,7 +197,8 @@ private Q_SLOTS:
         ChequeFixture fixture;
         RecordingDialogs dialogs;
         RecordingReportUi ui;
-        ChequePrintPipeline pipeline(fixture.db.data, dialogs, &ui);
+        Session session;
+        ChequePrintPipeline pipeline(fixture.db.data, dialogs, session, &ui);
         pipeline.Run(ChequeAction::Preview, fixture.Store(StoredCheque()), Transfer, nullptr);
         QVERIFY(ui.Last(RecordingReportUi::Call::Kind::Preview));
         const PreparedPage page = ui.Last(RecordingReportUi::Call::Kind::Preview)->pages.pages.first();
@@ -218,7 +220,8 @@ private Q_SLOTS:
         ChequeFixture fixture;
         RecordingDialogs dialogs;
         RecordingReportUi ui;
-        ChequePrintPipeline pipeline(fixture.db.data, dialogs, &ui);
+        Session session;
+        ChequePrintPipeline pipeline(fixture.db.data, dialogs, session, &ui);
         PrinterSettings::SetPrinterForChequeType(Transfer, ChequePrinter);
         pipeline.Run(ChequeAction::Print, fixture.Store(StoredCheque()), Transfer, nullptr);
         QCOMPARE(ui.Count(RecordingReportUi::Call::Kind::Print), 0);

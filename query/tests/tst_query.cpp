@@ -7,7 +7,6 @@
 #include "printui/ChequePrintPipeline.h"
 #include "kit/ListPrinting.h"
 #include "testing/RecordingDialogs.h"
-#include "core/Session.h"
 #include "testing/TestDatabase.h"
 #include "entry/TransferChequeForm.h"
 #include "query/QueryForm.h"
@@ -97,7 +96,8 @@ struct Fixture {
     DockingWorkArea workArea;
     RecordingPrinting printing;
     RecordingListPrinting listPrinting;
-    Services services{db.data, dialogs, workArea};
+    Session session;
+    Services services{db.data, dialogs, workArea, session};
     QPointer<TfrmQuery> form;
 
     Fixture()
@@ -446,8 +446,8 @@ void tst_Query::edit()
     QFETCH(bool, doubleClick);
 
     Fixture f;
-    f.services.pipelines.cheque = [](TDataConnect &data, Dialogs &dialogs, QObject *owner) -> ChequePrinting * {
-        return new ChequePrintPipeline(data, dialogs, nullptr, owner);
+    f.services.pipelines.cheque = [](Services &s, QObject *owner) -> ChequePrinting * {
+        return new ChequePrintPipeline(s.data, s.dialogs, s.session, nullptr, owner);
     };
     const qint64 other = f.cheque(today, 5, type, u"11111111"_qs);
     const qint64 wanted = f.cheque(today, 6, type, u"22222222"_qs);
@@ -740,7 +740,7 @@ void tst_Query::voidAndDeleteRules()
     QFETCH(bool, exists);
     QFETCH(bool, isVoid);
     Fixture f;
-    CurrentUserName = u"出纳甲"_qs;
+    f.session.CurrentUserName = u"出纳甲"_qs;
     const qint64 id = f.cheque(today, 12.5, Transfer, u"222"_qs);
     ChequeLog log(f.db.data);
     if (printed)
@@ -750,7 +750,6 @@ void tst_Query::voidAndDeleteRules()
     f.dialogs.choices = choices;
     f.dialogs.typedTexts = typed;
     deleteButton ? f.form->Button7Click() : f.form->btnVoidClick();
-    CurrentUserName.clear();
 
     QStringList kinds;
     for (const auto &m : f.dialogs.messages)

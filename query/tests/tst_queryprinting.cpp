@@ -32,10 +32,11 @@ struct Fixture {
     TestDatabase db;
     RecordingDialogs dialogs;
     RecordingWorkArea workArea;
-    Services services{db.data, dialogs, workArea};
+    Session session;
+    Services services{db.data, dialogs, workArea, session};
     RecordingReportUi ui;
     ListPrintPipeline pipeline{db.data, dialogs, &ui};
-    ChequePrintPipeline chequePrinting{db.data, dialogs, &ui};
+    ChequePrintPipeline chequePrinting{db.data, dialogs, session, &ui};
     TfrmQuery *form = nullptr;
 
     Fixture()

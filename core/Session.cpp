@@ -1,4 +1,0 @@
-#include "core/Session.h"
-
-QString CurrentUserID;
-QString CurrentUserName;
