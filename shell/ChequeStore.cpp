@@ -1,6 +1,7 @@
 #include "ChequeStore.h"
 
 #include "ChequeLog.h"
+#include "ChequePolicy.h"
 #include "ChequeTypes.h"
 #include "DConnect.h"
 #include "Schema.h"
@@ -335,8 +336,7 @@ bool ChequeStore::Void(qint64 id, const QString &reason, const QString &operator
     // The void columns and the log row together, decided under the write lock.
     WriteTransaction transaction(data_);
     try {
-        if (const ChequeState state = ChequeLog(data_).State(id); !transaction.IsOpen() || !state.exists
-                                                                  || state.isVoid)
+        if (!transaction.IsOpen() || !ChequePolicy::MayBeVoided(ChequeLog(data_).State(id)))
             return false;
     } catch (const DatabaseError &) {
         return false;
