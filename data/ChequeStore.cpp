@@ -1,6 +1,7 @@
 #include "data/ChequeStore.h"
 
 #include "data/ChequeLog.h"
+#include "data/ChequePolicy.h"
 #include "core/ChequeTypes.h"
 #include "data/DataConnect.h"
 #include "data/Schema.h"
@@ -335,8 +336,7 @@ bool ChequeStore::Void(qint64 id, const QString &reason, const QString &operator
     // The void columns and the log row together, decided under the write lock.
     WriteTransaction transaction(data_);
     try {
-        if (const ChequeState state = ChequeLog(data_).State(id); !transaction.IsOpen() || !state.exists
-                                                                  || state.isVoid)
+        if (!transaction.IsOpen() || !ChequePolicy::MayBeVoided(ChequeLog(data_).State(id)))
             return false;
     } catch (const DatabaseError &) {
         return false;

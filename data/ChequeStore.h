@@ -173,8 +173,8 @@ public:
     // one transaction. false when the database refused it (true when no row has that key).
     bool Delete(qint64 id, const QString &operatorName);
     // Marks the cheque void with the reason, the operator and the time (Now()), and logs
-    // it, in one transaction; it stays in the register. false when there is no such
-    // cheque, it was void already, or the database refused it.
+    // it, in one transaction; it stays in the register. false when ChequePolicy::MayBeVoided
+    // says no (no such cheque, or void already) or the database refused it.
     bool Void(qint64 id, const QString &reason, const QString &operatorName);
     // Deletes the cheques that never got an amount: of one type, or of every type.
     // false when the database refused it.

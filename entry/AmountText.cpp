@@ -1,5 +1,7 @@
 #include "entry/AmountText.h"
 
+#include "wording/Wording.h"
+
 #include <QRegularExpression>
 
 QString TrimText(const QString &text)
@@ -50,4 +52,51 @@ QString AmountRefusal(AmountCheck check)
         break;
     }
     return {};
+}
+
+bool HasAmount(const QString &text)
+{
+    return ParseAmountText(text).figures.toDouble() != 0.0;
+}
+
+QString AmountKey(const QString &text)
+{
+    const AmountText amount = ParseAmountText(text);
+    switch (amount.check) {
+    case AmountCheck::Accepted:
+        return QString::number(amount.figures.toDouble(), 'f', 2);
+    case AmountCheck::Empty:
+        return QStringLiteral("0.00");
+    default:
+        return TrimText(text);
+    }
+}
+
+AmountFace FaceOfAmount(const QString &figures)
+{
+    // At most eight integer digits and two decimals: the grid and the wording show all of it.
+    const qsizetype point = figures.indexOf(u'.');
+    const QString integer = point < 0 ? figures : figures.left(point);
+    const QString decimals = point < 0 ? QStringLiteral("00") : QString(figures.mid(point + 1) + u"00").left(2);
+    AmountFace face;
+    face.wording = MoneyConvert(QString(integer.right(8) + u'.' + decimals).toDouble());
+    const QString places = integer.right(8).rightJustified(8, u' ');
+    for (const QChar place : places)
+        face.grid << (place == u' ' ? QString() : QString(place));
+    face.grid << decimals.mid(0, 1) << decimals.mid(1, 1);
+    return face;
+}
+
+QString TypedAmountProblem(const QString &typed, const QString &accepted)
+{
+    const AmountText amount = ParseAmountText(typed);
+    switch (amount.check) {
+    case AmountCheck::Empty:
+        // An empty box stores nothing but zero; it must not hide an earlier amount.
+        return HasAmount(accepted) ? QStringLiteral("提示：金额不能为空，请输入金额！") : QString();
+    case AmountCheck::Accepted:
+        return amount.figures == accepted ? QString() : QStringLiteral("提示：请确认金额！");
+    default:
+        return AmountRefusal(amount.check);
+    }
 }

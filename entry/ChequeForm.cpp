@@ -64,7 +64,7 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
     // cheque not yet typed on takes up the accounts and cheque books as they are now.
     // Should reading them fail, the form stays as it was; the next save tells why.
     connect(&services_.data, &TDataConnect::BaseDataChanged, this, [this] {
-        const bool untouched = edtID->text().isEmpty() && !HasUnsavedInput();
+        const bool untouched = chequeId_ == 0 && !HasUnsavedInput();
         try {
             fillNameLists();
             if (untouched) {
@@ -350,14 +350,8 @@ void TChequeForm::Button1Click()
 
 bool TChequeForm::Save()
 {
-    if (!readyToStore(true))
+    if (!readyToStore(true, true))
         return false;
-    // Only printing stores a cheque without an amount, as a row that closing removes
-    // again; saved that way the cheque would be reported saved and then lost.
-    if (!hasAmount()) {
-        askForAmount();
-        return false;
-    }
     bool declined = false;
     if (storeCheque(&declined) <= 0) {
         if (declined)
@@ -418,11 +412,7 @@ QStringList TChequeForm::faceContent() const
 {
     // The amount being typed counts as typed; amounts compare by value ("12.50" is 12.5,
     // an empty box is no amount).
-    const QString amountText = boxShowsAccepted_ ? edtMoney->text() : amountBox->text();
-    const AmountText amount = ParseAmountText(amountText);
-    const QString amountKey = amount.check == AmountCheck::Accepted ? QString::number(amount.figures.toDouble(), 'f', 2)
-        : amount.check == AmountCheck::Empty                          ? QStringLiteral("0.00")
-                                                                      : TrimText(amountText);
+    const QString amountKey = AmountKey(boxShowsAccepted_ ? edtMoney->text() : amountBox->text());
     const ChequeRecord c = faceRecord();
     return {c.date.toString(Qt::ISODate), amountKey, c.number,  c.bankName, c.account,
             c.payee,                      c.purpose, c.password, c.lineCode, c.remark};
@@ -430,23 +420,7 @@ QStringList TChequeForm::faceContent() const
 
 bool TChequeForm::hasAmount() const
 {
-    return ParseAmountText(edtMoney->text()).figures.toDouble() != 0.0;
-}
-
-bool TChequeForm::storedWithAmount() const
-{
-    bool ok = false;
-    const qint64 id = edtID->text().toLongLong(&ok);
-    if (!ok || id <= 0)
-        return false;
-    const std::optional<ChequeRecord> stored = ChequeStore(services_.data).Load(id);
-    return stored && stored->amount.toDouble() > 0;
-}
-
-void TChequeForm::askForAmount()
-{
-    services_.dialogs.Notice(QStringLiteral("提示：请输入金额！"));
-    amountBox->setFocus(Qt::OtherFocusReason);
+    return HasAmount(edtMoney->text());
 }
 
 void TChequeForm::markUnchanged()
@@ -476,43 +450,19 @@ AmountCheck TChequeForm::ShowAmount()
     const AmountText amount = ParseAmountText(amountBox->text());
     if (amount.check != AmountCheck::Accepted)
         return amount.check;
-    const QString a = amount.figures;
-    edtMoney->setText(a);
-    edtCPrice->setText(a);
-
-    // I: the integer figures; D: 角 and 分. The amount has at most eight integer
-    // digits and two decimals, so the grid and the wording show all of it.
-    const qsizetype point = a.indexOf(u'.');
-    const QString integer = point < 0 ? a : a.left(point);
-    const QString decimals = point < 0 ? QStringLiteral("00") : QString(a.mid(point + 1) + u"00").left(2);
-    AdvStringGrid1->SetCell(8, 1, decimals.mid(0, 1));
-    AdvStringGrid1->SetCell(9, 1, decimals.mid(1, 1));
-    const QString wordingOf = integer.right(8) + u'.' + decimals;
-    showInAmountBox(MoneyConvert(wordingOf.toDouble()), true);
+    edtMoney->setText(amount.figures);
+    edtCPrice->setText(amount.figures);
+    const AmountFace face = FaceOfAmount(amount.figures);
+    for (int col = 0; col < face.grid.size(); ++col)
+        AdvStringGrid1->SetCell(col, 1, face.grid.at(col));
+    showInAmountBox(face.wording, true);
     boxShowsAccepted_ = true;
-
-    for (int col = 0; col <= 7; ++col)
-        AdvStringGrid1->SetCell(col, 1, QString());
-    for (qsizetype i = 0; i < integer.size() && i < 8; ++i)
-        AdvStringGrid1->SetCell(7 - int(i), 1, integer.mid(integer.size() - 1 - i, 1));
     return AmountCheck::Accepted;
 }
 
 QString TChequeForm::amountProblem() const
 {
-    if (boxShowsAccepted_)
-        return {};
-    const AmountText typed = ParseAmountText(amountBox->text());
-    if (typed.check == AmountCheck::Empty) {
-        // An empty box stores nothing but zero; it must not hide an earlier amount.
-        const AmountText accepted = ParseAmountText(edtMoney->text());
-        if (accepted.check == AmountCheck::Empty || accepted.figures.toDouble() == 0.0)
-            return {};
-        return QStringLiteral("提示：金额不能为空，请输入金额！");
-    }
-    if (typed.check == AmountCheck::Accepted)
-        return typed.figures == edtMoney->text() ? QString() : QStringLiteral("提示：请确认金额！");
-    return AmountRefusal(typed.check);
+    return boxShowsAccepted_ ? QString() : TypedAmountProblem(amountBox->text(), edtMoney->text());
 }
 
 bool TChequeForm::completeEditing(bool showMessage)
@@ -540,24 +490,18 @@ bool TChequeForm::completeEditing(bool showMessage)
     return false;
 }
 
-bool TChequeForm::readyToStore(bool showMessage)
+bool TChequeForm::readyToStore(bool showMessage, bool amountRequired)
 {
     if (!completeEditing(showMessage))
         return false;
-    // Stored without an amount, a cheque is a row that closing removes: a cheque stored
-    // with an amount is never stored again without one.
+    std::optional<SaveRefusal> refusal;
     try {
-        if (!hasAmount() && storedWithAmount()) {
-            if (showMessage)
-                askForAmount();
-            return false;
-        }
+        refusal = conversation().Refusal(faceRecord(), amountRequired);
     } catch (const DatabaseError &error) {
         if (showMessage)
             showDatabaseError(error.message());
         return false;
     }
-    const std::optional<ChequeTextRefusal> refusal = RefusedChequeText(faceRecord());
     if (!refusal)
         return true;
     if (showMessage) {
@@ -565,16 +509,29 @@ bool TChequeForm::readyToStore(bool showMessage)
         const QHash<QString, QLineEdit *> fields{{QStringLiteral("ZPHM"), edtNoteCode},
                                                  {QStringLiteral("YHZH"), edtBankCode},
                                                  {QStringLiteral("MM"), edtPassword},
-                                                 {QStringLiteral("HH"), edtLineCode}};
+                                                 {QStringLiteral("HH"), edtLineCode},
+                                                 {QStringLiteral("JE"), amountBox}};
         if (QLineEdit *field = fields.value(refusal->column))
             field->setFocus(Qt::OtherFocusReason);
     }
     return false;
 }
 
+SaveConversation TChequeForm::conversation()
+{
+    return SaveConversation(services_.data, services_.dialogs, this);
+}
+
+void TChequeForm::setChequeId(qint64 id)
+{
+    chequeId_ = id;
+    edtID->setText(id > 0 ? QString::number(id) : QString());
+}
+
 ChequeRecord TChequeForm::faceRecord() const
 {
     ChequeRecord cheque;
+    cheque.id = chequeId_;
     cheque.date = dtpDate->Date();
     cheque.number = TrimText(edtNoteCode->text());
     cheque.type = type_.type;
@@ -598,91 +555,23 @@ qint64 TChequeForm::SaveCheque()
     return storeCheque(&declined);
 }
 
-qint64 TChequeForm::storeAskingAboutNamesakes(ChequeStore &store, ChequeRecord cheque, const ChequeRecord *loaded,
-                                              bool *declined)
-{
-    auto storeBeside = [&](const QList<ChequeNamesake> &namesakes) {
-        QString question = u"提示：支票号码" + cheque.number + u"已经用过：";
-        for (const ChequeNamesake &namesake : namesakes)
-            question += u'\n' + namesake.date.toString(QStringLiteral("yyyy年MM月dd日")) + u"，收款人：" + namesake.payee;
-        return services_.dialogs.Question(this, question + u"\n是否仍然保存？", QStringLiteral("提示"));
-    };
-    QList<ChequeNamesake> namesakes = store.Namesakes(cheque);
-    // A stored cheque that keeps its number was asked about when it took the number.
-    const std::optional<ChequeRecord> stored = cheque.id > 0 ? store.Load(cheque.id) : std::nullopt;
-    bool ask = !stored || stored->number != cheque.number;
-    for (;;) {
-        if (ask && !namesakes.isEmpty() && !storeBeside(namesakes)) {
-            *declined = true;
-            return 0;
-        }
-        QList<qint64> accepted;
-        for (const ChequeNamesake &namesake : namesakes)
-            accepted << namesake.id;
-        const StoreResult result = store.Store(cheque, accepted, loaded);
-        switch (result.edit) {
-        case EditOutcome::Written:
-        case EditOutcome::Refused:
-            break;
-        case EditOutcome::DeletedElsewhere:
-            // Stored anew rather than reported as saved while nothing was written.
-            cheque.id = 0;
-            loaded = nullptr;
-            continue;
-        case EditOutcome::ChangedElsewhere:
-            if (!services_.dialogs.Question(this,
-                                            QStringLiteral("这张支票在您读入之后已被他人修改。\n是否用您填写的内容覆盖？"
-                                                           "\n选“否”将重新读入已保存的支票。"),
-                                            QStringLiteral("提示"))) {
-                *declined = true;
-                LoadCheque(QString::number(cheque.id));
-                return 0;
-            }
-            loaded = nullptr;
-            continue;
-        }
-        if (result.namesakes.isEmpty())
-            return result.id;
-        namesakes = result.namesakes; // one was stored meanwhile
-        ask = true;
-    }
-}
-
 qint64 TChequeForm::storeCheque(bool *declined)
 {
-    if (!readyToStore(false))
+    if (!readyToStore(false, false))
         return 0;
     if (TrimText(edtMoney->text()).isEmpty())
         edtMoney->setText(QStringLiteral("0"));
-    ChequeRecord cheque = faceRecord();
-
-    ChequeStore store(services_.data);
-    if (!edtID->text().isEmpty()) {
-        bool ok = false;
-        cheque.id = edtID->text().toLongLong(&ok);
-        if (!ok || cheque.id <= 0)
-            return 0;
-    }
-    // A cheque read in is written only over its row as it was read (see ChequeStore::Store);
-    // any other row deleted meanwhile (closing with no amount, the query form) is stored
-    // anew rather than reported as saved while nothing was written.
-    const bool asLoaded = cheque.id > 0 && loaded_ && loaded_->id == cheque.id;
-    qint64 id = 0;
-    try {
-        if (cheque.id > 0 && !asLoaded && !store.Exists(cheque.id))
-            cheque.id = 0;
-        id = storeAskingAboutNamesakes(store, cheque, asLoaded ? &*loaded_ : nullptr, declined);
-    } catch (const DatabaseError &) {
-        return 0; // the data module's LastError says why
-    }
-    if (id > 0) {
-        edtID->setText(QString::number(id));
-        cheque.id = id;
-        loaded_ = cheque;
+    const SaveConversation::Outcome outcome = conversation().Store(faceRecord(), loaded_);
+    *declined = outcome.declined;
+    if (outcome.reread)
+        LoadCheque(QString::number(chequeId_));
+    if (outcome.id > 0) {
+        setChequeId(outcome.id);
+        loaded_ = faceRecord();
         if (hasAmount())
             markUnchanged();
     }
-    return id;
+    return outcome.id;
 }
 
 bool TChequeForm::LoadCheque(const QString &idText)
@@ -728,7 +617,7 @@ bool TChequeForm::LoadCheque(const QString &idText)
     edtCMan->setText(cbbSKR->currentText());
     edtCUse->setText(cbbUse->currentText());
     edtCNoteCOde->setText(edtNoteCode->text());
-    edtID->setText(QString::number(id));
+    setChequeId(id);
     loaded_ = cheque;
     resumeEditing();
     markUnchanged();
@@ -746,8 +635,9 @@ void TChequeForm::clearFor(const ChequeRecord *saved)
     dtpDate->SetDate(Today());
     ShowChequeDate();
     for (QLineEdit *e : {edtNoteCode, edtBankName, edtBankCode, edtCMan, edtCNoteCOde, edtCPrice, edtCUse,
-                         edtPassword, edtID})
+                         edtPassword})
         e->clear();
+    setChequeId(0);
     loaded_.reset();
     showInAmountBox(QString(), false);
     if (edtLineCode)
@@ -771,7 +661,7 @@ void TChequeForm::clearFor(const ChequeRecord *saved)
 
 bool TChequeForm::PrepareChequePrint(ChequeAction action)
 {
-    if (!readyToStore(true))
+    if (!readyToStore(true, false))
         return false;
     const qint64 id = SaveCheque();
     if (id <= 0)

@@ -1,12 +1,14 @@
 #pragma once
 // What the transfer and the cash cheque entry forms do on their face (ChequeFace): the
 // handlers, the focus and what it runs, storing, reloading and printing. The cheque
-// being written lives in the controls; the form stores it through the cheque store.
+// being written lives in the controls, its key in the form; the form stores it through
+// the save conversation (SaveConversation), which asks what storing needs asked.
 #include "entry/AmountText.h"
 #include "entry/ChequeFace.h"
 #include "kit/ChequePrinting.h"
 #include "data/ChequeStore.h"
 #include "core/ChequeTypes.h"
+#include "entry/SaveConversation.h"
 #include "kit/Services.h"
 
 #include <QPointer>
@@ -89,21 +91,16 @@ protected:
     TkEnterAsTab *kEnterAsTab1 = nullptr;
 
 private:
-    // completeEditing, then the amount of a cheque stored with one, which storing must not
-    // take away, then the texts that are not stored (RefusedChequeText): false, after
-    // saying why and going to the field, when the cheque cannot be stored.
-    bool readyToStore(bool showMessage);
-    // The cheque as the face shows it, as SaveCheque stores it (without its id).
+    // completeEditing, then what the save conversation refuses (SaveConversation::Refusal):
+    // false, after saying why and going to the field, when the cheque cannot be stored.
+    bool readyToStore(bool showMessage, bool amountRequired);
+    // The cheque as the face shows it, as SaveCheque stores it, with the form's key.
     ChequeRecord faceRecord() const;
+    SaveConversation conversation();
     // SaveCheque; *declined tells a No to a question (namesakes, another's edit) from a failure.
     qint64 storeCheque(bool *declined);
-    // Stores the cheque, asking first whether to go on when cheques with its number are
-    // stored, and again when one appeared meanwhile. An edit of the cheque as `loaded` is
-    // written only over the row as it was loaded: should someone else have changed it, the
-    // form asks whether to overwrite it or read it in; should someone have deleted it, it
-    // is stored anew. 0 when nothing was stored.
-    qint64 storeAskingAboutNamesakes(ChequeStore &store, ChequeRecord cheque, const ChequeRecord *loaded,
-                                     bool *declined);
+    // The key of the form's cheque, 0 for one not stored; edtID mirrors it.
+    void setChequeId(qint64 id);
     // ClearCheque, then the drawer account and the number offered after `saved`, if given:
     // its account, when registered for the type, and the next number of its book.
     void clearFor(const ChequeRecord *saved);
@@ -136,10 +133,6 @@ private:
     void fillNameLists();
     // The accepted amount is above zero.
     bool hasAmount() const;
-    // The row of the form's cheque has an amount above zero. Throws DatabaseError.
-    bool storedWithAmount() const;
-    // "提示：请输入金额！", then the amount box.
-    void askForAmount();
     // The face as far as a save stores it, to compare with what is stored.
     QStringList faceContent() const;
     // The face is what is stored (or the empty form): nothing unsaved.
@@ -147,6 +140,7 @@ private:
 
     QAction *chooseDrawerAccount_ = nullptr; // in the bank box, while accounts are registered
     QString offeredNumber_;                 // the number the form offered, while it stands
+    qint64 chequeId_ = 0;                    // the row of the form's cheque, 0 before it is stored
     std::optional<ChequeRecord> loaded_;     // the form's cheque as read or last written
     QStringList unchanged_;        // faceContent() when nothing was unsaved
     QPointer<QWidget> editing_;    // the watched field that has the focus, if any

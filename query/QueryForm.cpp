@@ -1,15 +1,15 @@
 #include "query/QueryForm.h"
 
-#include "kit/ListPrinting.h"
-
 #include "core/AppEnvironment.h"
 #include "data/BaseDataTable.h"
 #include "query/ChequeListModel.h"
 #include "query/ChequeLogDialog.h"
+#include "data/ChequePolicy.h"
 #include "entry/ChequeWidgets.h"
 #include "entry/EntryForms.h"
 #include "core/Fonts.h"
 #include "kit/Services.h"
+#include "data/Session.h"
 #include "kit/WorkForms.h"
 
 #include <QCloseEvent>
@@ -331,9 +331,15 @@ void TfrmQuery::Button5Click()
     const QString id = CurrentId();
     if (id.isEmpty() || !type)
         return;
-    // A void cheque is a spoiled form: it stays as it was voided.
-    if (!model_->text(DBAdvGrid1->currentIndex().row(), ChequeListModel::VoidTime).isEmpty()) {
-        services_.dialogs.Notice(QStringLiteral("提示：该支票已作废，不能修改！"));
+    QString refusal;
+    try {
+        refusal = ChequePolicy::EditRefusal(ChequeLog(services_.data).State(id.toLongLong()));
+    } catch (const DatabaseError &error) {
+        reportError(error.message());
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        services_.dialogs.Notice(refusal);
         return;
     }
     // The work area keeps one form per caption: an open entry form is brought forward and
@@ -359,7 +365,6 @@ void TfrmQuery::DBAdvGrid1DblClick()
 
 void TfrmQuery::Button7Click()
 {
-    const QString question = QStringLiteral("您确定要删除选择行的数据吗？");
     const QString id = CurrentId();
     ChequeState state;
     try {
@@ -369,20 +374,14 @@ void TfrmQuery::Button7Click()
         reportError(error.message());
         return;
     }
-    if (state.prints > 0 && !state.isVoid) {
-        // A printed cheque is better voided: it stays in the register, out of the totals.
-        const Dialogs::Choice choice = services_.dialogs.YesNoCancel(
-            this,
-            QStringLiteral("该支票已打印 %1 次。已打印的支票最好作废而不删除：作废的支票留在登记中，不计入合计。\n\n"
-                           "选“是”作废该支票，选“否”仍然删除，选“取消”不做任何操作。")
-                .arg(state.prints),
-            QStringLiteral("提示"));
+    const ChequePolicy::DeletionQuestion question = ChequePolicy::AskBeforeDeletion(state);
+    if (question.offersVoid) {
+        const Dialogs::Choice choice = services_.dialogs.YesNoCancel(this, question.text, QStringLiteral("提示"));
         if (choice == Dialogs::Choice::Yes)
             VoidCheque(id.toLongLong());
         if (choice != Dialogs::Choice::No)
             return;
-    } else if (!services_.dialogs.Question(this, state.isVoid ? QStringLiteral("该支票已作废。") + question : question,
-                                           QStringLiteral("提示"))) {
+    } else if (!services_.dialogs.Question(this, question.text, QStringLiteral("提示"))) {
         return;
     }
     // A failed deletion is not reported: the list is run again and still shows the row.
@@ -405,10 +404,8 @@ void TfrmQuery::btnVoidClick()
         reportError(error.message());
         return;
     }
-    if (state.isVoid)
-        services_.dialogs.Notice(QStringLiteral("提示：该支票已经作废！"));
-    else if (state.prints == 0)
-        services_.dialogs.Notice(QStringLiteral("提示：该支票还没有打印，不需要作废；不用的支票可以删除。"));
+    if (const QString refusal = ChequePolicy::VoidRefusal(state); !refusal.isEmpty())
+        services_.dialogs.Notice(refusal);
     else
         VoidCheque(id.toLongLong());
 }

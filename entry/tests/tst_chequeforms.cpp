@@ -565,6 +565,24 @@ private Q_SLOTS:
         QCOMPARE(storedRow(id).value(QStringLiteral("ZPHM")).toString(), QStringLiteral("No.0003"));
     }
 
+    // Voided by someone else while the form holds it: neither saving nor printing writes
+    // over it.
+    void aChequeVoidedMeanwhileIsNotChanged()
+    {
+        const qint64 id = insertRow(ChequeTypes::Transfer().type, 10);
+        TChequeForm *form = open(transfer);
+        QVERIFY(form->LoadCheque(QString::number(id)));
+        QVERIFY(ChequeStore(fx->db.data).Void(id, u"写错"_qs, u"乙"_qs));
+        edit(form, QStringLiteral("edtNoteCode"))->setText(QStringLiteral("No.0002"));
+
+        child<QPushButton>(form, QStringLiteral("Button1"))->click();
+        child<QPushButton>(form, QStringLiteral("Button2"))->click();
+        QCOMPARE(fx->dialogs.texts(), QStringList(2, u"提示：该支票已作废，不能修改！"_qs));
+        QVERIFY(fx->printing.calls.isEmpty());
+        QCOMPARE(storedRow(id).value(QStringLiteral("ZPHM")).toString(), QStringLiteral("No.0001"));
+        QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("No.0002"));
+    }
+
     void loadingAnUnknownIdChangesNothing()
     {
         const qint64 id = insertRow(ChequeTypes::Transfer().type, 10);
