@@ -4,7 +4,6 @@
 
 #include "ChequeExport.h"
 #include "DConnect.h"
-#include "ExportFile.h"
 #include "ListPrintPipeline.h"
 #include "Render.h"
 
@@ -18,11 +17,7 @@ int printListToPdf(TDataConnect &data, const ChequeFilter &filter, const QString
     ListReport report(data);
     *error = report.Prepare(filter);
     if (error->isEmpty())
-        *error = WriteWholeFile(fileName, [&report](const QString &temporary) {
-            QString failed;
-            ExportPdf(report.pages(), temporary, RenderTarget::Paper, &failed);
-            return failed;
-        });
+        ExportPdf(report.pages(), fileName, RenderTarget::Paper, error);
     return error->isEmpty() ? report.Rows() : -1;
 }
 }
@@ -85,5 +80,7 @@ int ListCommand(const QStringList &args, CommandIo &io)
     if (!result.Ok())
         return command.Failure(result.error, io);
     io.out << QStringLiteral("已导出 %1 张支票到 %2\n").arg(result.rows).arg(QDir::toNativeSeparators(fileName));
+    if (const QString note = result.CutCellsNote(); !note.isEmpty())
+        io.err << note << "\n";
     return ExitDone;
 }

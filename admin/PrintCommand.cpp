@@ -6,7 +6,6 @@
 #include "ChequeReport.h"
 #include "ChequeStore.h"
 #include "DConnect.h"
-#include "ExportFile.h"
 #include "PrinterSettings.h"
 #include "Render.h"
 #include "ReportUi.h"
@@ -121,11 +120,7 @@ int PrintCommand(const QStringList &args, CommandIo &io)
             all.pages += cheque.pages.pages;
         QString error;
         if (!pdfFile.isEmpty())
-            error = WriteWholeFile(pdfFile, [&all, &placement](const QString &temporary) {
-                QString failed;
-                ExportPdf(all, temporary, RenderTarget::Paper, &failed, placement);
-                return failed;
-            });
+            ExportPdf(all, pdfFile, RenderTarget::Paper, &error, placement);
         if (error.isEmpty() && !pngFile.isEmpty())
             ExportPng(all, 0, pngFile, PngDpi, RenderTarget::Paper, &error, placement);
         if (!error.isEmpty())

@@ -1,7 +1,7 @@
 #include "ChequeExport.h"
 
 #include "DConnect.h"
-#include "ExportFile.h"
+#include "OutputFile.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -33,6 +33,7 @@ struct Column {
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
+    int cutCells = 0; // texts shortened to fit the format
     virtual QString Header(const QList<Column> &columns) = 0;
     virtual QString Row(const QList<Column> &columns, const QSqlQuery &row) = 0;
     // After the last row: rows written and the sum of their amounts.
@@ -145,7 +146,7 @@ public:
                 lxw_datetime day{date.year(), uint8_t(date.month()), uint8_t(date.day()), 0, 0, 0};
                 written = worksheet_write_datetime(sheet_, row_, col, &day, date_);
             } else {
-                written = worksheet_write_string(sheet_, row_, col, utf8(value.toString()), nullptr);
+                written = worksheet_write_string(sheet_, row_, col, utf8(fitted(value.toString())), nullptr);
             }
             if (const QString error = cell(written); !error.isEmpty())
                 return error;
@@ -190,6 +191,20 @@ public:
     }
 
 private:
+    // Excel holds at most 32,767 UTF-16 units in a cell (libxlsxwriter counts code points,
+    // never more): a longer text is cut, never split inside a surrogate pair, and marked.
+    QString fitted(const QString &text)
+    {
+        constexpr qsizetype CellLimit = 32767;
+        if (text.size() <= CellLimit)
+            return text;
+        ++cutCells;
+        qsizetype keep = CellLimit - CutMark.size();
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        return text.left(keep) + CutMark;
+    }
+
     const char *utf8(const QString &text)
     {
         buffer_ = text.toUtf8();
@@ -294,7 +309,7 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
         return {0, query.lastError().text()};
 
     ExportResult result;
-    result.error = WriteWholeFile(fileName, [&](const QString &temporary) {
+    WriteOutputFile(fileName, [&](const QString &temporary, QString *failed) {
         const QList<Column> columns = listColumns(query.record());
         std::unique_ptr<TableWriter> writer = makeWriter(format, temporary);
         QString error = writer->Header(columns);
@@ -311,9 +326,20 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
         if (error.isEmpty() && query.lastError().isValid())
             error = query.lastError().text();
         const QString finished = writer->Finish(columns, result.rows, totalFen);
-        return error.isEmpty() ? finished : error;
-    });
+        result.cutCells = writer->cutCells;
+        *failed = error.isEmpty() ? finished : error;
+        return failed->isEmpty();
+    }, &result.error);
     if (!result.Ok())
-        result.rows = 0;
+        result.rows = result.cutCells = 0;
     return result;
+}
+
+QString ExportResult::CutCellsNote() const
+{
+    if (cutCells == 0)
+        return {};
+    return QStringLiteral("其中 %1 个单元格的文字超过 Excel 单元格的上限（32767 个字符），已截断并以“%2”结尾。")
+        .arg(cutCells)
+        .arg(CutMark);
 }

@@ -560,7 +560,9 @@ void TfrmQuery::ExportList(ExportFormat format)
         return;
     }
     services_.dialogs.Information(
-        this, QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName)),
+        this,
+        QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName))
+            + result.CutCellsNote(),
         QStringLiteral("提示"));
 }
 

@@ -140,6 +140,56 @@ private Q_SLOTS:
         }
     }
 
+    void previewExportsOwnerOnlyNeverOverADatabase_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        for (const bool pdf : {true, false}) {
+            const char *kind = pdf ? "PDF" : "PNG";
+            QTest::addRow("%s, the register", kind) << pdf << QStringLiteral("register.mdb") << false;
+            QTest::addRow("%s, through ..", kind) << pdf << QStringLiteral("sub/../register.mdb") << false;
+            QTest::addRow("%s, a link to the register", kind) << pdf << QStringLiteral("to-register") << false;
+            QTest::addRow("%s, the register's journal", kind) << pdf << QStringLiteral("register.mdb-journal") << false;
+            QTest::addRow("%s, a link to another file", kind) << pdf << QStringLiteral("to-victim") << true;
+        }
+    }
+
+    void previewExportsOwnerOnlyNeverOverADatabase()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QByteArray registerBytes = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0');
+        for (const auto &[name, bytes] : {std::pair{"register.mdb", registerBytes}, std::pair{"victim.txt", QByteArray("mine")}}) {
+            QFile file(dir.filePath(QString::fromUtf8(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("register.mdb")), dir.filePath(QStringLiteral("to-register"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("victim.txt")), dir.filePath(QStringLiteral("to-victim"))));
+        PreparedReport pages;
+        pages.pages << PreparedPage{};
+        pages.pages.first().sizeMm = QSizeF(100, 50);
+        PreviewWindow window(pages);
+
+        const QString name = dir.filePath(target);
+        QString error;
+        QCOMPARE(pdf ? window.ExportPdfTo(name, &error) : window.ExportPngTo(name, &error), written);
+        QVERIFY2(written == error.isEmpty(), qPrintable(error));
+        QFile registerFile(dir.filePath(QStringLiteral("register.mdb")));
+        QVERIFY(registerFile.open(QIODevice::ReadOnly));
+        QCOMPARE(registerFile.readAll(), registerBytes);
+        QFile victim(dir.filePath(QStringLiteral("victim.txt")));
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("mine"));
+        if (written) {
+            QVERIFY(!QFileInfo(name).isSymLink());
+            QCOMPARE(QFile::permissions(name) & 0x0077, QFileDevice::Permissions());
+        }
+    }
+
     void previewOfStreamedPagesExportsThemAll()
     {
         ChequeData data;
