@@ -88,16 +88,22 @@ QString OutputRefusal(const QString &fileName)
 {
     // canonicalFilePath() resolves links and ".." as the system does; it is empty for a name
     // that leads nowhere, which an output may take.
-    const QFileInfo target(fileName);
-    if (isDatabaseFile(target.canonicalFilePath()))
+    if (isDatabaseFile(QFileInfo(fileName).canonicalFilePath()))
         return QStringLiteral("这是数据库文件（支票登记簿、它的备份或安全副本），不能覆盖");
-    if (const QRegularExpressionMatch journal = JournalName.match(target.fileName()); journal.hasMatch()) {
-        const QFileInfo database(QDir(target.absolutePath()).filePath(journal.captured(1)));
-        if (isDatabaseFile(database.canonicalFilePath()))
-            return QStringLiteral("这是数据库“%1”的日志文件的名字，写入会损坏该数据库")
-                .arg(QDir::toNativeSeparators(database.absoluteFilePath()));
-    }
-    return {};
+    return JournalNameRefusal(fileName);
+}
+
+QString JournalNameRefusal(const QString &fileName)
+{
+    const QFileInfo target(fileName);
+    const QRegularExpressionMatch journal = JournalName.match(target.fileName());
+    if (!journal.hasMatch())
+        return {};
+    const QFileInfo database(QDir(target.absolutePath()).filePath(journal.captured(1)));
+    if (!isDatabaseFile(database.canonicalFilePath()))
+        return {};
+    return QStringLiteral("这是数据库“%1”的日志文件的名字，写入会损坏该数据库")
+        .arg(QDir::toNativeSeparators(database.absoluteFilePath()));
 }
 
 bool WriteOutputFile(const QString &fileName, const OutputWrite &write, QString *error)

@@ -21,9 +21,13 @@ bool WriteOutputFile(const QString &fileName, const OutputWrite &write, QString 
 // Why no output may take the name fileName, or empty text when it may. Refused, by whatever
 // path it is reached (a link, "..", another spelling): a database file (a register, its
 // backups and safety copies: anything in SQLite's format), a database journal, a server dump,
-// and a journal's name beside a database ("<register>-journal", "-wal", "-shm"), which SQLite
-// would play into the register when it is next opened.
+// and a journal's name beside a database (JournalNameRefusal).
 QString OutputRefusal(const QString &fileName);
+// Why fileName may not be written because it is the name of a journal beside a database
+// ("<register>-journal", "-wal", "-shm"), which SQLite would play into the database when it
+// is next opened; empty text when it is not. A backup, which may replace an older backup,
+// asks only this.
+QString JournalNameRefusal(const QString &fileName);
 
 // A system error number for the cashier: the reason in Chinese, followed by the system's own
 // words, "没有权限（Permission denied）".

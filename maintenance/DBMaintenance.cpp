@@ -2,6 +2,7 @@
 
 #include "AppEnvironment.h"
 #include "DConnect.h"
+#include "OutputFile.h"
 #include "Schema.h"
 #include "ServerDump.h"
 #include "SideConnection.h"
@@ -355,6 +356,8 @@ DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
 {
     if (!ensureOpen())
         return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
+    if (const QString refused = JournalNameRefusal(target); !refused.isEmpty())
+        return backupResult(Outcome::CopyFailed, target, refused);
     if (data_.OnServer()) {
         const ServerSettings server = ServerSettings::FromConfig();
         QString error;
