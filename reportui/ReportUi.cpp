@@ -1,6 +1,7 @@
 #include "ReportUi.h"
 
 #include "DesignerWindow.h"
+#include "OutputFile.h"
 #include "PreviewWindow.h"
 #include "Render.h"
 
@@ -51,6 +52,11 @@ PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, cons
         if (dialog.exec() != QDialog::Accepted)
             return {PrintOutcome::Status::Cancelled, QString()};
     }
+    return PrintOn(printer, pages, placement ? placement(printer.printerName()) : QTransform(), progress);
+}
+
+PrintOutcome PrintOn(QPrinter &printer, PageSource &pages, const QTransform &placement, const RenderProgress &progress)
+{
     printer.setFullPage(true);
     // A job stopped half-way is taken back from the printer, not sent with the pages so far.
     const RenderProgress stopping = [&](int done, int total) {
@@ -60,9 +66,20 @@ PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, cons
         return false;
     };
     QString error;
-    if (RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform(),
-                    stopping, &error))
-        return {PrintOutcome::Status::Printed, QString(), printer.printerName()};
+    const QString toFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    const bool printed = toFile.isEmpty()
+        ? RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, &error)
+        : WriteOutputFile(
+              toFile,
+              [&](const QString &temporary, QString *failed) {
+                  printer.setOutputFileName(temporary);
+                  return RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, failed);
+              },
+              &error);
+    if (!toFile.isEmpty())
+        printer.setOutputFileName(toFile);
+    if (printed)
+        return {PrintOutcome::Status::Printed, QString(), toFile.isEmpty() ? printer.printerName() : toFile};
     if (error.isEmpty())
         return {PrintOutcome::Status::Cancelled, QString()};
     return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！%1").arg(error)};

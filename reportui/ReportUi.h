@@ -9,6 +9,8 @@
 #include <QTransform>
 #include <functional>
 
+class QPrinter;
+
 class QWidget;
 
 // The placement of the printable objects for a printer (its calibration, in page
@@ -23,7 +25,7 @@ struct PrintOutcome {
     }
     Status status;
     QString message; // for Failed and NothingToPrint: a message in Chinese to show
-    QString printer; // for Printed: the printer the pages went to
+    QString printer; // for Printed: the printer the pages went to, or the file they were printed to
     bool Printed() const { return status == Status::Printed; }
 };
 
@@ -83,5 +85,10 @@ QString PrinterNameFor(const QString &layoutPrinter);
 // that they go to. Used by QtReportUi and by the preview window's print button.
 PrintOutcome PrintPages(PageSource &pages, bool withDialog, QWidget *owner, const PlacementForPrinter &placement = {},
                         const RenderProgress &progress = {});
+// Prints pages on printer as it is set up (by the print dialog), placed by placement. A
+// printer that the dialog set to print to a file writes it as every output file is written
+// (WriteOutputFile): never over a register, owner-only, a link replaced.
+PrintOutcome PrintOn(QPrinter &printer, PageSource &pages, const QTransform &placement,
+                     const RenderProgress &progress = {});
 PrintOutcome PrintPreparedReport(const PreparedReport &pages, bool withDialog, QWidget *owner,
                                  const PlacementForPrinter &placement = {});

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -160,6 +161,46 @@ private Q_SLOTS:
         QFETCH(bool, pdf);
         QFETCH(QString, target);
         QFETCH(bool, written);
+        exportsOwnerOnlyNeverOverADatabase(target, written, [pdf](PreviewWindow &window, const QString &name, QString *error) {
+            return pdf ? window.ExportPdfTo(name, error) : window.ExportPngTo(name, error);
+        });
+    }
+
+    // The print dialog's "print to file" likewise.
+    void printToFileOwnerOnlyNeverOverADatabase_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a link to the register") << QStringLiteral("to-register") << false;
+        QTest::newRow("the register's journal") << QStringLiteral("register.mdb-journal") << false;
+        QTest::newRow("a link to another file") << QStringLiteral("to-victim") << true;
+    }
+
+    void printToFileOwnerOnlyNeverOverADatabase()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        exportsOwnerOnlyNeverOverADatabase(target, written, [](PreviewWindow &, const QString &name, QString *error) {
+            PreparedReport report;
+            report.pages << PreparedPage{};
+            report.pages.first().sizeMm = QSizeF(100, 50);
+            PreparedPages pages(report);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(name);
+            const PrintOutcome outcome = PrintOn(printer, pages, QTransform());
+            *error = outcome.message;
+            return outcome.Printed();
+        });
+    }
+
+private:
+    // In a folder with a register (a file in SQLite's format), another file and a link to
+    // each, exporting to target writes it (owner-only, a link replaced) or refuses it, and
+    // neither the register nor the other file changes.
+    void exportsOwnerOnlyNeverOverADatabase(const QString &target, bool written,
+                                            const std::function<bool(PreviewWindow &, const QString &, QString *)> &exporting)
+    {
         QTemporaryDir dir;
         const QByteArray registerBytes = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0');
         for (const auto &[name, bytes] : {std::pair{"register.mdb", registerBytes}, std::pair{"victim.txt", QByteArray("mine")}}) {
@@ -176,7 +217,7 @@ private Q_SLOTS:
 
         const QString name = dir.filePath(target);
         QString error;
-        QCOMPARE(pdf ? window.ExportPdfTo(name, &error) : window.ExportPngTo(name, &error), written);
+        QCOMPARE(exporting(window, name, &error), written);
         QVERIFY2(written == error.isEmpty(), qPrintable(error));
         QFile registerFile(dir.filePath(QStringLiteral("register.mdb")));
         QVERIFY(registerFile.open(QIODevice::ReadOnly));
@@ -190,6 +231,7 @@ private Q_SLOTS:
         }
     }
 
+private Q_SLOTS:
     void previewOfStreamedPagesExportsThemAll()
     {
         ChequeData data;
