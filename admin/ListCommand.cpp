@@ -34,7 +34,7 @@ int ListCommand(const QStringList &args, CommandIo &io)
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("写成 CSV 文件"), QStringLiteral("FILE"));
     const QCommandLineOption xlsx(QStringLiteral("xlsx"), QStringLiteral("写成 Excel 工作簿"), QStringLiteral("FILE"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("打印成 PDF 文件"), QStringLiteral("FILE"));
-    command.parser.addOptions({from, to, number, payee, purpose, csv, xlsx, pdf});
+    command.AddOptions({from, to, number, payee, purpose, csv, xlsx, pdf});
     if (const int status = command.Parse(args, io); status >= 0)
         return status;
     if (!command.Operands().isEmpty())

@@ -77,7 +77,7 @@ int PrintCommand(const QStringList &args, CommandIo &io)
     const QCommandLineOption printerOption(
         QStringLiteral("printer"), QStringLiteral("打印到这台打印机，或按它的校准输出文件（默认为该类支票的打印机）"),
         QStringLiteral("PRINTER"));
-    command.parser.addOptions({pdf, png, background, printerOption});
+    command.AddOptions({pdf, png, background, printerOption});
     command.parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("支票查询中的支票编号，可以给多个"),
                                          QStringLiteral("ID [ID...]"));
     if (const int status = command.Parse(args, io); status >= 0)
