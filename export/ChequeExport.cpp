@@ -47,7 +47,7 @@ public:
     QString Header(const QList<Column> &columns) override
     {
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return file_.errorString();
+            return failed();
         QStringList cells;
         for (const Column &column : columns)
             cells << CsvText(column.name);
@@ -73,15 +73,17 @@ public:
     QString Finish(const QList<Column> &, int, qint64) override
     {
         file_.close();
-        return file_.error() == QFileDevice::NoError ? QString() : file_.errorString();
+        return file_.error() == QFileDevice::NoError ? QString() : failed();
     }
 
 private:
     // One record and the line break that ends it (CRLF, as RFC 4180 has it).
     QString write(const QByteArray &record)
     {
-        return file_.write(record + "\r\n") < 0 ? file_.errorString() : QString();
+        return file_.write(record + "\r\n") < 0 ? failed() : QString();
     }
+
+    QString failed() const { return QStringLiteral("写入失败（%1）").arg(file_.errorString()); }
 
     QFile file_;
 };
@@ -187,7 +189,7 @@ public:
         const lxw_error closed = workbook_close(book);
         if (!error.isEmpty())
             return error;
-        return closed == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(closed));
+        return closed == LXW_NO_ERROR ? QString() : failed(closed);
     }
 
 private:
@@ -217,7 +219,12 @@ private:
             return {};
         if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
             return QStringLiteral("清单超过 Excel 工作表的最大行数，请缩小查询范围或导出为 CSV");
-        return QString::fromUtf8(lxw_strerror(error));
+        return failed(error);
+    }
+
+    static QString failed(lxw_error error)
+    {
+        return QStringLiteral("工作簿写入失败（%1）").arg(QString::fromUtf8(lxw_strerror(error)));
     }
 
     lxw_workbook *book_ = nullptr;
