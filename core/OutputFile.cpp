@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,7 +57,11 @@ void removeLeftovers(const QString &folder)
         const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        // Only what the writer makes: the user's own, 0600; a user's file that merely has
+        // such a name is rarely that.
+        struct stat made;
+        if (::fstat(fd, &made) == 0 && S_ISREG(made.st_mode) && (made.st_mode & 07777) == 0600
+            && made.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(name.constData());
         ::close(fd);
     }
@@ -116,11 +121,15 @@ bool WriteOutputFile(const QString &fileName, const OutputWrite &write, QString 
     };
     if (fileName.isEmpty())
         return failed(QStringLiteral("没有给出文件名"));
-    if (QFileInfo(fileName).isDir())
+    const QFileInfo target(fileName);
+    if (target.isDir())
         return failed(QStringLiteral("这是一个文件夹"));
+    // A device or a pipe is no file to replace; a link is replaced, whatever it leads to.
+    if (target.exists() && !target.isSymLink() && !target.isFile())
+        return failed(QStringLiteral("这不是普通文件"));
     if (const QString refused = OutputRefusal(fileName); !refused.isEmpty())
         return failed(refused);
-    removeLeftovers(QFileInfo(fileName).absolutePath());
+    removeLeftovers(target.absolutePath());
 
     // Beside the target, so that the rename stays on one file system; mkstemps makes it 0600.
     QByteArray part = QFile::encodeName(fileName) + ".XXXXXX.part";

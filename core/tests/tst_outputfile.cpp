@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -138,12 +139,14 @@ private Q_SLOTS:
         QTest::newRow("a file for a folder") << QStringLiteral("DaruZuzor.mdb/list.csv")
                                              << QStringLiteral("路径中有一段不是文件夹（");
         QTest::newRow("no name") << QString() << QStringLiteral("没有给出文件名");
+        QTest::newRow("a pipe") << QStringLiteral("pipe") << QStringLiteral("这不是普通文件");
     }
 
     void badTargetsSayWhyInChinese()
     {
         QFETCH(QString, target);
         QFETCH(QString, reason);
+        QVERIFY(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600) == 0);
         QString error;
         QVERIFY(!WriteOutputFile(target.isEmpty() ? target : path(target), writing("x"), &error));
         QVERIFY2(error.contains(QStringLiteral("：") + reason), qPrintable(error));
@@ -152,15 +155,19 @@ private Q_SLOTS:
     void removesLeftPartFiles()
     {
         // Left by a writer that was killed: removed by the next write in the folder. One being
-        // written (locked), one just made and a file of the user's that merely looks alike stay.
+        // written (locked), one just made and files of the user's that merely look alike stay.
         const QString dead = path(QStringLiteral("list.csv.a1B2c3.part"));
         const QString busy = path(QStringLiteral("list.csv.d4E5f6.part"));
         const QString fresh = path(QStringLiteral("list.csv.g7H8i9.part"));
         const QString users = path(QStringLiteral("notes.part"));
-        for (const QString &name : {dead, busy, fresh, users})
+        const QString usersAlike = path(QStringLiteral("notes.ab12cd.part"));
+        for (const QString &name : {dead, busy, fresh, users, usersAlike})
             QVERIFY(make(name, QByteArray(1000, 'x')));
+        for (const QString &name : {dead, busy, fresh})
+            QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(usersAlike, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         const QDateTime old = QDateTime::currentDateTime().addSecs(-600);
-        for (const QString &name : {dead, busy, users}) {
+        for (const QString &name : {dead, busy, users, usersAlike}) {
             QFile file(name);
             QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
         }
@@ -171,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(WriteOutputFile(path(QStringLiteral("other.pdf")), writing("pdf"), &error));
         ::close(lock);
         QVERIFY(!QFile::exists(dead));
-        QVERIFY(QFile::exists(busy) && QFile::exists(fresh) && QFile::exists(users));
+        QVERIFY(QFile::exists(busy) && QFile::exists(fresh) && QFile::exists(users) && QFile::exists(usersAlike));
     }
 };
 
