@@ -165,7 +165,8 @@ private Q_SLOTS:
             QVERIFY(make(name, QByteArray(1000, 'x')));
         for (const QString &name : {dead, busy, fresh})
             QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QVERIFY(QFile::setPermissions(usersAlike, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(usersAlike,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
         const QDateTime old = QDateTime::currentDateTime().addSecs(-600);
         for (const QString &name : {dead, busy, users, usersAlike}) {
             QFile file(name);

@@ -166,7 +166,8 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QStringLiteral("数据库")), qPrintable(error));
         QVERIFY2(WriteTemplateFile(Path(QStringLiteral("to-other.fr3")), ChequeLayout(), &error), qPrintable(error));
         QVERIFY(!QFileInfo(Path(QStringLiteral("to-other.fr3"))).isSymLink());
-        for (const auto &[name, bytes] : {std::pair{"DaruZuzor.mdb", registerBytes}, std::pair{"other.fr3", QByteArray("mine")}}) {
+        for (const auto &[name, bytes] :
+             {std::pair{"DaruZuzor.mdb", registerBytes}, std::pair{"other.fr3", QByteArray("mine")}}) {
             QFile file(Path(QString::fromUtf8(name)));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), bytes);

@@ -161,9 +161,11 @@ private Q_SLOTS:
         QFETCH(bool, pdf);
         QFETCH(QString, target);
         QFETCH(bool, written);
-        exportsOwnerOnlyNeverOverADatabase(target, written, [pdf](PreviewWindow &window, const QString &name, QString *error) {
-            return pdf ? window.ExportPdfTo(name, error) : window.ExportPngTo(name, error);
-        });
+        exportsOwnerOnlyNeverOverADatabase(target, written,
+                                           [pdf](PreviewWindow &window, const QString &name, QString *error) {
+                                               return pdf ? window.ExportPdfTo(name, error)
+                                                          : window.ExportPngTo(name, error);
+                                           });
     }
 
     // The print dialog's "print to file" likewise.
@@ -195,15 +197,16 @@ private Q_SLOTS:
     }
 
 private:
+    using Exporting = std::function<bool(PreviewWindow &, const QString &name, QString *error)>;
     // In a folder with a register (a file in SQLite's format), another file and a link to
     // each, exporting to target writes it (owner-only, a link replaced) or refuses it, and
     // neither the register nor the other file changes.
-    void exportsOwnerOnlyNeverOverADatabase(const QString &target, bool written,
-                                            const std::function<bool(PreviewWindow &, const QString &, QString *)> &exporting)
+    void exportsOwnerOnlyNeverOverADatabase(const QString &target, bool written, const Exporting &exporting)
     {
         QTemporaryDir dir;
         const QByteArray registerBytes = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0');
-        for (const auto &[name, bytes] : {std::pair{"register.mdb", registerBytes}, std::pair{"victim.txt", QByteArray("mine")}}) {
+        for (const auto &[name, bytes] :
+             {std::pair{"register.mdb", registerBytes}, std::pair{"victim.txt", QByteArray("mine")}}) {
             QFile file(dir.filePath(QString::fromUtf8(name)));
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
