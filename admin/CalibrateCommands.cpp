@@ -53,9 +53,7 @@ int CalibrateCommand(const QStringList &args, CommandIo &io)
     const QCommandLineOption scaleY(QStringLiteral("scale-y"), QStringLiteral("纵向缩放，百分比"),
                                     QStringLiteral("PCT"));
     const QCommandLineOption reset(QStringLiteral("reset"), QStringLiteral("清除这台打印机的校准"));
-    for (const QCommandLineOption &number : {x, y, scaleX, scaleY})
-        command.AddNumberOption(number);
-    command.parser.addOption(reset);
+    command.AddOptions({x, y, scaleX, scaleY, reset});
     command.parser.addPositionalArgument(QStringLiteral("PRINTER"),
                                          QStringLiteral("要校准的打印机；不给时列出打印机和它们的校准"),
                                          QStringLiteral("[PRINTER]"));
@@ -102,7 +100,7 @@ int TestPageCommand(const QStringList &args, CommandIo &io)
                                  QStringLiteral("FILE"));
     const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件，不打印"),
                                  QStringLiteral("FILE"));
-    command.parser.addOptions({printerOption, pdf, png});
+    command.AddOptions({printerOption, pdf, png});
     if (const int status = command.Parse(args, io); status >= 0)
         return status;
     if (!command.Operands().isEmpty())

@@ -28,6 +28,22 @@ const QList<Command> &Commands()
     return table;
 }
 
+namespace {
+// The parser's English errors, said in Chinese.
+QString chineseParseError(const QString &error)
+{
+    static const std::pair<QRegularExpression, QString> said[] = {
+        {QRegularExpression(QStringLiteral("^Unknown options?:? '?(.*?)'?\\.$")), QStringLiteral("未知的选项“%1”")},
+        {QRegularExpression(QStringLiteral("^Missing value after '(.*)'\\.$")), QStringLiteral("选项“%1”后面缺少值")},
+        {QRegularExpression(QStringLiteral("^Unexpected value after '(.*)'\\.$")), QStringLiteral("选项“%1”不带值")},
+    };
+    for (const auto &[english, chinese] : said)
+        if (const QRegularExpressionMatch match = english.match(error); match.hasMatch())
+            return chinese.arg(match.captured(1));
+    return error;
+}
+}
+
 Subcommand::Subcommand(const QString &name)
     : name_(name)
     , help_(parser.addHelpOption())
@@ -43,7 +59,7 @@ int Subcommand::Parse(const QStringList &args, CommandIo &io)
     QStringList words{name_};
     bool operandsOnly = false;
     for (const QString &arg : args) {
-        if (!operandsOnly && negativeNumber.match(arg).hasMatch() && numberOptions_.contains(words.last())) {
+        if (!operandsOnly && valueOptionWords_.contains(words.last())) {
             words.last() += u'=' + arg; // the option's value
             continue;
         }
@@ -55,7 +71,7 @@ int Subcommand::Parse(const QStringList &args, CommandIo &io)
         words << arg;
     }
     if (!parser.parse(words))
-        return UsageError(parser.errorText(), io);
+        return UsageError(chineseParseError(parser.errorText()), io);
     if (parser.isSet(help_)) {
         io.out << HelpText(parser, u"zavuve-admin " + name_);
         return ExitDone;
@@ -63,11 +79,13 @@ int Subcommand::Parse(const QStringList &args, CommandIo &io)
     return -1;
 }
 
-void Subcommand::AddNumberOption(const QCommandLineOption &option)
+void Subcommand::AddOptions(const QList<QCommandLineOption> &options)
 {
-    parser.addOption(option);
-    for (const QString &name : option.names())
-        numberOptions_ << u"-" + name << u"--" + name;
+    parser.addOptions(options);
+    for (const QCommandLineOption &option : options)
+        if (!option.valueName().isEmpty())
+            for (const QString &name : option.names())
+                valueOptionWords_ << u"-" + name << u"--" + name;
 }
 
 QStringList Subcommand::Operands() const
@@ -89,8 +107,8 @@ int Subcommand::Failure(const QString &message, CommandIo &io) const
 
 void Subcommand::AddDatabaseOption()
 {
-    parser.addOption(
-        {QStringLiteral("db"), QStringLiteral("数据库文件（默认为程序所用的数据库）"), QStringLiteral("PATH")});
+    AddOptions(
+        {{QStringLiteral("db"), QStringLiteral("数据库文件（默认为程序所用的数据库）"), QStringLiteral("PATH")}});
 }
 
 QString Subcommand::Database() const

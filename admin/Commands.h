@@ -35,12 +35,13 @@ public:
     QCommandLineParser parser;
 
     // -1 when the command goes on; otherwise the status to end with: ExitDone after printing
-    // the help that --help asks for, ExitWrongUsage after saying what is wrong. An argument
-    // that reads as a negative number is an operand, never an option, unless it follows an
-    // option added with AddNumberOption, whose value it is.
+    // the help that --help asks for, ExitWrongUsage after saying (in Chinese) what is wrong.
+    // The word after an option that takes a value is that value, whatever it starts with
+    // ("--y -0.3", "--number -5"). Any other argument that reads as a negative number is an
+    // operand, never an option.
     int Parse(const QStringList &args, CommandIo &io);
-    // An option whose value is a number, which may be negative ("--y -0.3").
-    void AddNumberOption(const QCommandLineOption &option);
+    // Adds options to parser; every option goes through here, so that Parse knows them.
+    void AddOptions(const QList<QCommandLineOption> &options);
     // The operands, in order.
     QStringList Operands() const;
     // Says on one line of standard error what is wrong and returns ExitWrongUsage.
@@ -60,7 +61,8 @@ public:
 private:
     QString name_;
     QCommandLineOption help_;
-    QStringList numberOptions_; // their names as they may be written: "--y", "-y"
+    // The names of the options that take a value, as they may be written: "--y", "-y".
+    QStringList valueOptionWords_;
 };
 
 int InitCommand(const QStringList &args, CommandIo &io);

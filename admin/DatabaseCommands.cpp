@@ -23,7 +23,7 @@ int InitCommand(const QStringList &args, CommandIo &io)
     command.AddDatabaseOption();
     const QCommandLineOption fromStdin(QStringLiteral("password-stdin"),
                                        QStringLiteral("从标准输入读入 admin 的密码，不随机生成"));
-    command.parser.addOption(fromStdin);
+    command.AddOptions({fromStdin});
     if (const int status = command.Parse(args, io); status >= 0)
         return status;
     if (!command.Operands().isEmpty())

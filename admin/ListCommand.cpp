@@ -4,7 +4,6 @@
 
 #include "export/ChequeExport.h"
 #include "data/DataConnect.h"
-#include "export/ExportFile.h"
 #include "printing/ListReport.h"
 #include "report/Render.h"
 
@@ -18,11 +17,7 @@ int printListToPdf(TDataConnect &data, const ChequeFilter &filter, const QString
     ListReport report(data);
     *error = report.Prepare(filter);
     if (error->isEmpty())
-        *error = WriteWholeFile(fileName, [&report](const QString &temporary) {
-            QString failed;
-            ExportPdf(report.pages(), temporary, RenderTarget::Paper, &failed);
-            return failed;
-        });
+        ExportPdf(report.pages(), fileName, RenderTarget::Paper, error);
     return error->isEmpty() ? report.Rows() : -1;
 }
 }
@@ -39,7 +34,7 @@ int ListCommand(const QStringList &args, CommandIo &io)
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("写成 CSV 文件"), QStringLiteral("FILE"));
     const QCommandLineOption xlsx(QStringLiteral("xlsx"), QStringLiteral("写成 Excel 工作簿"), QStringLiteral("FILE"));
     const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("打印成 PDF 文件"), QStringLiteral("FILE"));
-    command.parser.addOptions({from, to, number, payee, purpose, csv, xlsx, pdf});
+    command.AddOptions({from, to, number, payee, purpose, csv, xlsx, pdf});
     if (const int status = command.Parse(args, io); status >= 0)
         return status;
     if (!command.Operands().isEmpty())
@@ -85,5 +80,7 @@ int ListCommand(const QStringList &args, CommandIo &io)
     if (!result.Ok())
         return command.Failure(result.error, io);
     io.out << QStringLiteral("已导出 %1 张支票到 %2\n").arg(result.rows).arg(QDir::toNativeSeparators(fileName));
+    if (const QString note = result.CutCellsNote(); !note.isEmpty())
+        io.err << note << "\n";
     return ExitDone;
 }

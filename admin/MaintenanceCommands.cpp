@@ -23,7 +23,7 @@ int BackupCommand(const QStringList &args, CommandIo &io)
     const QCommandLineOption to(QStringLiteral("to"),
                                 QStringLiteral("备份到此文件夹（文件名按日期和小时）或此文件；默认为自动备份的文件夹"),
                                 QStringLiteral("FOLDER|FILE"));
-    command.parser.addOption(to);
+    command.AddOptions({to});
     if (const int status = command.Parse(args, io); status >= 0)
         return status;
     if (!command.Operands().isEmpty())
@@ -52,7 +52,7 @@ int RestoreCommand(const QStringList &args, CommandIo &io)
     Subcommand command(QStringLiteral("restore"));
     command.AddDatabaseOption();
     const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("不再询问，直接还原"));
-    command.parser.addOption(yes);
+    command.AddOptions({yes});
     command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("用来还原的备份文件"));
     if (const int status = command.Parse(args, io); status >= 0)
         return status;

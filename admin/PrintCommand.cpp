@@ -6,7 +6,6 @@
 #include "printing/ChequeReport.h"
 #include "data/ChequeStore.h"
 #include "data/DataConnect.h"
-#include "export/ExportFile.h"
 #include "printing/PrinterSettings.h"
 #include "report/Render.h"
 #include "printing/PrintPages.h"
@@ -78,7 +77,7 @@ int PrintCommand(const QStringList &args, CommandIo &io)
     const QCommandLineOption printerOption(
         QStringLiteral("printer"), QStringLiteral("打印到这台打印机，或按它的校准输出文件（默认为该类支票的打印机）"),
         QStringLiteral("PRINTER"));
-    command.parser.addOptions({pdf, png, background, printerOption});
+    command.AddOptions({pdf, png, background, printerOption});
     command.parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("支票查询中的支票编号，可以给多个"),
                                          QStringLiteral("ID [ID...]"));
     if (const int status = command.Parse(args, io); status >= 0)
@@ -121,11 +120,7 @@ int PrintCommand(const QStringList &args, CommandIo &io)
             all.pages += cheque.pages.pages;
         QString error;
         if (!pdfFile.isEmpty())
-            error = WriteWholeFile(pdfFile, [&all, &placement](const QString &temporary) {
-                QString failed;
-                ExportPdf(all, temporary, RenderTarget::Paper, &failed, placement);
-                return failed;
-            });
+            ExportPdf(all, pdfFile, RenderTarget::Paper, &error, placement);
         if (error.isEmpty() && !pngFile.isEmpty())
             ExportPng(all, 0, pngFile, PngDpi, RenderTarget::Paper, &error, placement);
         if (!error.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/AppEnvironment.h"
 #include "data/DataConnect.h"
+#include "core/OutputFile.h"
 #include "data/Schema.h"
 #include "backup/ServerDump.h"
 #include "data/SideConnection.h"
@@ -22,7 +23,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -252,7 +252,7 @@ bool DBMaintenance::replaceFile(const QString &from, const QString &to, QString 
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     if (error)
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = SystemReason(errno);
     return false;
 }
 
@@ -276,7 +276,7 @@ QString DBMaintenance::writeCopy(sqlite3 *source, const QString &path) const
     const QByteArray file = QFile::encodeName(path);
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return SystemReason(errno);
     ::close(fd);
     sqlite3 *out = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &out, SQLITE_OPEN_READWRITE, nullptr);
@@ -355,6 +355,8 @@ DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
 {
     if (!ensureOpen())
         return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
+    if (const QString refused = JournalNameRefusal(target); !refused.isEmpty())
+        return backupResult(Outcome::CopyFailed, target, refused);
     if (data_.OnServer()) {
         const ServerSettings server = ServerSettings::FromConfig();
         QString error;

@@ -1,7 +1,7 @@
 #include "export/ChequeExport.h"
 
 #include "data/DataConnect.h"
-#include "export/ExportFile.h"
+#include "core/OutputFile.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -33,6 +33,7 @@ struct Column {
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
+    int cutCells = 0; // texts shortened to fit the format
     virtual QString Header(const QList<Column> &columns) = 0;
     virtual QString Row(const QList<Column> &columns, const QSqlQuery &row) = 0;
     // After the last row: rows written and the sum of their amounts.
@@ -46,7 +47,7 @@ public:
     QString Header(const QList<Column> &columns) override
     {
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return file_.errorString();
+            return failed();
         QStringList cells;
         for (const Column &column : columns)
             cells << CsvText(column.name);
@@ -72,15 +73,17 @@ public:
     QString Finish(const QList<Column> &, int, qint64) override
     {
         file_.close();
-        return file_.error() == QFileDevice::NoError ? QString() : file_.errorString();
+        return file_.error() == QFileDevice::NoError ? QString() : failed();
     }
 
 private:
     // One record and the line break that ends it (CRLF, as RFC 4180 has it).
     QString write(const QByteArray &record)
     {
-        return file_.write(record + "\r\n") < 0 ? file_.errorString() : QString();
+        return file_.write(record + "\r\n") < 0 ? failed() : QString();
     }
+
+    QString failed() const { return QStringLiteral("写入失败（%1）").arg(file_.errorString()); }
 
     QFile file_;
 };
@@ -145,7 +148,7 @@ public:
                 lxw_datetime day{date.year(), uint8_t(date.month()), uint8_t(date.day()), 0, 0, 0};
                 written = worksheet_write_datetime(sheet_, row_, col, &day, date_);
             } else {
-                written = worksheet_write_string(sheet_, row_, col, utf8(value.toString()), nullptr);
+                written = worksheet_write_string(sheet_, row_, col, utf8(fitted(value.toString())), nullptr);
             }
             if (const QString error = cell(written); !error.isEmpty())
                 return error;
@@ -186,10 +189,24 @@ public:
         const lxw_error closed = workbook_close(book);
         if (!error.isEmpty())
             return error;
-        return closed == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(closed));
+        return closed == LXW_NO_ERROR ? QString() : failed(closed);
     }
 
 private:
+    // Excel holds at most 32,767 UTF-16 units in a cell (libxlsxwriter counts code points,
+    // never more): a longer text is cut, never split inside a surrogate pair, and marked.
+    QString fitted(const QString &text)
+    {
+        constexpr qsizetype CellLimit = 32767;
+        if (text.size() <= CellLimit)
+            return text;
+        ++cutCells;
+        qsizetype keep = CellLimit - CutMark.size();
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        return text.left(keep) + CutMark;
+    }
+
     const char *utf8(const QString &text)
     {
         buffer_ = text.toUtf8();
@@ -202,7 +219,12 @@ private:
             return {};
         if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
             return QStringLiteral("清单超过 Excel 工作表的最大行数，请缩小查询范围或导出为 CSV");
-        return QString::fromUtf8(lxw_strerror(error));
+        return failed(error);
+    }
+
+    static QString failed(lxw_error error)
+    {
+        return QStringLiteral("工作簿写入失败（%1）").arg(QString::fromUtf8(lxw_strerror(error)));
     }
 
     lxw_workbook *book_ = nullptr;
@@ -294,7 +316,7 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
         return {0, query.lastError().text()};
 
     ExportResult result;
-    result.error = WriteWholeFile(fileName, [&](const QString &temporary) {
+    WriteOutputFile(fileName, [&](const QString &temporary, QString *failed) {
         const QList<Column> columns = listColumns(query.record());
         std::unique_ptr<TableWriter> writer = makeWriter(format, temporary);
         QString error = writer->Header(columns);
@@ -311,9 +333,20 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
         if (error.isEmpty() && query.lastError().isValid())
             error = query.lastError().text();
         const QString finished = writer->Finish(columns, result.rows, totalFen);
-        return error.isEmpty() ? finished : error;
-    });
+        result.cutCells = writer->cutCells;
+        *failed = error.isEmpty() ? finished : error;
+        return failed->isEmpty();
+    }, &result.error);
     if (!result.Ok())
-        result.rows = 0;
+        result.rows = result.cutCells = 0;
     return result;
+}
+
+QString ExportResult::CutCellsNote() const
+{
+    if (cutCells == 0)
+        return {};
+    return QStringLiteral("其中 %1 个单元格的文字超过 Excel 单元格的上限（32767 个字符），已截断并以“%2”结尾。")
+        .arg(cutCells)
+        .arg(CutMark);
 }

@@ -13,10 +13,16 @@ class TDataConnect;
 enum class ExportFormat { Csv, Xlsx };
 
 struct ExportResult {
-    int rows = 0;  // cheques written
-    QString error; // for the cashier; empty when the file was written
+    int rows = 0;     // cheques written
+    QString error;    // for the cashier; empty when the file was written
+    int cutCells = 0; // texts longer than a workbook's cell holds, cut to fit
     bool Ok() const { return error.isEmpty(); }
+    // What the cashier is told besides the number of cheques: the cells that were cut, if any.
+    QString CutCellsNote() const;
 };
+
+// What a text longer than a workbook's cell holds (32,767 characters) ends with once cut.
+inline const QString CutMark = QStringLiteral("…（已截断）");
 
 // The file name the save dialog suggests, e.g. "支票清单_2026-12-01_2026-12-13.xlsx".
 QString DefaultExportName(const QDate &from, const QDate &to, ExportFormat format);

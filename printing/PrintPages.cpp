@@ -1,5 +1,7 @@
 #include "printing/PrintPages.h"
 
+#include "core/OutputFile.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -42,6 +44,11 @@ PrintOutcome PrintPages(PageSource &pages, const PlacementForPrinter &placement,
     printer.setCopyCount(qMax(1, settings.copies));
     if (confirm && !confirm(printer))
         return {PrintOutcome::Status::Cancelled, QString()};
+    return PrintOn(printer, pages, placement ? placement(printer.printerName()) : QTransform(), progress);
+}
+
+PrintOutcome PrintOn(QPrinter &printer, PageSource &pages, const QTransform &placement, const RenderProgress &progress)
+{
     printer.setFullPage(true);
     // A job stopped half-way is taken back from the printer, not sent with the pages so far.
     const RenderProgress stopping = [&](int done, int total) {
@@ -51,9 +58,20 @@ PrintOutcome PrintPages(PageSource &pages, const PlacementForPrinter &placement,
         return false;
     };
     QString error;
-    if (RenderPages(printer, pages, RenderTarget::Paper, placement ? placement(printer.printerName()) : QTransform(),
-                    stopping, &error))
-        return {PrintOutcome::Status::Printed, QString(), printer.printerName()};
+    const QString toFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    const bool printed = toFile.isEmpty()
+        ? RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, &error)
+        : WriteOutputFile(
+              toFile,
+              [&](const QString &temporary, QString *failed) {
+                  printer.setOutputFileName(temporary);
+                  return RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, failed);
+              },
+              &error);
+    if (!toFile.isEmpty())
+        printer.setOutputFileName(toFile);
+    if (printed)
+        return {PrintOutcome::Status::Printed, QString(), toFile.isEmpty() ? printer.printerName() : toFile};
     if (error.isEmpty())
         return {PrintOutcome::Status::Cancelled, QString()};
     return {PrintOutcome::Status::Failed, QString::fromUtf8("提示：打印失败！%1").arg(error)};

@@ -27,7 +27,7 @@ struct PrintOutcome {
     }
     Status status;
     QString message; // for Failed and NothingToPrint: a message in Chinese to show
-    QString printer; // for Printed: the printer the pages went to
+    QString printer; // for Printed: the printer the pages went to, or the file they were printed to
     bool Printed() const { return status == Status::Printed; }
 };
 
@@ -45,5 +45,10 @@ QString PrinterNameFor(const QString &layoutPrinter);
 // takes it back from the printer.
 PrintOutcome PrintPages(PageSource &pages, const PlacementForPrinter &placement = {},
                         const RenderProgress &progress = {}, const ConfirmPrinter &confirm = {});
+// Prints pages on printer as it is set up, placed by placement. A printer set to print to a
+// file (by the print dialog) writes it as every output file is written (WriteOutputFile):
+// never over a register, owner-only, a link replaced.
+PrintOutcome PrintOn(QPrinter &printer, PageSource &pages, const QTransform &placement,
+                     const RenderProgress &progress = {});
 PrintOutcome PrintPreparedReport(const PreparedReport &pages, const PlacementForPrinter &placement = {},
                                  const ConfirmPrinter &confirm = {});

@@ -69,6 +69,9 @@ PrinterCalibration Calibration(const QString &printer)
 
 QString SetCalibration(const QString &printer, const PrinterCalibration &calibration)
 {
+    // The settings keep no calibration under an empty name.
+    if (printer.trimmed().isEmpty())
+        return QStringLiteral("打印机的名字不能为空");
     const PrinterCalibration rounded = calibration.Rounded();
     if (QString refusal = rounded.Refusal(); !refusal.isEmpty())
         return refusal;

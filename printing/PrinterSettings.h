@@ -13,7 +13,8 @@ namespace PrinterSettings {
 // The stored calibration of a printer; none stored is no calibration.
 PrinterCalibration Calibration(const QString &printer);
 // Stores a calibration, rounded to its steps; returns the refusal and stores nothing when
-// it is not allowed. A calibration without offset or scale is removed.
+// it is not allowed (an empty printer name, a value out of range). A calibration without
+// offset or scale is removed.
 QString SetCalibration(const QString &printer, const PrinterCalibration &calibration);
 void ResetCalibration(const QString &printer);
 // The printers that have a calibration stored, installed or not, sorted.

@@ -2,6 +2,7 @@
 
 #include "printing/ChequeLayouts.h"
 #include "core/Fonts.h"
+#include "core/OutputFile.h"
 #include "printing/PrinterSettings.h"
 #include "report/Render.h"
 
@@ -143,23 +144,41 @@ QImage Image(double dpi, const QTransform &placement)
 
 QString ExportPdf(const QString &fileName, const QTransform &placement)
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(600);
-    writer.setTitle(QStringLiteral("打印校准测试页"));
-    writer.setPageLayout(pageLayout());
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return QStringLiteral("无法写入文件 “%1”。").arg(fileName);
-    Draw(painter, writer.resolution() / 25.4, placement);
-    painter.end();
-    return {};
+    QString error;
+    WriteOutputFile(
+        fileName,
+        [&placement](const QString &temporary, QString *failed) {
+            QPdfWriter writer(temporary);
+            writer.setResolution(600);
+            writer.setTitle(QStringLiteral("打印校准测试页"));
+            writer.setPageLayout(pageLayout());
+            QPainter painter;
+            if (painter.begin(&writer)) {
+                Draw(painter, writer.resolution() / 25.4, placement);
+                if (painter.end())
+                    return true;
+            }
+            *failed = QStringLiteral("无法生成PDF");
+            return false;
+        },
+        &error);
+    return error;
 }
 
 QString ExportPng(const QString &fileName, double dpi, const QTransform &placement)
 {
-    if (!Image(dpi, placement).save(fileName, "PNG"))
-        return QStringLiteral("无法写入文件 “%1”。").arg(fileName);
-    return {};
+    const QImage image = Image(dpi, placement);
+    QString error;
+    WriteOutputFile(
+        fileName,
+        [&image](const QString &temporary, QString *failed) {
+            if (image.save(temporary, "PNG"))
+                return true;
+            *failed = QStringLiteral("图片编码失败");
+            return false;
+        },
+        &error);
+    return error;
 }
 
 QString Print(const QString &printerName, const QTransform &placement)

@@ -8,6 +8,7 @@
 #include "entry/ChequeWidgets.h"
 #include "entry/EntryForms.h"
 #include "core/Fonts.h"
+#include "kit/ListPrinting.h"
 #include "kit/Services.h"
 #include "data/Session.h"
 #include "kit/WorkForms.h"
@@ -558,7 +559,9 @@ void TfrmQuery::ExportList(ExportFormat format)
         return;
     }
     services_.dialogs.Information(
-        this, QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName)),
+        this,
+        QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName))
+            + result.CutCellsNote(),
         QStringLiteral("提示"));
 }
 

@@ -1,14 +1,15 @@
 #include "report/Render.h"
 
 #include "core/Fonts.h"
+#include "core/OutputFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
@@ -234,28 +235,26 @@ bool ExportPdf(PageSource &pages, const QString &fileName, RenderTarget target, 
         return false;
     }
     // Written whole or not at all: a failed or stopped export leaves no file behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = Tr("无法写入文件 “%1”。").arg(fileName);
-        return false;
-    }
-    QPdfWriter writer(&file);
-    writer.setResolution(600);
-    writer.setCreator(QStringLiteral("Tavrel"));
-    writer.setTitle(QFileInfo(fileName).completeBaseName());
-    QString failed;
-    if (!RenderPages(writer, pages, target, placement, progress, &failed)) {
-        if (error)
-            *error = failed;
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = Tr("无法写入文件 “%1”。").arg(fileName);
-        return false;
-    }
-    return true;
+    return WriteOutputFile(
+        fileName,
+        [&](const QString &temporary, QString *failed) {
+            QFile file(temporary);
+            if (!file.open(QIODevice::WriteOnly)) {
+                *failed = Tr("无法打开临时文件（%1）").arg(file.errorString());
+                return false;
+            }
+            QPdfWriter writer(&file);
+            writer.setResolution(600);
+            writer.setCreator(QStringLiteral("Tavrel"));
+            writer.setTitle(QFileInfo(fileName).completeBaseName());
+            if (!RenderPages(writer, pages, target, placement, progress, failed))
+                return false;
+            if (file.flush())
+                return true;
+            *failed = Tr("写入中断（%1）").arg(file.errorString());
+            return false;
+        },
+        error);
 }
 
 bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarget target, QString *error,
@@ -274,12 +273,16 @@ bool ExportPng(PageSource &pages, int pageIndex, const QString &fileName, double
             *error = pages.ErrorString().isEmpty() ? Tr("没有第 %1 页。").arg(pageIndex + 1) : pages.ErrorString();
         return false;
     }
-    if (!RenderPageImage(*page, dpi, target, placement).save(fileName, "PNG")) {
-        if (error)
-            *error = Tr("无法写入文件 “%1”。").arg(fileName);
-        return false;
-    }
-    return true;
+    const QImage image = RenderPageImage(*page, dpi, target, placement);
+    return WriteOutputFile(
+        fileName,
+        [&image](const QString &temporary, QString *failed) {
+            if (image.save(temporary, "PNG"))
+                return true;
+            *failed = Tr("图片编码失败");
+            return false;
+        },
+        error);
 }
 
 bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi, RenderTarget target,

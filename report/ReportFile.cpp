@@ -1,5 +1,7 @@
 #include "report/ReportFile.h"
 
+#include "core/OutputFile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -488,11 +489,15 @@ bool ReadTemplateFile(const QString &fileName, ReportLayout *layout, QString *er
 bool WriteTemplateFile(const QString &fileName, const ReportLayout &layout, QString *error)
 {
     // Written whole or not at all: a failed save never leaves half a template behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(WriteTemplate(layout)) < 0 || !file.commit()) {
-        if (error)
-            *error = Tr("无法保存报表模板 “%1”：%2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-        return false;
-    }
-    return true;
+    const QByteArray text = WriteTemplate(layout);
+    return WriteOutputFile(
+        fileName,
+        [&text](const QString &temporary, QString *failed) {
+            QFile file(temporary);
+            if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush())
+                return true;
+            *failed = Tr("写入失败（%1）").arg(file.errorString());
+            return false;
+        },
+        error);
 }

@@ -12,6 +12,7 @@ bool ReadTemplate(const QByteArray &data, ReportLayout *layout, QString *error);
 // The template text of a layout; reading it back gives the same layout and the same text.
 QByteArray WriteTemplate(const ReportLayout &layout);
 
-// File versions: errors name the file.
+// File versions: errors name the file. A template is written as every output file is
+// (WriteOutputFile): whole, owner-only, never over a register, a link replaced.
 bool ReadTemplateFile(const QString &fileName, ReportLayout *layout, QString *error);
 bool WriteTemplateFile(const QString &fileName, const ReportLayout &layout, QString *error);

@@ -1,6 +1,7 @@
 #include "reportui/ReportUi.h"
 
 #include "reportui/DesignerWindow.h"
+#include "core/OutputFile.h"
 #include "reportui/PreviewWindow.h"
 #include "report/Render.h"
 

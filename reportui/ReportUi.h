@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QPrinter;
+
 class QWidget;
 
 // What the preview did with its pages: printed them on a printer, or exported them to a

@@ -82,6 +82,7 @@ private Q_SLOTS:
         QTest::newRow("reset and a value") << QStringList{"calibrate", "P", "--reset", "--x", "1"} << 2;
         QTest::newRow("value without printer") << QStringList{"calibrate", "--x", "1"} << 2;
         QTest::newRow("two printers") << QStringList{"calibrate", "P", "Q", "--x", "1"} << 2;
+        QTest::newRow("empty printer name") << QStringList{"calibrate", " ", "--x", "1"} << 1;
         QTest::newRow("test page without printer") << QStringList{"test-page"} << 1;
     }
     void refusals()

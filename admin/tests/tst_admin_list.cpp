@@ -42,6 +42,7 @@ private Q_SLOTS:
         QTest::newRow("payee") << QStringList{"--payee", "甲"} << QStringList{"004", "002"};
         QTest::newRow("payee and purpose") << QStringList{"--payee", "甲", "--purpose", "货"} << QStringList{"004"};
         QTest::newRow("number") << QStringList{"--number", "03"} << QStringList{"003"};
+        QTest::newRow("a value starting with -") << QStringList{"--number", "-5"} << QStringList{};
     }
 
     void filters()
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QTest::newRow("no dates") << QStringList{"--csv", "a.csv"} << 2 << "缺少 --from";
         QTest::newRow("bad date") << QStringList{"--from", "2026-13-01", "--to", "2026-12-31", "--csv", "a.csv"} << 2
                                   << "不是 YYYY-MM-DD";
-        QTest::newRow("unknown option") << range + QStringList{"--csv", "a.csv", "--sort"} << 2 << "sort";
+        QTest::newRow("unknown option") << range + QStringList{"--csv", "a.csv", "--sort"} << 2 << "未知的选项“sort”";
         QTest::newRow("dates reversed") << QStringList{"--from", "2026-12-31", "--to", "2026-12-01", "--csv", "a.csv"}
                                         << 1 << "晚于";
         QTest::newRow("unwritable target") << range + QStringList{"--xlsx", "no/such/folder/a.xlsx"} << 1

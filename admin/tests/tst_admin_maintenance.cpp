@@ -90,6 +90,11 @@ private Q_SLOTS:
         QVERIFY(held->next()); // the program's own connection was never disturbed
         QCOMPARE(admin({"backup", "--db", db.path(), "--to", target.filePath(QStringLiteral("none/x.mdb"))}).code, 1);
         QCOMPARE(admin({"backup", "--db", db.path(), "--to", db.path()}).code, 1);
+        // Nor into the name of its journal, which the register would take in when next opened.
+        const Run journal = admin({"backup", "--db", db.path(), "--to", db.path() + u"-journal"});
+        QCOMPARE(journal.code, 1);
+        QVERIFY2(journal.err.contains(QStringLiteral("日志文件")), qPrintable(journal.err));
+        QVERIFY(!QFile::exists(db.path() + u"-journal"));
     }
 
     void restore()

@@ -3,7 +3,6 @@
 #include "core/AppEnvironment.h"
 #include "export/ChequeExport.h"
 #include "data/ChequeLog.h"
-#include "export/ExportFile.h"
 #include "testing/ExportReader.h"
 #include "testing/TestDatabase.h"
 
@@ -109,7 +108,7 @@ private Q_SLOTS:
     void filtersAndEmptyList();
     void badTargets_data();
     void badTargets();
-    void writtenWholeOrNotAtAll();
+    void longTextsAreCutToFitAWorkbook();
 };
 
 void tst_ChequeExport::csvReadsBackAsTheRegister()
@@ -240,36 +239,40 @@ void tst_ChequeExport::badTargets()
     QVERIFY(!QFile::exists(reg.file(QStringLiteral("x.csv"))));
 }
 
-void tst_ChequeExport::writtenWholeOrNotAtAll()
+void tst_ChequeExport::longTextsAreCutToFitAWorkbook()
 {
-    QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("list.csv"));
-    auto writeText = [](const QByteArray &text, const QString &error) {
-        return [text, error](const QString &temporary) {
-            QFile file(temporary);
-            file.open(QIODevice::WriteOnly);
-            file.write(text);
-            return error;
-        };
-    };
-    QVERIFY(WriteWholeFile(name, writeText("old", {})).isEmpty());
-    QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    // A text as long as a cell holds stays whole; a longer one is cut, never inside a
+    // character outside the basic plane, and marked; the CSV keeps every character.
+    Register reg;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const qsizetype keep = 32767 - CutMark.size();
+    const QString fits = QString(32767, u'满');
+    const QString tooLong = QString(keep - 1, u'长') + emoji + QString(40000 - keep - 1, u'长');
+    ChequeRecord cheque = reg.listed.first();
+    cheque.remark = fits;
+    QVERIFY(ChequeStore(reg.db.data).Insert(cheque) > 0);
+    cheque.remark = tooLong;
+    cheque.purpose = tooLong;
+    QVERIFY(ChequeStore(reg.db.data).Insert(cheque) > 0);
 
-    // A writer that fails half-way leaves the old file as it was and nothing beside it.
-    const QString error = WriteWholeFile(name, writeText("half", QStringLiteral("磁盘已满")));
-    QVERIFY(error.contains(QStringLiteral("磁盘已满")));
-    QFile old(name);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("old"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.csv")});
+    const QString name = reg.file(QStringLiteral("long.xlsx"));
+    const ExportResult result = ExportChequeList(reg.db.data, reg.filter(), ExportFormat::Xlsx, name);
+    QVERIFY2(result.Ok(), qPrintable(result.error));
+    QCOMPARE(result.cutCells, 2);
+    QVERIFY(result.CutCellsNote().contains(QStringLiteral("2 个单元格")));
+    QStringList remarks;
+    const QMap<QString, SheetCell> cells = SheetCells(Unzipped(name, QStringLiteral("xl/worksheets/sheet1.xml")));
+    for (int row = 2; row < reg.listed.size() + 4; ++row)
+        remarks << cells.value(u'H' + QString::number(row)).value;
+    QVERIFY(remarks.contains(fits));
+    QVERIFY(remarks.contains(QString(keep - 1, u'长') + CutMark));
 
-    // A complete one replaces it, owner-only.
-    QVERIFY(WriteWholeFile(name, writeText("new", {})).isEmpty());
-    QFile replaced(name);
-    QVERIFY(replaced.open(QIODevice::ReadOnly));
-    QCOMPARE(replaced.readAll(), QByteArray("new"));
-    QCOMPARE(replaced.permissions() & 0x0077, QFileDevice::Permissions());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.csv")});
+    const ExportResult csv = ExportChequeList(reg.db.data, reg.filter(), ExportFormat::Csv, reg.file(u"long.csv"_qs));
+    QVERIFY(csv.Ok());
+    QCOMPARE(csv.cutCells, 0);
+    QFile file(reg.file(u"long.csv"_qs));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(tooLong));
 }
 
 QTEST_GUILESS_MAIN(tst_ChequeExport)

@@ -3,6 +3,7 @@
 #include "testing/ReportFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,6 +150,28 @@ private Q_SLOTS:
         report.SetLayout(ChequeLayout());
         QVERIFY(!report.SaveToFile(Path(QStringLiteral("no/such/folder/x.fr3"))));
         QVERIFY(report.ErrorString().contains(QStringLiteral("x.fr3")));
+    }
+
+    // "Save as" onto a link to the register is refused; onto a link to another file, it
+    // takes the link's name and leaves that file alone.
+    void saveNeverOverARegisterNorThroughALink()
+    {
+        const QByteArray registerBytes = QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\0');
+        Write(QStringLiteral("DaruZuzor.mdb"), registerBytes);
+        Write(QStringLiteral("other.fr3"), "mine");
+        QVERIFY(QFile::link(Path(QStringLiteral("DaruZuzor.mdb")), Path(QStringLiteral("to-register.fr3"))));
+        QVERIFY(QFile::link(Path(QStringLiteral("other.fr3")), Path(QStringLiteral("to-other.fr3"))));
+        QString error;
+        QVERIFY(!WriteTemplateFile(Path(QStringLiteral("to-register.fr3")), ChequeLayout(), &error));
+        QVERIFY2(error.contains(QStringLiteral("数据库")), qPrintable(error));
+        QVERIFY2(WriteTemplateFile(Path(QStringLiteral("to-other.fr3")), ChequeLayout(), &error), qPrintable(error));
+        QVERIFY(!QFileInfo(Path(QStringLiteral("to-other.fr3"))).isSymLink());
+        for (const auto &[name, bytes] :
+             {std::pair{"DaruZuzor.mdb", registerBytes}, std::pair{"other.fr3", QByteArray("mine")}}) {
+            QFile file(Path(QString::fromUtf8(name)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        }
     }
 };
 

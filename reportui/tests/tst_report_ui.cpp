@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -140,6 +141,100 @@ private Q_SLOTS:
         }
     }
 
+    void previewExportsOwnerOnlyNeverOverADatabase_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        for (const bool pdf : {true, false}) {
+            const char *kind = pdf ? "PDF" : "PNG";
+            QTest::addRow("%s, the register", kind) << pdf << QStringLiteral("register.mdb") << false;
+            QTest::addRow("%s, through ..", kind) << pdf << QStringLiteral("sub/../register.mdb") << false;
+            QTest::addRow("%s, a link to the register", kind) << pdf << QStringLiteral("to-register") << false;
+            QTest::addRow("%s, the register's journal", kind) << pdf << QStringLiteral("register.mdb-journal") << false;
+            QTest::addRow("%s, a link to another file", kind) << pdf << QStringLiteral("to-victim") << true;
+        }
+    }
+
+    void previewExportsOwnerOnlyNeverOverADatabase()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        exportsOwnerOnlyNeverOverADatabase(target, written,
+                                           [pdf](PreviewWindow &window, const QString &name, QString *error) {
+                                               return pdf ? window.ExportPdfTo(name, error)
+                                                          : window.ExportPngTo(name, error);
+                                           });
+    }
+
+    // The print dialog's "print to file" likewise.
+    void printToFileOwnerOnlyNeverOverADatabase_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a link to the register") << QStringLiteral("to-register") << false;
+        QTest::newRow("the register's journal") << QStringLiteral("register.mdb-journal") << false;
+        QTest::newRow("a link to another file") << QStringLiteral("to-victim") << true;
+    }
+
+    void printToFileOwnerOnlyNeverOverADatabase()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        exportsOwnerOnlyNeverOverADatabase(target, written, [](PreviewWindow &, const QString &name, QString *error) {
+            PreparedReport report;
+            report.pages << PreparedPage{};
+            report.pages.first().sizeMm = QSizeF(100, 50);
+            PreparedPages pages(report);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(name);
+            const PrintOutcome outcome = PrintOn(printer, pages, QTransform());
+            *error = outcome.message;
+            return outcome.Printed();
+        });
+    }
+
+private:
+    using Exporting = std::function<bool(PreviewWindow &, const QString &name, QString *error)>;
+    // In a folder with a register (a file in SQLite's format), another file and a link to
+    // each, exporting to target writes it (owner-only, a link replaced) or refuses it, and
+    // neither the register nor the other file changes.
+    void exportsOwnerOnlyNeverOverADatabase(const QString &target, bool written, const Exporting &exporting)
+    {
+        QTemporaryDir dir;
+        const QByteArray registerBytes = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0');
+        for (const auto &[name, bytes] :
+             {std::pair{"register.mdb", registerBytes}, std::pair{"victim.txt", QByteArray("mine")}}) {
+            QFile file(dir.filePath(QString::fromUtf8(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("register.mdb")), dir.filePath(QStringLiteral("to-register"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("victim.txt")), dir.filePath(QStringLiteral("to-victim"))));
+        PreparedReport pages;
+        pages.pages << PreparedPage{};
+        pages.pages.first().sizeMm = QSizeF(100, 50);
+        PreviewWindow window(pages);
+
+        const QString name = dir.filePath(target);
+        QString error;
+        QCOMPARE(exporting(window, name, &error), written);
+        QVERIFY2(written == error.isEmpty(), qPrintable(error));
+        QFile registerFile(dir.filePath(QStringLiteral("register.mdb")));
+        QVERIFY(registerFile.open(QIODevice::ReadOnly));
+        QCOMPARE(registerFile.readAll(), registerBytes);
+        QFile victim(dir.filePath(QStringLiteral("victim.txt")));
+        QVERIFY(victim.open(QIODevice::ReadOnly));
+        QCOMPARE(victim.readAll(), QByteArray("mine"));
+        if (written) {
+            QVERIFY(!QFileInfo(name).isSymLink());
+            QCOMPARE(QFile::permissions(name) & 0x0077, QFileDevice::Permissions());
+        }
+    }
+
+private Q_SLOTS:
     void previewOfStreamedPagesExportsThemAll()
     {
         ChequeData data;
