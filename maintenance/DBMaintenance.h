@@ -3,8 +3,8 @@
 //
 // A backup is a consistent copy taken through SQLite's online backup from the open
 // connection, written beside the target and renamed over it only when complete. A restore
-// accepts only a sound database of this program, keeps a dated safety copy of the working
-// file, and puts that copy back when the connection cannot be opened on the restored file.
+// accepts only a sound database of this program (of its version or an older one, which
+// comes back upgraded), keeps a dated safety copy of the working file, and puts that copy back when the connection cannot be opened on the restored file.
 // The connection is open again after every operation. Every file written is the owner's
 // alone (0600), and so is a folder made for automatic backups (0700).
 #include <QDateTime>
@@ -93,12 +93,10 @@ public:
     // only the newest settings.keep of the files so named are kept there.
     Result AutoBackup(const AutoBackupSettings &settings);
 
-    // Empty when path is an SQLite database of this program with its tables and their
-    // columns that passes the integrity check; otherwise the reason. Opens the file read-only.
+    // Empty when path is an SQLite database of this program, at its version or an older one
+    // that it upgrades, with every table and column of that version, that passes the
+    // integrity check; otherwise the reason. Opens the file read-only.
     static QString CheckDatabaseFile(const QString &path);
-    // Removes from folder the part files (and their journals) that an interrupted backup or
-    // restore left, except those another process is still writing.
-    static void RemoveLeftovers(const QString &folder);
 
     // The working database file: the one the open connection uses.
     QString WorkingFile() const;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <iterator>
 
@@ -298,7 +299,7 @@ QString Upgrade(QSqlDatabase db, const QString &path)
         if (version == Version)
             return QString();
         // A server keeps its own backups (pg_dump); the transaction alone keeps it whole.
-        const QString error = onServer ? QString() : safetyCopy(path, version);
+        const QString error = onServer || path.isEmpty() ? QString() : safetyCopy(path, version);
         return error.isEmpty() ? runVersions(db, version, Version) : error;
     });
 }
@@ -309,22 +310,71 @@ bool IsOurs(QSqlDatabase db)
     return marks.applicationId == ApplicationId && marks.version >= 1 && marks.version <= Version;
 }
 
-QStringList Tables(QSqlDatabase db)
+namespace {
+// The tables that the statements of the versions up to `last` create on db's engine, read from
+// the statements themselves, so that a new version's tables come along.
+QStringList tablesUpTo(const QSqlDatabase &db, int last)
 {
-    // Read from the statements themselves, so that a new version's tables come along.
     static const QRegularExpression createTable(QStringLiteral("^create (?:virtual )?table (\\w+)"),
                                                 QRegularExpression::CaseInsensitiveOption);
     QStringList tables;
-    for (VersionStatements version : Versions) {
-        for (const QString &sql : version(db)) {
+    for (int version = 1; version <= last; ++version) {
+        for (const QString &sql : Versions[version - 1](db)) {
             const QRegularExpressionMatch match = createTable.match(sql);
             if (match.hasMatch())
                 tables << match.captured(1);
         }
     }
+    return tables;
+}
+}
+
+QStringList Tables(QSqlDatabase db)
+{
+    QStringList tables = tablesUpTo(db, Version);
     if (db.driverName() != u"QSQLITE")
         tables << ServerMarks;
     return tables;
+}
+
+QMap<QString, QStringList> TablesAt(int version)
+{
+    // Each version made once in memory and its tables read back: the statements stay the
+    // only description of what a version holds.
+    static const QList<QMap<QString, QStringList>> layouts = [] {
+        QList<QMap<QString, QStringList>> made;
+        for (int version = 1; version <= Version; ++version) {
+            QMap<QString, QStringList> tables;
+            SideConnection memory(QStringLiteral(":memory:"));
+            if (CreateVersion(memory.db(), version).isEmpty()) {
+                for (const QString &table : tablesUpTo(memory.db(), version)) {
+                    const QSqlRecord record = memory.db().record(table);
+                    for (int i = 0; i < record.count(); ++i)
+                        tables[table] << record.fieldName(i);
+                }
+            }
+            made << tables;
+        }
+        return made;
+    }();
+    return version >= 1 && version <= Version ? layouts.at(version - 1) : QMap<QString, QStringList>();
+}
+
+QString MissingTableOrColumn(QSqlDatabase db)
+{
+    const QMap<QString, QStringList> expected = TablesAt(FileVersion(db));
+    if (expected.isEmpty())
+        return QStringLiteral("不知道各表应有哪些列");
+    const QStringList present = db.tables();
+    for (auto table = expected.cbegin(); table != expected.cend(); ++table) {
+        if (!present.contains(table.key(), Qt::CaseInsensitive))
+            return u"缺少表 " + table.key();
+        const QSqlRecord record = db.record(table.key());
+        for (const QString &column : table.value())
+            if (!record.contains(column))
+                return u"表 " + table.key() + u" 缺少列 " + column;
+    }
+    return {};
 }
 
 QString AddOperator(QSqlDatabase db, const QString &operatorName, const QString &password)

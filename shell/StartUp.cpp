@@ -1,11 +1,11 @@
 #include "StartUp.h"
 
-#include "DBMaintenance.h"
 #include "DConnect.h"
 #include "Dialogs.h"
 #include "FirstStart.h"
 #include "Fonts.h"
 #include "Login.h"
+#include "PartFiles.h"
 #include "Schema.h"
 #include "ServerConnection.h"
 #include "Session.h"
@@ -129,7 +129,7 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
         return 0;
     // What an interrupted restore left beside the database file.
     if (!data.OnServer())
-        DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
+        PartFiles::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
 
     TfrmMain main(data, dialogs, registry);
     main.show();

@@ -2,6 +2,7 @@
 #include "AdminProcess.h"
 #include "DBMaintenance.h"
 #include "MaintenanceFixture.h"
+#include "PartFiles.h"
 #include "SideConnection.h"
 #include "SingleInstance.h"
 #include "TestDatabase.h"
@@ -207,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(killWhileCopying({"restore", target.filePath(QStringLiteral("next.mdb")), "--db", db.path(), "--yes"},
                                  db.folder()));
         // What the program does when it starts.
-        DBMaintenance::RemoveLeftovers(db.folder());
+        PartFiles::RemoveLeftovers(db.folder());
         QVERIFY(partFilesIn(db.folder()).isEmpty());
         QVERIFY(DBMaintenance::CheckDatabaseFile(db.path()).isEmpty());
         const QString after = fingerprint(db.path());

@@ -1,8 +1,10 @@
 // Backup and restore on real database files: what is reported is what happened, and no
 // path leaves the working database damaged, replaced by something else, or disconnected.
 #include "AppEnvironment.h"
+#include "ChequeStore.h"
 #include "DBMaintenance.h"
 #include "MaintenanceFixture.h"
+#include "PartFiles.h"
 #include "TestDatabase.h"
 
 #include "SideConnection.h"
@@ -96,6 +98,8 @@ private Q_SLOTS:
 
     void restoreBringsBackDeletedCheque();
     void restoreNeverGivesOutAKeyAgain();
+    void restoreOlderVersion_data();
+    void restoreOlderVersion();
     void restoreRefusesFile_data();
     void restoreRefusesFile();
     void restoreWithoutFile_data();
@@ -388,6 +392,63 @@ void tst_DBMaintenance::restoreNeverGivesOutAKeyAgain()
     QCOMPARE(afterHigher.toLongLong(), newCheque.toLongLong() + 1);
 }
 
+void tst_DBMaintenance::restoreOlderVersion_data()
+{
+    QTest::addColumn<bool>("safetyCopy");
+    QTest::newRow("register of version 1") << false;
+    QTest::newRow("safety copy an upgrade kept") << true;
+}
+
+void tst_DBMaintenance::restoreOlderVersion()
+{
+    QFETCH(bool, safetyCopy);
+    TestDatabase db;
+    QTemporaryDir scratch;
+    QString chosen = scratch.filePath(QStringLiteral("old.mdb"));
+    QCOMPARE(olderRegister(chosen, 1, 30000000, 40), QString());
+    if (safetyCopy) {
+        {
+            SideConnection file(chosen);
+            QCOMPARE(Schema::Upgrade(file.db(), chosen), QString());
+        }
+        const QStringList kept = QDir(scratch.path()).entryList({QStringLiteral("old.mdb.v1-*.bak")});
+        QCOMPARE(kept.size(), 1);
+        chosen = scratch.filePath(kept.first());
+    }
+    const Dump older = dumpOf(chosen);
+    const QByteArray chosenBytes = digestOf(chosen);
+    QVERIFY2(DBMaintenance::CheckDatabaseFile(chosen).isEmpty(), qPrintable(DBMaintenance::CheckDatabaseFile(chosen)));
+
+    // Keys given out in the working file before the restore, in a table of version 1 and in a newer one.
+    QVERIFY(addCheques(db.data, 1, 60));
+    QVariant loggedBefore;
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {},
+                                &loggedBefore));
+
+    const DBMaintenance::Result result = DBMaintenance(db.data).Restore(chosen);
+
+    QCOMPARE(result.outcome, Outcome::Done);
+    expectConnectedTo(db.data, db.path());
+    QCOMPARE(Schema::FileVersion(db.data.database()), Schema::Version);
+    QCOMPARE(dumpOf(db.data.database())[QStringLiteral("BCheckList")].size(), 40);
+    for (const QVariantList &row : older[QStringLiteral("BCheckList")])
+        QVERIFY(hasCheque(db.data, row.at(2).toString()));
+    QCOMPARE(digestOf(chosen), chosenBytes);
+    QCOMPARE(filesIn(db.folder()).size(), 2); // the working file and its safety copy
+    // The search index of the newer versions finds the restored cheques.
+    ChequeFilter filter{QDate(2025, 1, 1), QDate(2025, 12, 31), true, QStringLiteral("30000039"), {}, {}, {}};
+    const auto listed = ChequeStore(db.data).List(filter);
+    QVERIFY(listed->isValid());
+    QVERIFY(!listed->next());
+
+    QVariant cheque;
+    QVariant logged;
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('new', 3)"), {}, &cheque));
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {}, &logged));
+    QCOMPARE(cheque.toLongLong(), 61);
+    QVERIFY2(logged.toLongLong() > loggedBefore.toLongLong(), qPrintable(logged.toString()));
+}
+
 void tst_DBMaintenance::restoreRefusesFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -398,6 +459,8 @@ void tst_DBMaintenance::restoreRefusesFile_data()
     QTest::newRow("foreign SQLite file") << "foreign";
     QTest::newRow("our mark without our tables") << "tables";
     QTest::newRow("our mark and tables, other columns") << "columns";
+    QTest::newRow("a newer table missing") << "no ChequeBook";
+    QTest::newRow("a newer table with other columns") << "other ChequeLog";
 }
 
 void tst_DBMaintenance::restoreRefusesFile()
@@ -426,6 +489,14 @@ void tst_DBMaintenance::restoreRefusesFile()
     } else if (kind == u"foreign") {
         QCOMPARE(createSqliteFile(chosen, {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
                                            QStringLiteral("insert into BCheckList (JE) values (1)")}),
+                 QString());
+    } else if (kind == u"no ChequeBook" || kind == u"other ChequeLog") {
+        QCOMPARE(olderRegister(chosen, Schema::Version, 1, 3), QString());
+        QCOMPARE(createSqliteFile(chosen, kind == u"no ChequeBook"
+                                      ? QStringList{QStringLiteral("drop table ChequeBook")}
+                                      : QStringList{QStringLiteral("drop table ChequeLog"),
+                                                    QStringLiteral("create table ChequeLog (ID integer primary key,"
+                                                                   " ChequeID integer, Note text)")}),
                  QString());
     } else {
         QStringList statements = {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
@@ -634,7 +705,7 @@ void tst_DBMaintenance::leftoversRemovedUnlessBeingWritten()
 
     writer.closeWriteChannel();
     QVERIFY(writer.waitForFinished(10000));
-    DBMaintenance::RemoveLeftovers(target.path());
+    PartFiles::RemoveLeftovers(target.path());
     expected.removeAll(QFileInfo(busy).fileName());
     QCOMPARE(filesIn(target.path()), expected);
 }
