@@ -1,5 +1,6 @@
 #include "RegisterCopy.h"
 
+#include "ChequeStore.h"
 #include "Schema.h"
 
 #include <QSqlError>
@@ -59,10 +60,12 @@ QStringList figures(QSqlDatabase db, const QStringList &tables)
         result << table + u": "
                 + (query.exec(u"select count(*) from " + table) && query.next() ? query.value(0).toString() : u"?"_qs);
     }
-    const bool summed = query.exec(QStringLiteral("select coalesce(sum(ID), 0), coalesce(sum(JE), 0) from BCheckList"))
-        && query.next();
+    const bool summed = query.exec(ChequeStore::SumsStatement()) && query.next();
+    // Amounts are never below zero: the fen are shown as yuan with two decimals.
+    const qint64 fen = query.value(1).toLongLong();
     result << u"BCheckList ID sum: " + (summed ? query.value(0).toString() : u"?"_qs);
-    result << u"BCheckList JE sum: " + (summed ? QString::number(query.value(1).toDouble(), 'f', 2) : u"?"_qs);
+    result << u"BCheckList JE sum: "
+            + (summed ? QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')) : u"?"_qs);
     return result;
 }
 
