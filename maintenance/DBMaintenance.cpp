@@ -209,21 +209,6 @@ QString DBMaintenance::copyDatabase(const QString &source, const QString &target
     return error;
 }
 
-DBMaintenance::Result DBMaintenance::backupResult(Outcome outcome, const QString &file, const QString &detail) const
-{
-    Result result;
-    result.outcome = outcome;
-    result.file = file;
-    result.detail = detail;
-    switch (outcome) {
-    case Outcome::Done: result.message = BackupDone + u'\n' + BackupFileIs + QDir::toNativeSeparators(file); break;
-    case Outcome::SameAsWorking: result.message = BackupOntoWorking; break;
-    case Outcome::NotDue: break;
-    default: result.message = BackupFailed; break;
-    }
-    return result;
-}
-
 DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString &typedName)
 {
     QString target = BackupTarget(folder, typedName, Now());
@@ -231,47 +216,27 @@ DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString
     if (data_.OnServer())
         target = target.chopped(4) + u".dump";
     if (folder.trimmed().isEmpty() || !validName(typedName.trimmed()))
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("没有文件夹，或文件名不能用"));
+        return Result{.outcome = Outcome::CopyFailed, .file = target, .detail = QStringLiteral("没有文件夹，或文件名不能用")};
     return BackupTo(target);
 }
 
 DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
 {
     if (!ensureOpen())
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
+        return Result{.outcome = Outcome::CopyFailed, .file = target, .detail = QStringLiteral("数据库未连接")};
     if (data_.OnServer()) {
         const ServerSettings server = ServerSettings::FromConfig();
         QString error;
         runWork([&] { error = ServerDump::Dump(server, target); });
-        return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
+        return Result{.outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, .file = target, .detail = error};
     }
     if (sameFile(target, WorkingFile()))
-        return backupResult(Outcome::SameAsWorking, target);
+        return Result{.outcome = Outcome::SameAsWorking, .file = target};
     PartFiles::RemoveLeftovers(QFileInfo(target).absolutePath());
     const QString working = WorkingFile();
     QString error;
     runWork([&] { error = copyDatabase(working, target); });
-    return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
-}
-
-DBMaintenance::Result DBMaintenance::restoreResult(Outcome outcome, const QString &detail) const
-{
-    Result result;
-    result.outcome = outcome;
-    result.detail = detail;
-    switch (outcome) {
-    case Outcome::Done: result.message = RestoreDone; break;
-    case Outcome::NoFileChosen: result.message = RestoreNoFile; break;
-    case Outcome::SameAsWorking: result.message = RestoreFromWorking; break;
-    case Outcome::NotADatabase: result.message = RestoreNotOurs; break;
-    case Outcome::CopyFailed:
-        result.message = RestoreCopyFailed;
-        result.plain = true;
-        break;
-    case Outcome::ReopenFailed: result.message = RestoreFailed; break;
-    case Outcome::NotDue: break;
-    }
-    return result;
+    return Result{.outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, .file = target, .detail = error};
 }
 
 QString DBMaintenance::safetyCopyName(const QString &working) const
@@ -289,16 +254,16 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
 {
     const bool open = ensureOpen();
     if (source.trimmed().isEmpty())
-        return restoreResult(Outcome::NoFileChosen);
+        return Result{.outcome = Outcome::NoFileChosen};
     if (open && data_.OnServer())
         return restoreOnServer(source);
     const QString working = WorkingFile();
     if (!open || working.isEmpty())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("数据库未连接"));
+        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("数据库未连接")};
     if (!QFileInfo(source).isFile())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
+        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
     if (sameFile(source, working))
-        return restoreResult(Outcome::SameAsWorking);
+        return Result{.outcome = Outcome::SameAsWorking};
     PartFiles::RemoveLeftovers(QFileInfo(working).absolutePath());
 
     // The file work, away from the data module: check the chosen file and copy it beside the
@@ -332,11 +297,9 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
             PartFiles::RemoveWithJournals(staged);
     });
     if (!refusal.isEmpty())
-        return restoreResult(Outcome::NotADatabase, refusal);
+        return Result{.outcome = Outcome::NotADatabase, .detail = refusal};
     if (!error.isEmpty())
-        return restoreResult(Outcome::CopyFailed, error);
-
-    Result result;
+        return Result{.outcome = Outcome::CopyFailed, .detail = error};
 
     data_.CloseDB();
     // A journal left beside the working file would be played into the restored file.
@@ -347,20 +310,10 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     }
     if (!error.isEmpty()) {
         PartFiles::RemoveWithJournals(staged);
-        result = restoreResult(Outcome::CopyFailed, error);
-        if (!reopen())
-            result.message += u"\n" + RestoreFailed;
-        result.safetyCopy = safety;
-        return result;
+        return {.outcome = Outcome::CopyFailed, .detail = error, .safetyCopy = safety, .reconnected = reopen()};
     }
-
-    if (reopen()) {
-        result = restoreResult(Outcome::Done);
-        result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
-        result.file = source;
-        result.safetyCopy = safety;
-        return result;
-    }
+    if (reopen())
+        return {.outcome = Outcome::Done, .file = source, .safetyCopy = safety};
 
     // The restored file cannot be worked on: put the safety copy back.
     const QString back = PartFiles::For(working);
@@ -369,18 +322,17 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     if (!rolledBack)
         PartFiles::RemoveWithJournals(back);
     const bool reopened = reopen();
-    result = restoreResult(Outcome::ReopenFailed, QStringLiteral("还原的文件打不开"));
-    result.file = source;
-    result.safetyCopy = safety;
-    if (!rolledBack || !reopened)
-        result.message += u"\n原数据库已保存为：" + QDir::toNativeSeparators(safety);
-    return result;
+    return {.outcome = Outcome::ReopenFailed,
+            .file = source,
+            .detail = QStringLiteral("还原的文件打不开"),
+            .safetyCopy = safety,
+            .reconnected = rolledBack && reopened};
 }
 
 DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
 {
     if (!QFileInfo(source).isFile())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
+        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
     const ServerSettings server = ServerSettings::FromConfig();
     // What the server held before, kept as a dump of its own in the user's data folder.
     const QString safety = DataFolder() + u"server-before-restore-"
@@ -398,21 +350,16 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
             error = ServerDump::Restore(server, source);
     });
     if (!refusal.isEmpty())
-        return restoreResult(Outcome::NotADatabase, refusal);
+        return Result{.outcome = Outcome::NotADatabase, .detail = refusal};
     if (!error.isEmpty())
-        return restoreResult(Outcome::CopyFailed, error);
-    Result result = reopen() ? restoreResult(Outcome::Done) : restoreResult(Outcome::ReopenFailed, data_.LastError());
-    result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
-    result.file = source;
-    result.safetyCopy = safety;
-    return result;
-}
-
-QString DBMaintenance::RestoreQuestion(const QString &source)
-{
-    const QFileInfo file(source);
-    return u"确定要用备份文件\n" + QDir::toNativeSeparators(file.absoluteFilePath()) + u"\n（备份于 "
-        + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u"）\n还原数据库吗？当前的数据库将被替换。";
+        return Result{.outcome = Outcome::CopyFailed, .detail = error};
+    if (reopen())
+        return {.outcome = Outcome::Done, .file = source, .safetyCopy = safety};
+    return {.outcome = Outcome::RestoredNotReopened,
+            .file = source,
+            .detail = data_.LastError(),
+            .safetyCopy = safety,
+            .reconnected = false};
 }
 
 DBMaintenance::AutoBackupSettings DBMaintenance::AutoBackupConfig() const
@@ -432,7 +379,7 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
 {
     // A register on a server is backed up where the server is run, or on demand with the form.
     if (settings.keep <= 0 || data_.OnServer())
-        return backupResult(Outcome::NotDue);
+        return Result{.outcome = Outcome::NotDue};
     // The backups named as the form names them, oldest first.
     static const QRegularExpression automaticName(QStringLiteral("^DaruZuzor(\\d{10})\\.mdb$"));
     const QDir folder(settings.folder);
@@ -446,10 +393,10 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
         const QString stamp = automaticName.match(before.last()).captured(1);
         const QDateTime last = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHH"));
         if (last.isValid() && last.addDays(1) > Now())
-            return backupResult(Outcome::NotDue, folder.filePath(before.last()));
+            return Result{.outcome = Outcome::NotDue, .file = folder.filePath(before.last())};
     }
     if (!MakeOwnerOnlyFolder(settings.folder))
-        return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("不能建立文件夹"));
+        return Result{.outcome = Outcome::CopyFailed, .file = settings.folder, .detail = QStringLiteral("不能建立文件夹")};
     const Result result = Backup(settings.folder, {});
     if (result.outcome == Outcome::Done) {
         const QStringList after = named();

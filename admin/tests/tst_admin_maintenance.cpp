@@ -142,7 +142,7 @@ private Q_SLOTS:
         const QByteArray working = digestOf(db.path());
         run = admin({"restore", spoofed, "--db", db.path(), "--yes"});
         QCOMPARE(run.code, 1);
-        QVERIFY(run.err.contains(DBMaintenance::RestoreNotOurs));
+        QVERIFY(run.err.contains(u"提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！"));
         QCOMPARE(digestOf(db.path()), working);
         QCOMPARE(filesIn(db.folder()), files);
 

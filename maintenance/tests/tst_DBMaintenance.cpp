@@ -164,8 +164,6 @@ void tst_DBMaintenance::backupWritesConsistentCopy()
     const DBMaintenance::Result result = maintenance.Backup(target.path(), typed);
 
     QCOMPARE(result.outcome, Outcome::Done);
-    QCOMPARE(result.message, QString(u"数据备份成功！\n备份文件：" + target.filePath(file)));
-    QVERIFY(!result.plain);
     QCOMPARE(result.file, target.filePath(file));
     QVERIFY(ownerOnly(result.file));
     QCOMPARE(filesIn(target.path()), QStringList{file});
@@ -255,7 +253,7 @@ void tst_DBMaintenance::backupFailures()
         maintenance.Backup(folder.isNull() ? QString() : scratch.filePath(folder), typed);
 
     QCOMPARE(result.outcome, Outcome::CopyFailed);
-    QCOMPARE(result.message, QStringLiteral("数据备份出错！"));
+    QVERIFY(!result.detail.isEmpty());
     QCOMPARE(filesIn(scratch.path()), QStringList{QStringLiteral("plain")});
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
     QCOMPARE(digestOf(db.path()), before);
@@ -277,7 +275,6 @@ void tst_DBMaintenance::failedBackupKeepsEarlierBackup()
     const DBMaintenance::Result result = faulty.Backup(target.path(), QStringLiteral("monthly"));
 
     QCOMPARE(result.outcome, Outcome::CopyFailed);
-    QCOMPARE(result.message, QStringLiteral("数据备份出错！"));
     QCOMPARE(digestOf(earlier), earlierBytes);
     QCOMPARE(filesIn(target.path()), QStringList{QStringLiteral("monthly.mdb")});
     expectConnectedTo(db.data, db.path());
@@ -306,7 +303,6 @@ void tst_DBMaintenance::backupOntoWorkingFileRefused()
     const DBMaintenance::Result result = DBMaintenance(db.data).Backup(db.folder() + folder, typed);
 
     QCOMPARE(result.outcome, Outcome::SameAsWorking);
-    QVERIFY(result.message.startsWith(u"提示："));
     QCOMPARE(digestOf(db.path()), before);
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
     expectConnectedTo(db.data, db.path());
@@ -335,8 +331,8 @@ void tst_DBMaintenance::restoreBringsBackDeletedCheque()
     held.reset();
 
     QCOMPARE(result.outcome, Outcome::Done);
-    QCOMPARE(result.message, QString(u"数据恢复成功！\n还原前的数据库已另存为：" + result.safetyCopy));
-    QVERIFY(!result.plain);
+    QVERIFY(result.reconnected);
+    QCOMPARE(result.file, backup.file);
     expectConnectedTo(db.data, db.path());
     QVERIFY(hasCheque(db.data, QStringLiteral("00112233")));
     QVERIFY(!hasCheque(db.data, QStringLiteral("afterwards")));
@@ -514,7 +510,7 @@ void tst_DBMaintenance::restoreRefusesFile()
     const DBMaintenance::Result result = DBMaintenance(db.data).Restore(chosen);
 
     QCOMPARE(result.outcome, Outcome::NotADatabase);
-    QCOMPARE(result.message, QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！"));
+    QVERIFY(!result.detail.isEmpty());
     QCOMPARE(digestOf(db.path()), workingBytes);
     QCOMPARE(digestOf(chosen), chosenBytes);
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
@@ -527,21 +523,16 @@ void tst_DBMaintenance::restoreWithoutFile_data()
 {
     QTest::addColumn<QString>("chosen"); // "@" stands for the working file
     QTest::addColumn<Outcome>("outcome");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("plain");
-    QTest::newRow("nothing selected") << "" << Outcome::NoFileChosen << "请选择要恢复的数据库文件！" << false;
-    QTest::newRow("blanks") << "  " << Outcome::NoFileChosen << "请选择要恢复的数据库文件！" << false;
-    QTest::newRow("file gone") << "/nonexistent/DaruZuzor2026121300.mdb" << Outcome::CopyFailed << "提示：还原失败！" << true;
-    QTest::newRow("working file") << "@" << Outcome::SameAsWorking
-                                  << "提示：所选文件就是正在使用的数据库文件，不需要还原！" << false;
+    QTest::newRow("nothing selected") << "" << Outcome::NoFileChosen;
+    QTest::newRow("blanks") << "  " << Outcome::NoFileChosen;
+    QTest::newRow("file gone") << "/nonexistent/DaruZuzor2026121300.mdb" << Outcome::CopyFailed;
+    QTest::newRow("working file") << "@" << Outcome::SameAsWorking;
 }
 
 void tst_DBMaintenance::restoreWithoutFile()
 {
     QFETCH(QString, chosen);
     QFETCH(Outcome, outcome);
-    QFETCH(QString, message);
-    QFETCH(bool, plain);
     TestDatabase db;
     QVERIFY(addCheque(db.data, QStringLiteral("mine"), 7));
     const QByteArray before = digestOf(db.path());
@@ -549,8 +540,7 @@ void tst_DBMaintenance::restoreWithoutFile()
     const DBMaintenance::Result result = DBMaintenance(db.data).Restore(chosen == u"@" ? db.path() : chosen);
 
     QCOMPARE(result.outcome, outcome);
-    QCOMPARE(result.message, message);
-    QCOMPARE(result.plain, plain);
+    QVERIFY(result.reconnected);
     QCOMPARE(digestOf(db.path()), before);
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
     expectConnectedTo(db.data, db.path());
@@ -570,8 +560,7 @@ void tst_DBMaintenance::restoreCopyFails()
     const DBMaintenance::Result result = faulty.Restore(target.filePath(QStringLiteral("old.mdb")));
 
     QCOMPARE(result.outcome, Outcome::CopyFailed);
-    QCOMPARE(result.message, QStringLiteral("提示：还原失败！"));
-    QVERIFY(result.plain);
+    QVERIFY(result.reconnected);
     expectConnectedTo(db.data, db.path());
     QCOMPARE(dumpOf(db.data.database()), before);
     // Only the safety copy is left beside the working file, no half-made file.
@@ -592,7 +581,7 @@ void tst_DBMaintenance::restoreRollsBackWhenRestoredFileWillNotOpen()
     const DBMaintenance::Result result = faulty.Restore(target.filePath(QStringLiteral("old.mdb")));
 
     QCOMPARE(result.outcome, Outcome::ReopenFailed);
-    QCOMPARE(result.message, QStringLiteral("数据恢复出错！"));
+    QVERIFY(result.reconnected);
     QCOMPARE(faulty.replaced.count(db.path()), 2); // restored, then put back
     expectConnectedTo(db.data, db.path());
     QVERIFY(hasCheque(db.data, QStringLiteral("mine")));
@@ -614,8 +603,8 @@ void tst_DBMaintenance::restoreReportsSafetyCopyWhenNothingOpens()
     const DBMaintenance::Result result = faulty.Restore(target.filePath(QStringLiteral("old.mdb")));
 
     QCOMPARE(result.outcome, Outcome::ReopenFailed);
-    QVERIFY(result.message.startsWith(u"数据恢复出错！\n"));
-    QVERIFY(result.message.contains(result.safetyCopy));
+    QVERIFY(!result.reconnected);
+    QCOMPARE(dumpOf(result.safetyCopy), before);
     // The working file is the one from before all the same, and the next operation connects again.
     QCOMPARE(dumpOf(db.path()), before);
     QCOMPARE(DBMaintenance(db.data).Restore({}).outcome, Outcome::NoFileChosen);
