@@ -87,6 +87,9 @@ RegisterCopyResult CopyRegisterToServer(QSqlDatabase file, QSqlDatabase server)
 {
     if (!Schema::IsOurs(file) || Schema::FileVersion(file) != Schema::Version)
         return {QStringLiteral("the file is not a register of this version; open it with the program once first"), {}};
+    // Every table and column of the version is copied: none may be missing from the file.
+    if (const QString missing = Schema::MissingTableOrColumn(file); !missing.isEmpty())
+        return {missing, {}};
     const QStringList existing = server.tables();
     for (const QString &table : Schema::Tables(server)) {
         if (existing.contains(table, Qt::CaseInsensitive))
