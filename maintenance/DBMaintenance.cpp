@@ -337,6 +337,7 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
     // What the server held before, kept as a dump of its own in the user's data folder.
     const QString safety = DataFolder() + u"server-before-restore-"
         + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
+    const QHash<QString, qint64> counters = KeyCounters::Read(data_.database());
     QString refusal, error;
     runWork([&] {
         refusal = ServerDump::CheckDump(source);
@@ -353,13 +354,15 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
         return Result{.outcome = Outcome::NotADatabase, .detail = refusal};
     if (!error.isEmpty())
         return Result{.outcome = Outcome::CopyFailed, .detail = error};
-    if (reopen())
-        return {.outcome = Outcome::Done, .file = source, .safetyCopy = safety};
-    return {.outcome = Outcome::RestoredNotReopened,
-            .file = source,
-            .detail = data_.LastError(),
-            .safetyCopy = safety,
-            .reconnected = false};
+    if (!reopen())
+        return {.outcome = Outcome::RestoredNotReopened,
+                .file = source,
+                .detail = data_.LastError(),
+                .safetyCopy = safety,
+                .reconnected = false};
+    if (const QString raised = KeyCounters::Raise(data_.database(), counters); !raised.isEmpty())
+        return {.outcome = Outcome::RestoredNotReopened, .file = source, .detail = raised, .safetyCopy = safety};
+    return {.outcome = Outcome::Done, .file = source, .safetyCopy = safety};
 }
 
 DBMaintenance::AutoBackupSettings DBMaintenance::AutoBackupConfig() const

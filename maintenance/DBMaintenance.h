@@ -26,7 +26,8 @@ public:
         NotADatabase,        // restore from a file that is not a sound database of this program
         CopyFailed,          // nothing was replaced; the working file is as it was
         ReopenFailed,        // the restored file could not be opened; the safety copy was put back
-        RestoredNotReopened, // a server's register was restored; the connection did not open again
+        RestoredNotReopened, // a server's register was restored, but the connection did not open
+                             // again, or its key counters could not be carried over
         NotDue,              // no automatic backup: switched off, or the last one is less than a day old
     };
 

@@ -9,14 +9,6 @@
 #include <QStringList>
 
 namespace {
-// The copied tables: those the versions create on the server, but its table of marks.
-QStringList copiedTables(QSqlDatabase server)
-{
-    QStringList tables = Schema::Tables(server);
-    tables.removeLast(); // the marks, written by the schema itself
-    return tables;
-}
-
 // Copies the rows of one table, the columns both sides have. Returns an error text.
 QString copyTable(QSqlDatabase file, QSqlDatabase server, const QString &table)
 {
@@ -96,7 +88,8 @@ RegisterCopyResult CopyRegisterToServer(QSqlDatabase file, QSqlDatabase server)
             return {QStringLiteral("the server database already holds the table %1; it is left as it is").arg(table.toLower()),
                     {}};
     }
-    const QStringList tables = copiedTables(server);
+    // The marks are written by the schema itself.
+    const QStringList tables = Schema::KeyedTables(server.driverName());
     QStringList copied;
     const QString error = inTransaction(server, [&] {
         if (const QString created = Schema::CreateTables(server); !created.isEmpty())
