@@ -39,17 +39,13 @@ QString Upgrade(QSqlDatabase db, const QString &path);
 QStringList Tables(QSqlDatabase db);
 // The tables of a register with the columns of each, by table name.
 using TableColumns = QMap<QString, QStringList>;
-// The tables of a register at version (1 to Version) on the engine of driver ("QSQLITE" or
-// "QPSQL") with the columns of each, as that version's statements create them: the one
-// description that check, restore and the copy to a server go by. Empty for a version this
-// program does not know.
-TableColumns TablesAt(int version, const QString &driver = QStringLiteral("QSQLITE"));
-// The tables of the newest version whose rows get an auto-numbered key ID: all but the
-// search index.
+// The tables of the newest version on the engine of driver ("QSQLITE" or "QPSQL") whose rows
+// get an auto-numbered key ID: all but the search index.
 QStringList KeyedTables(const QString &driver);
-// Empty when found holds every table of the version on the engine of driver with every
-// column (names compared without regard to case, as a server lowers them); otherwise the
-// first table or column missing, as a check reports it.
+// Empty when found holds every table of the version (1 to Version) on the engine of driver
+// with every column, as that version's statements create them (names compared without
+// regard to case, as a server lowers them); otherwise the first table or column missing,
+// as a check reports it. Check, restore and the copy to a server go by this.
 QString MissingFrom(const TableColumns &found, int version, const QString &driver);
 // The same for the register open as db, at its version.
 QString MissingTableOrColumn(QSqlDatabase db);
