@@ -228,7 +228,8 @@ DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
         const ServerSettings server = ServerSettings::FromConfig();
         QString error;
         runWork([&] { error = ServerDump::Dump(server, target); });
-        return Result{.outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, .file = target, .detail = error};
+        return Result{
+            .outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, .file = target, .detail = error};
     }
     if (sameFile(target, WorkingFile()))
         return Result{.outcome = Outcome::SameAsWorking, .file = target};

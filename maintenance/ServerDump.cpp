@@ -80,15 +80,15 @@ QString CheckDump(const QString &source)
     if (!contents.contains(u" TABLE public zavuveschema ", Qt::CaseInsensitive))
         return notOurs;
     // Its row gives the version, whose tables and columns the dump's statements must create.
+    const auto script = [&source](const QStringList &options, QString *text) {
+        return run(QStringLiteral("pg_restore"), options + QStringList{QStringLiteral("--file=-"), source}, {}, text);
+    };
     QString marks;
     QString statements;
-    if (const QString error = run(QStringLiteral("pg_restore"),
-                                  {QStringLiteral("--data-only"), QStringLiteral("--table=zavuveschema"), QStringLiteral("--file=-"), source}, {},
-                                  &marks);
+    if (const QString error = script({QStringLiteral("--data-only"), QStringLiteral("--table=zavuveschema")}, &marks);
         !error.isEmpty())
         return error;
-    if (const QString error = run(QStringLiteral("pg_restore"), {QStringLiteral("--schema-only"), QStringLiteral("--file=-"), source}, {}, &statements);
-        !error.isEmpty())
+    if (const QString error = script({QStringLiteral("--schema-only")}, &statements); !error.isEmpty())
         return error;
     static const QRegularExpression marksRow(
         QStringLiteral("^COPY public\\.zavuveschema \\(applicationid, version\\) FROM stdin;\n(\\d+)\t(\\d+)$"),

@@ -30,8 +30,8 @@ bool ChequeLog::RecordPrint(qint64 chequeId, const QString &operatorName, const 
 {
     // Print or reprint is decided in the insert itself, so that two prints never both count
     // as the first.
-    return ChequeStore(data_).Log(chequeId, u"case when " + PrintCount(QStringLiteral("?")) + u" > 0 then '重打' else '打印' end",
-                                  {chequeId}, operatorName, printer);
+    const QString kind = u"case when " + PrintCount(QStringLiteral("?")) + u" > 0 then '重打' else '打印' end";
+    return ChequeStore(data_).Log(chequeId, kind, {chequeId}, operatorName, printer);
 }
 
 bool ChequeLog::RecordExport(qint64 chequeId, const QString &kind, const QString &operatorName, const QString &file)

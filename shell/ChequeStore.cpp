@@ -256,9 +256,9 @@ bool ChequeStore::Log(qint64 id, const QString &kind, const QVariantList &kindVa
 
 ChequeState ChequeStore::State(qint64 id)
 {
-    const auto row = data_.OpenQuery(
-        u"select " + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID")) + u", VoidTime from BCheckList where ID = ?",
-        {id});
+    const auto row = data_.OpenQuery(u"select " + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID"))
+                                         + u", VoidTime from BCheckList where ID = ?",
+                                     {id});
     if (!row->isValid())
         return {};
     return {true, row->value(0).toInt(), !row->value(1).isNull()};

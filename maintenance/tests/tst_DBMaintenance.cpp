@@ -440,7 +440,8 @@ void tst_DBMaintenance::restoreOlderVersion()
     QVariant cheque;
     QVariant logged;
     QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('new', 3)"), {}, &cheque));
-    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {}, &logged));
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {},
+                                &logged));
     QCOMPARE(cheque.toLongLong(), 61);
     QVERIFY2(logged.toLongLong() > loggedBefore.toLongLong(), qPrintable(logged.toString()));
 }

@@ -54,7 +54,8 @@ private Q_SLOTS:
         // The keys go on after those given out before the restore, in every table.
         QVERIFY(store.Insert(cheque) > later);
         QVariant logged;
-        QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, 'x')"), {}, &logged));
+        QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, 'x')"), {},
+                                    &logged));
         QVERIFY2(logged.toLongLong() > 1, qPrintable(logged.toString())); // the deletion was logged before
     }
 
@@ -90,7 +91,8 @@ private Q_SLOTS:
 
         const DBMaintenance::Result refused = maintenance.Restore(damaged.file);
         QCOMPARE(refused.outcome, DBMaintenance::Outcome::NotADatabase);
-        QVERIFY2(refused.detail.contains(u"ChequeBook") || refused.detail.contains(u"ChequeLog"), qPrintable(refused.detail));
+        QVERIFY2(refused.detail.contains(u"ChequeBook") || refused.detail.contains(u"ChequeLog"),
+                 qPrintable(refused.detail));
         QVERIFY(!store.Exists(kept));
         QCOMPARE(db.data.OpenQuery(QStringLiteral("select count(*) from ChequeLog"))->value(0).toInt(), 1);
     }
