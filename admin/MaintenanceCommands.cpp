@@ -6,13 +6,50 @@
 #include "data/DataConnect.h"
 #include "data/SingleInstance.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
-// The form's message with the reason behind it.
-QString explained(const DBMaintenance::Result &result)
+// The outcomes in the words the backup form uses, which a cashier knows.
+QString backupText(DBMaintenance::Outcome outcome)
 {
-    return result.detail.isEmpty() ? result.message : result.message + u"（" + result.detail + u"）";
+    return outcome == DBMaintenance::Outcome::SameAsWorking
+        ? QStringLiteral("提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！")
+        : QStringLiteral("数据备份出错！");
+}
+
+QString restoreText(const DBMaintenance::Result &result)
+{
+    using Outcome = DBMaintenance::Outcome;
+    const QString failed = QStringLiteral("数据恢复出错！");
+    const QString safetyCopy = QDir::toNativeSeparators(result.safetyCopy);
+    switch (result.outcome) {
+    case Outcome::Done: return u"数据恢复成功！\n还原前的数据库已另存为：" + safetyCopy;
+    case Outcome::NoFileChosen: return QStringLiteral("请选择要恢复的数据库文件！");
+    case Outcome::SameAsWorking: return QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！");
+    case Outcome::NotADatabase: return QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！");
+    case Outcome::CopyFailed: {
+        const QString notRestored = QStringLiteral("提示：还原失败！");
+        return result.reconnected ? notRestored : notRestored + u'\n' + failed;
+    }
+    case Outcome::ReopenFailed: return result.reconnected ? failed : failed + u"\n原数据库已保存为：" + safetyCopy;
+    case Outcome::RestoredNotReopened: return failed + u"\n还原前的数据库已另存为：" + safetyCopy;
+    case Outcome::NotDue: break;
+    }
+    return {};
+}
+
+// The text with the reason behind it.
+QString explained(const QString &text, const DBMaintenance::Result &result)
+{
+    return result.detail.isEmpty() ? text : text + u"（" + result.detail + u"）";
+}
+
+QString restoreQuestion(const QString &source)
+{
+    const QFileInfo file(source);
+    return u"确定要用备份文件\n" + QDir::toNativeSeparators(file.absoluteFilePath()) + u"\n（备份于 "
+        + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u"）\n还原数据库吗？当前的数据库将被替换。";
 }
 }
 
@@ -42,7 +79,7 @@ int BackupCommand(const QStringList &args, CommandIo &io)
     const bool intoFolder = QFileInfo(target).isDir() || target.endsWith(u'/');
     const DBMaintenance::Result result = intoFolder ? maintenance.Backup(target, {}) : maintenance.BackupTo(target);
     if (result.outcome != DBMaintenance::Outcome::Done)
-        return command.Failure(explained(result), io);
+        return command.Failure(explained(backupText(result.outcome), result), io);
     io.out << result.file << "\n";
     return ExitDone;
 }
@@ -69,15 +106,15 @@ int RestoreCommand(const QStringList &args, CommandIo &io)
         return ExitFailed;
     const QString source = command.Operands().first();
     if (!command.parser.isSet(yes)) {
-        io.err << DBMaintenance::RestoreQuestion(source) << "（是/否）" << Qt::flush;
+        io.err << restoreQuestion(source) << "（是/否）" << Qt::flush;
         const QString answer = io.in.readLine().trimmed().toLower();
         if (answer != u"是" && answer != u"y" && answer != u"yes")
             return command.Failure(QStringLiteral("未还原"), io);
     }
     const DBMaintenance::Result result = DBMaintenance(data).Restore(source);
     if (result.outcome != DBMaintenance::Outcome::Done)
-        return command.Failure(explained(result), io);
-    io.out << result.message << "\n";
+        return command.Failure(explained(restoreText(result), result), io);
+    io.out << restoreText(result) << "\n";
     return ExitDone;
 }
 

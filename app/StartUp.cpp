@@ -1,13 +1,14 @@
 #include "app/StartUp.h"
 
-#include "backup/DBMaintenance.h"
 #include "data/DataConnect.h"
 #include "kit/Dialogs.h"
 #include "app/FirstStart.h"
 #include "core/Fonts.h"
 #include "app/Login.h"
+#include "backup/PartFiles.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
+#include "data/Session.h"
 #include "data/SideConnection.h"
 #include "data/SingleInstance.h"
 #include "app/MainWindow.h"
@@ -129,7 +130,7 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
         return 0;
     // What an interrupted restore left beside the database file.
     if (!data.OnServer())
-        DBMaintenance::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
+        PartFiles::RemoveLeftovers(QFileInfo(data.ConnectedFile()).absolutePath());
 
     TfrmMain main(data, dialogs, session, registry);
     main.show();

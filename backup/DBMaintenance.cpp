@@ -1,8 +1,10 @@
 #include "backup/DBMaintenance.h"
 
 #include "core/AppEnvironment.h"
-#include "data/DataConnect.h"
 #include "core/OutputFile.h"
+#include "data/DataConnect.h"
+#include "backup/KeyCounters.h"
+#include "backup/PartFiles.h"
 #include "data/Schema.h"
 #include "backup/ServerDump.h"
 #include "data/SideConnection.h"
@@ -11,13 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -29,9 +27,6 @@
 
 namespace {
 
-const QStringList OurTables = {QStringLiteral("BCheckList"), QStringLiteral("QNUser"),
-                               QStringLiteral("YTList"), QStringLiteral("SKRList")};
-
 // The journal mode the data module works in: SQLite's default, as it sets none. Every copy
 // written is left in it, whatever the file it was copied from used.
 constexpr const char *ProgramJournalMode = "pragma journal_mode = delete";
@@ -40,33 +35,6 @@ constexpr int PagesPerStep = 256;
 // How long a copy waits for a database that another process is writing.
 constexpr int BusyWaitMs = 50;
 constexpr int BusyWaits = 200;
-
-// What the part files of partFileFor() look like, with their journals.
-const QRegularExpression PartFileName(QStringLiteral("^\\..+\\.part-[0-9a-f]{12}(-journal|-wal|-shm)?$"));
-
-// A file beside target that a copy is written to before it takes target's place; hidden
-// and without the ".mdb" ending, so that no file list offers a half-written copy. An
-// interrupted copy leaves it behind; RemoveLeftovers finds it by PartFileName.
-QString partFileFor(const QString &target)
-{
-    const QFileInfo info(target);
-    return info.absolutePath() + u"/." + info.fileName() + u".part-"
-        + QUuid::createUuid().toString(QUuid::Id128).left(12);
-}
-
-void removeWithJournals(const QString &path)
-{
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-bool hasJournal(const QString &path)
-{
-    for (const char *suffix : {"-journal", "-wal"})
-        if (QFileInfo::exists(path + QLatin1String(suffix)))
-            return true;
-    return false;
-}
 
 bool sameFile(const QString &a, const QString &b)
 {
@@ -84,40 +52,6 @@ QString sqliteError(sqlite3 *db, int code)
     return message.isEmpty() || message == text ? text : text + u": " + message;
 }
 
-// True when a process holds an SQLite lock on the database file at path: it is being written.
-bool lockedByAnotherProcess(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // SQLite's locks lie on the bytes from 1 GiB on: pending, reserved and the shared range.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0x40000000;
-    lock.l_len = 512;
-    const bool locked = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
-}
-
-// The columns each of our tables has, as the schema creates them.
-const QHash<QString, QStringList> &ourColumns()
-{
-    static const QHash<QString, QStringList> columns = [] {
-        QHash<QString, QStringList> found;
-        SideConnection memory(QStringLiteral(":memory:"));
-        if (Schema::Create(memory.db()).isEmpty())
-            for (const QString &table : OurTables) {
-                const QSqlRecord record = memory.db().record(table);
-                for (int i = 0; i < record.count(); ++i)
-                    found[table] << record.fieldName(i);
-            }
-        return found;
-    }();
-    return columns;
-}
-
 // Read-only connections on a file that is not the working database.
 class OtherFile : public SideConnection {
 public:
@@ -126,7 +60,8 @@ public:
     {
     }
 
-    // Empty when the file is a sound database of this program, otherwise why not.
+    // Empty when the file is a sound database of this program, at any version it can
+    // upgrade, otherwise why not.
     QString check() const
     {
         QSqlDatabase db = this->db();
@@ -134,17 +69,8 @@ public:
             return QStringLiteral("文件打不开");
         if (!Schema::IsOurs(db))
             return QStringLiteral("不是本系统的数据库");
-        if (ourColumns().isEmpty())
-            return QStringLiteral("不知道各表应有哪些列");
-        const QStringList tables = db.tables();
-        for (const QString &table : OurTables) {
-            if (!tables.contains(table, Qt::CaseInsensitive))
-                return u"缺少表 " + table;
-            const QSqlRecord record = db.record(table);
-            for (const QString &column : ourColumns().value(table))
-                if (!record.contains(column))
-                    return u"表 " + table + u" 缺少列 " + column;
-        }
+        if (const QString missing = Schema::MissingTableOrColumn(db); !missing.isEmpty())
+            return missing;
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("pragma integrity_check")) || !query.next())
             return QStringLiteral("完整性检查无法进行");
@@ -155,54 +81,12 @@ public:
     }
 };
 
-// The key counters of an open database, by table.
-QHash<QString, qint64> keyCounters(const QSqlDatabase &db)
+// Brings the copy of a register at path up to the newest version. No safety copy is made:
+// the file it was copied from stays as it is.
+QString upgradeCopy(const QString &path)
 {
-    QHash<QString, qint64> counters;
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("select name, seq from sqlite_sequence")))
-        while (query.next())
-            counters.insert(query.value(0).toString(), query.value(1).toLongLong());
-    return counters;
-}
-
-// Raises the key counters of the database file at path to at least counters, so that a
-// restored older file never hands out again a key given out before the restore: an open
-// entry form may still hold one, and its next save must not land on another cheque.
-QString carryKeyCounters(const QString &path, const QHash<QString, qint64> &counters)
-{
-    if (counters.isEmpty())
-        return {};
-    QString error;
-    {
-        SideConnection file(path);
-        QSqlDatabase db = file.db();
-        if (!db.isOpen()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery raise(db);
-            QSqlQuery add(db);
-            const bool prepared = raise.prepare(QStringLiteral(
-                                      "update sqlite_sequence set seq = :seq where name = :name and seq < :seq"))
-                && add.prepare(QStringLiteral("insert into sqlite_sequence (name, seq) select :name, :seq"
-                                              " where not exists (select 1 from sqlite_sequence where name = :name)"));
-            if (!prepared)
-                error = (raise.lastError().isValid() ? raise : add).lastError().text();
-            for (const QString &table : OurTables) {
-                if (!error.isEmpty() || !counters.contains(table))
-                    continue;
-                for (QSqlQuery *query : {&raise, &add}) {
-                    query->bindValue(QStringLiteral(":name"), table);
-                    query->bindValue(QStringLiteral(":seq"), counters.value(table));
-                    if (!query->exec()) {
-                        error = query->lastError().text();
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    return error;
+    SideConnection file(path);
+    return file.db().isOpen() ? Schema::Upgrade(file.db(), {}) : file.db().lastError().text();
 }
 
 bool validName(const QString &name)
@@ -312,7 +196,7 @@ QString DBMaintenance::writeCopy(sqlite3 *source, const QString &path) const
 
 QString DBMaintenance::copyDatabase(const QString &source, const QString &target)
 {
-    const QString part = partFileFor(target);
+    const QString part = PartFiles::For(target);
     QString error;
     {
         const OtherFile from(source);
@@ -321,23 +205,8 @@ QString DBMaintenance::copyDatabase(const QString &source, const QString &target
     if (error.isEmpty() && !replaceFile(part, target, &error) && error.isEmpty())
         error = QStringLiteral("副本不能改名");
     if (!error.isEmpty())
-        removeWithJournals(part);
+        PartFiles::RemoveWithJournals(part);
     return error;
-}
-
-DBMaintenance::Result DBMaintenance::backupResult(Outcome outcome, const QString &file, const QString &detail) const
-{
-    Result result;
-    result.outcome = outcome;
-    result.file = file;
-    result.detail = detail;
-    switch (outcome) {
-    case Outcome::Done: result.message = BackupDone + u'\n' + BackupFileIs + QDir::toNativeSeparators(file); break;
-    case Outcome::SameAsWorking: result.message = BackupOntoWorking; break;
-    case Outcome::NotDue: break;
-    default: result.message = BackupFailed; break;
-    }
-    return result;
 }
 
 DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString &typedName)
@@ -347,49 +216,30 @@ DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString
     if (data_.OnServer())
         target = target.chopped(4) + u".dump";
     if (folder.trimmed().isEmpty() || !validName(typedName.trimmed()))
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("没有文件夹，或文件名不能用"));
+        return Result{.outcome = Outcome::CopyFailed, .file = target, .detail = QStringLiteral("没有文件夹，或文件名不能用")};
     return BackupTo(target);
 }
 
 DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
 {
     if (!ensureOpen())
-        return backupResult(Outcome::CopyFailed, target, QStringLiteral("数据库未连接"));
+        return Result{.outcome = Outcome::CopyFailed, .file = target, .detail = QStringLiteral("数据库未连接")};
     if (const QString refused = JournalNameRefusal(target); !refused.isEmpty())
-        return backupResult(Outcome::CopyFailed, target, refused);
+        return Result{.outcome = Outcome::CopyFailed, .file = target, .detail = refused};
     if (data_.OnServer()) {
         const ServerSettings server = ServerSettings::FromConfig();
         QString error;
         runWork([&] { error = ServerDump::Dump(server, target); });
-        return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
+        return Result{
+            .outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, .file = target, .detail = error};
     }
     if (sameFile(target, WorkingFile()))
-        return backupResult(Outcome::SameAsWorking, target);
-    RemoveLeftovers(QFileInfo(target).absolutePath());
+        return Result{.outcome = Outcome::SameAsWorking, .file = target};
+    PartFiles::RemoveLeftovers(QFileInfo(target).absolutePath());
     const QString working = WorkingFile();
     QString error;
     runWork([&] { error = copyDatabase(working, target); });
-    return backupResult(error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, target, error);
-}
-
-DBMaintenance::Result DBMaintenance::restoreResult(Outcome outcome, const QString &detail) const
-{
-    Result result;
-    result.outcome = outcome;
-    result.detail = detail;
-    switch (outcome) {
-    case Outcome::Done: result.message = RestoreDone; break;
-    case Outcome::NoFileChosen: result.message = RestoreNoFile; break;
-    case Outcome::SameAsWorking: result.message = RestoreFromWorking; break;
-    case Outcome::NotADatabase: result.message = RestoreNotOurs; break;
-    case Outcome::CopyFailed:
-        result.message = RestoreCopyFailed;
-        result.plain = true;
-        break;
-    case Outcome::ReopenFailed: result.message = RestoreFailed; break;
-    case Outcome::NotDue: break;
-    }
-    return result;
+    return Result{.outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, .file = target, .detail = error};
 }
 
 QString DBMaintenance::safetyCopyName(const QString &working) const
@@ -407,24 +257,24 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
 {
     const bool open = ensureOpen();
     if (source.trimmed().isEmpty())
-        return restoreResult(Outcome::NoFileChosen);
+        return Result{.outcome = Outcome::NoFileChosen};
     if (open && data_.OnServer())
         return restoreOnServer(source);
     const QString working = WorkingFile();
     if (!open || working.isEmpty())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("数据库未连接"));
+        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("数据库未连接")};
     if (!QFileInfo(source).isFile())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
+        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
     if (sameFile(source, working))
-        return restoreResult(Outcome::SameAsWorking);
-    RemoveLeftovers(QFileInfo(working).absolutePath());
+        return Result{.outcome = Outcome::SameAsWorking};
+    PartFiles::RemoveLeftovers(QFileInfo(working).absolutePath());
 
     // The file work, away from the data module: check the chosen file and copy it beside the
     // working file on the same connection, so what is checked is what is copied; then keep a
     // safety copy of the working file.
-    const QString staged = partFileFor(working);
+    const QString staged = PartFiles::For(working);
     const QString safety = safetyCopyName(working);
-    const QHash<QString, qint64> counters = keyCounters(data_.database());
+    const QHash<QString, qint64> counters = KeyCounters::Read(data_.database());
     QString refusal, error;
     runWork([&] {
         {
@@ -434,8 +284,12 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
                 return;
             error = writeCopy(SqliteHandleOf(chosen.db()), staged);
         }
+        // A file of an older version comes back upgraded, its counters carried onto every
+        // table of the newest version, and is checked as it will be worked on.
         if (error.isEmpty())
-            error = carryKeyCounters(staged, counters);
+            error = upgradeCopy(staged);
+        if (error.isEmpty())
+            error = KeyCounters::Raise(staged, counters);
         if (error.isEmpty())
             error = CheckDatabaseFile(staged);
         if (error.isEmpty()) {
@@ -443,62 +297,50 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
                 error = u"未能另存原数据库：" + failed;
         }
         if (!error.isEmpty())
-            removeWithJournals(staged);
+            PartFiles::RemoveWithJournals(staged);
     });
     if (!refusal.isEmpty())
-        return restoreResult(Outcome::NotADatabase, refusal);
+        return Result{.outcome = Outcome::NotADatabase, .detail = refusal};
     if (!error.isEmpty())
-        return restoreResult(Outcome::CopyFailed, error);
-
-    Result result;
+        return Result{.outcome = Outcome::CopyFailed, .detail = error};
 
     data_.CloseDB();
     // A journal left beside the working file would be played into the restored file.
-    if (hasJournal(working)) {
+    if (PartFiles::HasJournal(working)) {
         error = QStringLiteral("正在使用的数据库另有程序在用");
     } else if (!replaceFile(staged, working, &error) && error.isEmpty()) {
         error = QStringLiteral("不能替换正在使用的数据库");
     }
     if (!error.isEmpty()) {
-        removeWithJournals(staged);
-        result = restoreResult(Outcome::CopyFailed, error);
-        if (!reopen())
-            result.message += u"\n" + RestoreFailed;
-        result.safetyCopy = safety;
-        return result;
+        PartFiles::RemoveWithJournals(staged);
+        return {.outcome = Outcome::CopyFailed, .detail = error, .safetyCopy = safety, .reconnected = reopen()};
     }
-
-    if (reopen()) {
-        result = restoreResult(Outcome::Done);
-        result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
-        result.file = source;
-        result.safetyCopy = safety;
-        return result;
-    }
+    if (reopen())
+        return {.outcome = Outcome::Done, .file = source, .safetyCopy = safety};
 
     // The restored file cannot be worked on: put the safety copy back.
-    const QString back = partFileFor(working);
+    const QString back = PartFiles::For(working);
     QString backError;
     const bool rolledBack = QFile::copy(safety, back) && replaceFile(back, working, &backError);
     if (!rolledBack)
-        removeWithJournals(back);
+        PartFiles::RemoveWithJournals(back);
     const bool reopened = reopen();
-    result = restoreResult(Outcome::ReopenFailed, QStringLiteral("还原的文件打不开"));
-    result.file = source;
-    result.safetyCopy = safety;
-    if (!rolledBack || !reopened)
-        result.message += u"\n原数据库已保存为：" + QDir::toNativeSeparators(safety);
-    return result;
+    return {.outcome = Outcome::ReopenFailed,
+            .file = source,
+            .detail = QStringLiteral("还原的文件打不开"),
+            .safetyCopy = safety,
+            .reconnected = rolledBack && reopened};
 }
 
 DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
 {
     if (!QFileInfo(source).isFile())
-        return restoreResult(Outcome::CopyFailed, QStringLiteral("所选文件不存在"));
+        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
     const ServerSettings server = ServerSettings::FromConfig();
     // What the server held before, kept as a dump of its own in the user's data folder.
     const QString safety = DataFolder() + u"server-before-restore-"
         + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
+    const QHash<QString, qint64> counters = KeyCounters::Read(data_.database());
     QString refusal, error;
     runWork([&] {
         refusal = ServerDump::CheckDump(source);
@@ -512,35 +354,18 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
             error = ServerDump::Restore(server, source);
     });
     if (!refusal.isEmpty())
-        return restoreResult(Outcome::NotADatabase, refusal);
+        return Result{.outcome = Outcome::NotADatabase, .detail = refusal};
     if (!error.isEmpty())
-        return restoreResult(Outcome::CopyFailed, error);
-    Result result = reopen() ? restoreResult(Outcome::Done) : restoreResult(Outcome::ReopenFailed, data_.LastError());
-    result.message += u'\n' + SafetyCopyIs + QDir::toNativeSeparators(safety);
-    result.file = source;
-    result.safetyCopy = safety;
-    return result;
-}
-
-QString DBMaintenance::RestoreQuestion(const QString &source)
-{
-    const QFileInfo file(source);
-    return u"确定要用备份文件\n" + QDir::toNativeSeparators(file.absoluteFilePath()) + u"\n（备份于 "
-        + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u"）\n还原数据库吗？当前的数据库将被替换。";
-}
-
-void DBMaintenance::RemoveLeftovers(const QString &folder)
-{
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!PartFileName.match(name).hasMatch())
-            continue;
-        // A journal goes with its part file; a part file still locked is being written.
-        const QString part = dir.filePath(QString(name).remove(QRegularExpression(QStringLiteral("-(journal|wal|shm)$"))));
-        if (!lockedByAnotherProcess(part))
-            QFile::remove(dir.filePath(name));
-    }
+        return Result{.outcome = Outcome::CopyFailed, .detail = error};
+    if (!reopen())
+        return {.outcome = Outcome::RestoredNotReopened,
+                .file = source,
+                .detail = data_.LastError(),
+                .safetyCopy = safety,
+                .reconnected = false};
+    if (const QString raised = KeyCounters::Raise(data_.database(), counters); !raised.isEmpty())
+        return {.outcome = Outcome::RestoredNotReopened, .file = source, .detail = raised, .safetyCopy = safety};
+    return {.outcome = Outcome::Done, .file = source, .safetyCopy = safety};
 }
 
 DBMaintenance::AutoBackupSettings DBMaintenance::AutoBackupConfig() const
@@ -560,7 +385,7 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
 {
     // A register on a server is backed up where the server is run, or on demand with the form.
     if (settings.keep <= 0 || data_.OnServer())
-        return backupResult(Outcome::NotDue);
+        return Result{.outcome = Outcome::NotDue};
     // The backups named as the form names them, oldest first.
     static const QRegularExpression automaticName(QStringLiteral("^DaruZuzor(\\d{10})\\.mdb$"));
     const QDir folder(settings.folder);
@@ -574,10 +399,10 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
         const QString stamp = automaticName.match(before.last()).captured(1);
         const QDateTime last = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHH"));
         if (last.isValid() && last.addDays(1) > Now())
-            return backupResult(Outcome::NotDue, folder.filePath(before.last()));
+            return Result{.outcome = Outcome::NotDue, .file = folder.filePath(before.last())};
     }
     if (!MakeOwnerOnlyFolder(settings.folder))
-        return backupResult(Outcome::CopyFailed, settings.folder, QStringLiteral("不能建立文件夹"));
+        return Result{.outcome = Outcome::CopyFailed, .file = settings.folder, .detail = QStringLiteral("不能建立文件夹")};
     const Result result = Backup(settings.folder, {});
     if (result.outcome == Outcome::Done) {
         const QStringList after = named();

@@ -1,11 +1,13 @@
 #pragma once
-// Backup and restore of the database file the data module works on, apart from any widget.
+// Backup and restore of the database file the data module works on, apart from any widget:
+// it reports what happened, and the form and the command line word it.
 //
 // A backup is a consistent copy taken through SQLite's online backup from the open
 // connection, written beside the target and renamed over it only when complete. A restore
-// accepts only a sound database of this program, keeps a dated safety copy of the working
-// file, and puts that copy back when the connection cannot be opened on the restored file.
-// The connection is open again after every operation. Every file written is the owner's
+// accepts only a sound database of this program (of its version or an older one, which
+// comes back upgraded), keeps a dated safety copy of the working file, and puts that copy
+// back when the connection cannot be opened on the restored file. The connection is open
+// again after every operation, or else the result says so. Every file written is the owner's
 // alone (0600), and so is a folder made for automatic backups (0700).
 #include <QDateTime>
 #include <QString>
@@ -19,38 +21,25 @@ class DBMaintenance {
 public:
     enum class Outcome {
         Done,
-        NoFileChosen,   // restore without a selected file
-        SameAsWorking,  // the chosen file is the working database itself
-        NotADatabase,   // restore from a file that is not a sound database of this program
-        CopyFailed,     // nothing was replaced; the working file is as it was
-        ReopenFailed,   // the restored file could not be opened; the safety copy was put back
-        NotDue,         // no automatic backup: switched off, or the last one is less than a day old
+        NoFileChosen,        // restore without a selected file
+        SameAsWorking,       // the chosen file is the working database itself
+        NotADatabase,        // restore from a file that is not a sound database of this program
+        CopyFailed,          // nothing was replaced; the working file is as it was
+        ReopenFailed,        // the restored file could not be opened; the safety copy was put back
+        RestoredNotReopened, // a server's register was restored, but the connection did not open
+                             // again, or its key counters could not be carried over
+        NotDue,              // no automatic backup: switched off, or the last one is less than a day old
     };
 
     struct Result {
         Outcome outcome = Outcome::CopyFailed;
-        QString message;    // what the form shows
-        bool plain = false; // shown as a plain box instead of the information box
-        QString file;       // the backup written, or the file restored from
-        QString safetyCopy; // the copy of the working file kept before a restore
-        QString detail;     // the engine's or the system's reason, for the curious
+        QString file = {};       // the backup written, or the file restored from
+        QString detail = {};     // the engine's or the system's reason, for the curious
+        QString safetyCopy = {}; // the copy of the working register kept before a restore
+        // The connection is open again on the register: the restored one after Done, the one
+        // from before after a failed restore. When not, the next operation connects again.
+        bool reconnected = true;
     };
-
-    // Texts the form shows.
-    static inline const QString BackupDone = QStringLiteral("数据备份成功！");
-    static inline const QString BackupFailed = QStringLiteral("数据备份出错！");
-    static inline const QString BackupOntoWorking =
-        QStringLiteral("提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！");
-    static inline const QString RestoreDone = QStringLiteral("数据恢复成功！");
-    static inline const QString RestoreNoFile = QStringLiteral("请选择要恢复的数据库文件！");
-    static inline const QString RestoreCopyFailed = QStringLiteral("提示：还原失败！");
-    static inline const QString RestoreFailed = QStringLiteral("数据恢复出错！");
-    static inline const QString RestoreNotOurs =
-        QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！");
-    static inline const QString RestoreFromWorking =
-        QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！");
-    static inline const QString BackupFileIs = QStringLiteral("备份文件：");
-    static inline const QString SafetyCopyIs = QStringLiteral("还原前的数据库已另存为：");
 
     // Where automatic backups go and how many are kept (0: none are made).
     struct AutoBackupSettings {
@@ -81,9 +70,6 @@ public:
     Result BackupTo(const QString &target);
     // Replaces the working database by the database in file source.
     Result Restore(const QString &source);
-    // The question asked before source replaces the working database: it names the file and
-    // when the backup was taken.
-    static QString RestoreQuestion(const QString &source);
 
     // AutoBackupPath and AutoBackupKeep of the configuration: by default the folder "backup"
     // beside the working database, 30 kept. A relative folder lies beside the working database.
@@ -93,12 +79,10 @@ public:
     // only the newest settings.keep of the files so named are kept there.
     Result AutoBackup(const AutoBackupSettings &settings);
 
-    // Empty when path is an SQLite database of this program with its tables and their
-    // columns that passes the integrity check; otherwise the reason. Opens the file read-only.
+    // Empty when path is an SQLite database of this program, at its version or an older one
+    // that it upgrades, with every table and column of that version, that passes the
+    // integrity check; otherwise the reason. Opens the file read-only.
     static QString CheckDatabaseFile(const QString &path);
-    // Removes from folder the part files (and their journals) that an interrupted backup or
-    // restore left, except those another process is still writing.
-    static void RemoveLeftovers(const QString &folder);
 
     // The working database file: the one the open connection uses.
     QString WorkingFile() const;
@@ -111,8 +95,6 @@ protected:
 
 private:
     bool ensureOpen();
-    Result backupResult(Outcome outcome, const QString &file = {}, const QString &detail = {}) const;
-    Result restoreResult(Outcome outcome, const QString &detail = {}) const;
     QString writeCopy(sqlite3 *source, const QString &path) const;
     // Copies the database file source to target, through a part file renamed when complete.
     QString copyDatabase(const QString &source, const QString &target);

@@ -1,7 +1,10 @@
 #include "backup/ServerDump.h"
 
+#include "data/Schema.h"
+
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace ServerDump {
@@ -73,9 +76,38 @@ QString CheckDump(const QString &source)
         !error.isEmpty())
         return error;
     // The table of the program's marks is what tells a register from another database.
+    const QString notOurs = QStringLiteral("不是本系统数据库的备份");
     if (!contents.contains(u" TABLE public zavuveschema ", Qt::CaseInsensitive))
-        return QStringLiteral("不是本系统数据库的备份");
-    return {};
+        return notOurs;
+    // Its row gives the version, whose tables and columns the dump's statements must create.
+    const auto script = [&source](const QStringList &options, QString *text) {
+        return run(QStringLiteral("pg_restore"), options + QStringList{QStringLiteral("--file=-"), source}, {}, text);
+    };
+    QString marks;
+    QString statements;
+    if (const QString error = script({QStringLiteral("--data-only"), QStringLiteral("--table=zavuveschema")}, &marks);
+        !error.isEmpty())
+        return error;
+    if (const QString error = script({QStringLiteral("--schema-only")}, &statements); !error.isEmpty())
+        return error;
+    static const QRegularExpression marksRow(
+        QStringLiteral("^COPY public\\.zavuveschema \\(applicationid, version\\) FROM stdin;\n(\\d+)\t(\\d+)$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch row = marksRow.match(marks);
+    const int version = row.captured(2).toInt();
+    if (!row.hasMatch() || row.captured(1).toLongLong() != Schema::ApplicationId || version < 1
+        || version > Schema::Version)
+        return notOurs;
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE public\\.(\\w+) \\(\\n(.*?)\\n\\);$"),
+                                                QRegularExpression::MultilineOption
+                                                    | QRegularExpression::DotMatchesEverythingOption);
+    Schema::TableColumns found;
+    for (const QRegularExpressionMatch &table : createTable.globalMatch(statements)) {
+        QStringList &columns = found[table.captured(1)];
+        for (const QString &line : table.captured(2).split(u'\n'))
+            columns << line.trimmed().section(u' ', 0, 0).remove(u'"');
+    }
+    return Schema::MissingFrom(found, version, QStringLiteral("QPSQL"));
 }
 
 QString Restore(const ServerSettings &server, const QString &source)

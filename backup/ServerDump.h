@@ -10,7 +10,8 @@ namespace ServerDump {
 // Writes a dump of the server database to the file target, through a part file that is the
 // owner's alone and renamed when complete. Returns an error text, empty on success.
 QString Dump(const ServerSettings &server, const QString &target);
-// Empty when source is a dump of a register of this program; otherwise the reason.
+// Empty when source is a dump of a register of this program, at its version or an older
+// one, that creates every table and column of that version; otherwise the reason.
 QString CheckDump(const QString &source);
 // Replaces the register's tables in the server database by those of the dump in source, in
 // one transaction: on an error the database is as it was. Returns an error text.

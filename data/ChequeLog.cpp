@@ -1,6 +1,7 @@
 #include "data/ChequeLog.h"
 
 #include "core/AppEnvironment.h"
+#include "data/ChequeStore.h"
 #include "data/DataConnect.h"
 
 namespace {
@@ -13,17 +14,6 @@ QString ChequeLog::PrintCount(const QString &chequeKey)
     // of the list's, whose values are bound in their own order.
     return u"(select count(*) from ChequeLog where ChequeLog.ChequeID = " + chequeKey
         + u" and ChequeLog.Kind in ('打印', '重打'))";
-}
-
-QString ChequeLog::InsertStatement(const QString &kind)
-{
-    return u"insert into ChequeLog (ChequeID, Kind, Operator, LogTime, Target, ZPHM, JE, SKR, ZPLX) select ID, " + kind
-        + u", ?, ?, ?, ZPHM, JE, SKR, ZPLX from BCheckList where ID = ?";
-}
-
-QVariantList ChequeLog::InsertValues(qint64 chequeId, const QString &operatorName, const QString &target)
-{
-    return {operatorName, Timestamp(), target, chequeId};
 }
 
 QString ChequeLog::Timestamp()
@@ -40,15 +30,13 @@ bool ChequeLog::RecordPrint(qint64 chequeId, const QString &operatorName, const 
 {
     // Print or reprint is decided in the insert itself, so that two prints never both count
     // as the first.
-    return data_.ExecCommand(
-        InsertStatement(u"case when " + PrintCount(QStringLiteral("?")) + u" > 0 then '重打' else '打印' end"),
-        QVariantList{chequeId} + InsertValues(chequeId, operatorName, printer));
+    const QString kind = u"case when " + PrintCount(QStringLiteral("?")) + u" > 0 then '重打' else '打印' end";
+    return ChequeStore(data_).Log(chequeId, kind, {chequeId}, operatorName, printer);
 }
 
 bool ChequeLog::RecordExport(qint64 chequeId, const QString &kind, const QString &operatorName, const QString &file)
 {
-    return data_.ExecCommand(InsertStatement(QStringLiteral("?")),
-                             QVariantList{kind} + InsertValues(chequeId, operatorName, file));
+    return ChequeStore(data_).Log(chequeId, QStringLiteral("?"), {kind}, operatorName, file);
 }
 
 QList<ChequeLogEntry> ChequeLog::Entries(qint64 chequeId)
@@ -66,9 +54,5 @@ QList<ChequeLogEntry> ChequeLog::Entries(qint64 chequeId)
 
 ChequeState ChequeLog::State(qint64 chequeId)
 {
-    const auto row = data_.OpenQuery(
-        u"select " + PrintCount(QStringLiteral("BCheckList.ID")) + u", VoidTime from BCheckList where ID = ?", {chequeId});
-    if (!row->isValid())
-        return {};
-    return {true, row->value(0).toInt(), !row->value(1).isNull()};
+    return ChequeStore(data_).State(chequeId);
 }

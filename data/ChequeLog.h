@@ -48,14 +48,9 @@ public:
     bool RecordExport(qint64 chequeId, const QString &kind, const QString &operatorName, const QString &file);
     // The rows of one cheque, oldest first. Throws DatabaseError.
     QList<ChequeLogEntry> Entries(qint64 chequeId);
-    // Throws DatabaseError.
+    // Asks the cheque store. Throws DatabaseError.
     ChequeState State(qint64 chequeId);
 
-    // The statement that logs the cheque with key `?` (the last value) as kind (an SQL
-    // expression) by operatorName, to target, now; the cheque's columns are copied from
-    // its row, so nothing is logged for a key without a row.
-    static QString InsertStatement(const QString &kind);
-    static QVariantList InsertValues(qint64 chequeId, const QString &operatorName, const QString &target);
     // The number of prints and reprints logged for the cheque whose key is the SQL
     // expression chequeKey, as a subquery.
     static QString PrintCount(const QString &chequeKey);

@@ -1,6 +1,6 @@
 #pragma once
-// Every statement on the cheque table BCheckList: storing, reading back, deleting and
-// clearing away cheques, the query form's list and the row a cheque prints from. Values
+// Every statement on the cheque table BCheckList: storing, reading back, logging, deleting
+// and clearing away cheques, the query form's list and the row a cheque prints from. Values
 // are always bound, and the SQL runs on SQLite and PostgreSQL alike.
 #include <QDate>
 #include <QList>
@@ -12,6 +12,7 @@
 #include <optional>
 
 class TDataConnect;
+struct ChequeState;
 
 // Names of the list's columns (see ChequeStore::List) that are read back by name, and the
 // status of a void cheque.
@@ -176,6 +177,14 @@ public:
     // it, in one transaction; it stays in the register. false when ChequePolicy::MayBeVoided
     // says no (no such cheque, or void already) or the database refused it.
     bool Void(qint64 id, const QString &reason, const QString &operatorName);
+    // Logs the cheque as kind (an SQL expression whose values kindValues are bound first) by
+    // operatorName, to target, now. The cheque's number, amount, payee and type are copied
+    // from its row, so nothing is logged for a key without a row. false when the database
+    // refused it.
+    bool Log(qint64 id, const QString &kind, const QVariantList &kindValues, const QString &operatorName,
+             const QString &target);
+    // The prints logged for the cheque and whether it is void. Throws DatabaseError.
+    ChequeState State(qint64 id);
     // Deletes the cheques that never got an amount: of one type, or of every type.
     // false when the database refused it.
     bool RemoveUnfinished(const QString &type);
@@ -198,6 +207,10 @@ public:
     // The number of rows of the list, of the void ones, and the exact sum of the others.
     // Throws DatabaseError.
     ListTotals Totals(const ChequeFilter &filter, const SearchPlan &plan);
+
+    // The sum of the cheques' keys and of their amounts in whole fen, by which a copy of the
+    // register is compared with its original.
+    static QString SumsStatement();
 
     // The statements behind List and ListPage, which the benchmark times as they stand.
     static SqlStatement ListStatement(const ChequeFilter &filter, const SearchPlan &plan);

@@ -1,5 +1,6 @@
 #include "data/RegisterCopy.h"
 
+#include "data/ChequeStore.h"
 #include "data/Schema.h"
 
 #include <QSqlError>
@@ -8,14 +9,6 @@
 #include <QStringList>
 
 namespace {
-// The copied tables: those the versions create on the server, but its table of marks.
-QStringList copiedTables(QSqlDatabase server)
-{
-    QStringList tables = Schema::Tables(server);
-    tables.removeLast(); // the marks, written by the schema itself
-    return tables;
-}
-
 // Copies the rows of one table, the columns both sides have. Returns an error text.
 QString copyTable(QSqlDatabase file, QSqlDatabase server, const QString &table)
 {
@@ -59,10 +52,12 @@ QStringList figures(QSqlDatabase db, const QStringList &tables)
         result << table + u": "
                 + (query.exec(u"select count(*) from " + table) && query.next() ? query.value(0).toString() : u"?"_qs);
     }
-    const bool summed = query.exec(QStringLiteral("select coalesce(sum(ID), 0), coalesce(sum(JE), 0) from BCheckList"))
-        && query.next();
+    const bool summed = query.exec(ChequeStore::SumsStatement()) && query.next();
+    // Amounts are never below zero: the fen are shown as yuan with two decimals.
+    const qint64 fen = query.value(1).toLongLong();
     result << u"BCheckList ID sum: " + (summed ? query.value(0).toString() : u"?"_qs);
-    result << u"BCheckList JE sum: " + (summed ? QString::number(query.value(1).toDouble(), 'f', 2) : u"?"_qs);
+    result << u"BCheckList JE sum: "
+            + (summed ? QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')) : u"?"_qs);
     return result;
 }
 
@@ -84,13 +79,17 @@ RegisterCopyResult CopyRegisterToServer(QSqlDatabase file, QSqlDatabase server)
 {
     if (!Schema::IsOurs(file) || Schema::FileVersion(file) != Schema::Version)
         return {QStringLiteral("the file is not a register of this version; open it with the program once first"), {}};
+    // Every table and column of the version is copied: none may be missing from the file.
+    if (const QString missing = Schema::MissingTableOrColumn(file); !missing.isEmpty())
+        return {missing, {}};
     const QStringList existing = server.tables();
     for (const QString &table : Schema::Tables(server)) {
         if (existing.contains(table, Qt::CaseInsensitive))
             return {QStringLiteral("the server database already holds the table %1; it is left as it is").arg(table.toLower()),
                     {}};
     }
-    const QStringList tables = copiedTables(server);
+    // The marks are written by the schema itself.
+    const QStringList tables = Schema::KeyedTables(server.driverName());
     QStringList copied;
     const QString error = inTransaction(server, [&] {
         if (const QString created = Schema::CreateTables(server); !created.isEmpty())

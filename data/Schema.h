@@ -1,8 +1,10 @@
 #pragma once
 // The tables of the program, created in one place. Only `zavuve-admin init` and the
 // tests create databases; the program itself opens an existing one.
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace Schema {
 // Marks in the SQLite header that tell our files from any other SQLite database.
@@ -25,15 +27,28 @@ bool IsOurs(QSqlDatabase db);
 // The register's version (user_version of a file); -1 when it cannot be read.
 int FileVersion(QSqlDatabase db);
 // Brings the register open as db from its version up to Version, every version's statements
-// in one transaction. A file (at path) gets a safety copy beside it first
-// ("<file>.v<old version>-<date>-<time>.bak", owner-only); on a server path is unused and the
-// marks table is locked, so that of two programs upgrading at once the second finds it done.
+// in one transaction. A file at path gets a safety copy beside it first
+// ("<file>.v<old version>-<date>-<time>.bak", owner-only); a file given without a path (a copy
+// whose original is kept as it is) gets none. On a server path is unused and the marks table
+// is locked, so that of two programs upgrading at once the second finds it done.
 // Does nothing to a register at Version. Returns an error text, empty on success; on an
 // error the register is as it was.
 QString Upgrade(QSqlDatabase db, const QString &path);
 // The tables of a register on db's engine, as the versions create them; on a server the
 // table of marks comes last.
 QStringList Tables(QSqlDatabase db);
+// The tables of a register with the columns of each, by table name.
+using TableColumns = QMap<QString, QStringList>;
+// The tables of the newest version on the engine of driver ("QSQLITE" or "QPSQL") whose rows
+// get an auto-numbered key ID: all but the search index.
+QStringList KeyedTables(const QString &driver);
+// Empty when found holds every table of the version (1 to Version) on the engine of driver
+// with every column, as that version's statements create them (names compared without
+// regard to case, as a server lowers them); otherwise the first table or column missing,
+// as a check reports it. Check, restore and the copy to a server go by this.
+QString MissingFrom(const TableColumns &found, int version, const QString &driver);
+// The same for the register open as db, at its version.
+QString MissingTableOrColumn(QSqlDatabase db);
 // Stores an operator with a hash of the password. Returns an error text, empty on success.
 QString AddOperator(QSqlDatabase db, const QString &operatorName, const QString &password);
 // Creates the tables and one operator in the empty server database open as db, in one

@@ -21,6 +21,18 @@ public:
     explicit TfrmDB(Services &services, QWidget *parent = nullptr);
     static QString Caption();
 
+    // What the form says of an outcome: the text, and whether it shows in the plain box
+    // rather than the information box.
+    struct Message {
+        QString text;
+        bool plain = false;
+    };
+    static Message BackupMessage(const DBMaintenance::Result &result);
+    static Message RestoreMessage(const DBMaintenance::Result &result);
+    // The question asked before source replaces the working database: it names the file and
+    // when the backup was taken.
+    static QString RestoreQuestion(const QString &source);
+
     QFrame *Panel1;
     QPushButton *Button6;
     QGroupBox *sjk;
@@ -45,7 +57,7 @@ protected:
 
 private:
     QLabel *addLabel(QWidget *parent, const QString &text, int left, int top);
-    void report(const DBMaintenance::Result &result);
+    void report(const Message &message, const DBMaintenance::Result &result);
 
     Services &services_;
     DBMaintenance maintenance_;

@@ -3,6 +3,7 @@
 #include "backup/DBMaintenance.h"
 #include "kit/Dialogs.h"
 #include "maintenance/WorkProgress.h"
+#include "maintenance/DatabaseForm.h"
 
 bool BackUpAtExit(TDataConnect &data, Dialogs &dialogs, QWidget *window)
 {
@@ -11,6 +12,7 @@ bool BackUpAtExit(TDataConnect &data, Dialogs &dialogs, QWidget *window)
     const DBMaintenance::Result result = maintenance.AutoBackup(maintenance.AutoBackupConfig());
     if (result.outcome == DBMaintenance::Outcome::Done || result.outcome == DBMaintenance::Outcome::NotDue)
         return true;
-    const QString why = result.detail.isEmpty() ? result.message : result.message + u"（" + result.detail + u"）";
+    const QString message = TfrmDB::BackupMessage(result).text;
+    const QString why = result.detail.isEmpty() ? message : message + u"（" + result.detail + u"）";
     return dialogs.Question(window, u"自动备份没有成功：" + why + u"\n仍要退出吗？", QStringLiteral("提示"));
 }

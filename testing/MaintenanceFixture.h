@@ -3,6 +3,7 @@
 // and the bytes of a file to prove it untouched.
 #include "data/DataConnect.h"
 #include "data/Schema.h"
+#include "data/SideConnection.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -80,6 +82,28 @@ inline Dump dumpOf(const QString &path)
     }
     QSqlDatabase::removeDatabase(name);
     return dump;
+}
+
+// A register file made at an older version as the program of that version made it, holding
+// cheques numbered from first on. Returns an error text, empty on success.
+inline QString olderRegister(const QString &path, int version, int first, int count)
+{
+    SideConnection file(path);
+    QSqlDatabase db = file.db();
+    if (const QString error = Schema::CreateVersion(db, version); !error.isEmpty())
+        return error;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR) values (?, ?, ?, ?, ?)"));
+    for (int i = 0; i < count; ++i) {
+        insert.addBindValue(QDate(2025, 6, 1));
+        insert.addBindValue(QString::number(first + i));
+        insert.addBindValue(QStringLiteral("建行转账支票"));
+        insert.addBindValue(10 + i);
+        insert.addBindValue(QStringLiteral("旧收款人"));
+        if (!insert.exec())
+            return insert.lastError().text();
+    }
+    return {};
 }
 
 inline QByteArray digestOf(const QString &path)

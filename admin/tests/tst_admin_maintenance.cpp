@@ -2,6 +2,7 @@
 #include "admin/tests/AdminProcess.h"
 #include "backup/DBMaintenance.h"
 #include "testing/MaintenanceFixture.h"
+#include "backup/PartFiles.h"
 #include "data/SideConnection.h"
 #include "data/SingleInstance.h"
 #include "testing/TestDatabase.h"
@@ -146,7 +147,7 @@ private Q_SLOTS:
         const QByteArray working = digestOf(db.path());
         run = admin({"restore", spoofed, "--db", db.path(), "--yes"});
         QCOMPARE(run.code, 1);
-        QVERIFY(run.err.contains(DBMaintenance::RestoreNotOurs));
+        QVERIFY(run.err.contains(u"提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！"));
         QCOMPARE(digestOf(db.path()), working);
         QCOMPARE(filesIn(db.folder()), files);
 
@@ -159,6 +160,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::newRow("sound") << "sound" << 0;
         QTest::newRow("register in use") << "in use" << 0;
+        QTest::newRow("register of version 1") << "version 1" << 0;
+        QTest::newRow("a newer table missing") << "no ChequeBook" << 1;
         QTest::newRow("truncated") << "truncated" << 1;
         QTest::newRow("foreign SQLite file") << "foreign" << 1;
         QTest::newRow("text file") << "text" << 1;
@@ -183,11 +186,19 @@ private Q_SLOTS:
             QVERIFY(QSqlQuery(foreign.db()).exec(QStringLiteral("create table BCheckList (ID integer primary key)")));
         } else if (kind == u"text") {
             QVERIFY(writeFile(file, "出票日期,支票号码\n"));
+        } else if (kind == u"version 1") {
+            QCOMPARE(olderRegister(file, 1, 1, 3), QString());
+        } else if (kind == u"no ChequeBook") {
+            QCOMPARE(olderRegister(file, Schema::Version, 1, 3), QString());
+            SideConnection damaged(file);
+            QVERIFY(QSqlQuery(damaged.db()).exec(QStringLiteral("drop table ChequeBook")));
         }
         const Run run = kind == u"in use" ? admin({"check", "--db", db.path()}) : admin({"check", file});
         QCOMPARE(run.code, code);
         QCOMPARE(run.out.isEmpty(), code != 0);
         QCOMPARE(run.err.isEmpty(), code == 0);
+        if (kind == u"no ChequeBook")
+            QVERIFY2(run.err.contains(u"不是完好的本系统数据库：缺少表 ChequeBook"), qPrintable(run.err));
     }
 
     // Killed in the middle of a copy, a backup or restore leaves part files that the next backup
@@ -212,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(killWhileCopying({"restore", target.filePath(QStringLiteral("next.mdb")), "--db", db.path(), "--yes"},
                                  db.folder()));
         // What the program does when it starts.
-        DBMaintenance::RemoveLeftovers(db.folder());
+        PartFiles::RemoveLeftovers(db.folder());
         QVERIFY(partFilesIn(db.folder()).isEmpty());
         QVERIFY(DBMaintenance::CheckDatabaseFile(db.path()).isEmpty());
         const QString after = fingerprint(db.path());

@@ -1,8 +1,10 @@
 // Backup and restore on real database files: what is reported is what happened, and no
 // path leaves the working database damaged, replaced by something else, or disconnected.
 #include "core/AppEnvironment.h"
+#include "data/ChequeStore.h"
 #include "backup/DBMaintenance.h"
 #include "testing/MaintenanceFixture.h"
+#include "backup/PartFiles.h"
 #include "testing/TestDatabase.h"
 
 #include "data/SideConnection.h"
@@ -96,6 +98,8 @@ private Q_SLOTS:
 
     void restoreBringsBackDeletedCheque();
     void restoreNeverGivesOutAKeyAgain();
+    void restoreOlderVersion_data();
+    void restoreOlderVersion();
     void restoreRefusesFile_data();
     void restoreRefusesFile();
     void restoreWithoutFile_data();
@@ -160,8 +164,6 @@ void tst_DBMaintenance::backupWritesConsistentCopy()
     const DBMaintenance::Result result = maintenance.Backup(target.path(), typed);
 
     QCOMPARE(result.outcome, Outcome::Done);
-    QCOMPARE(result.message, QString(u"数据备份成功！\n备份文件：" + target.filePath(file)));
-    QVERIFY(!result.plain);
     QCOMPARE(result.file, target.filePath(file));
     QVERIFY(ownerOnly(result.file));
     QCOMPARE(filesIn(target.path()), QStringList{file});
@@ -251,7 +253,7 @@ void tst_DBMaintenance::backupFailures()
         maintenance.Backup(folder.isNull() ? QString() : scratch.filePath(folder), typed);
 
     QCOMPARE(result.outcome, Outcome::CopyFailed);
-    QCOMPARE(result.message, QStringLiteral("数据备份出错！"));
+    QVERIFY(!result.detail.isEmpty());
     QCOMPARE(filesIn(scratch.path()), QStringList{QStringLiteral("plain")});
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
     QCOMPARE(digestOf(db.path()), before);
@@ -273,7 +275,6 @@ void tst_DBMaintenance::failedBackupKeepsEarlierBackup()
     const DBMaintenance::Result result = faulty.Backup(target.path(), QStringLiteral("monthly"));
 
     QCOMPARE(result.outcome, Outcome::CopyFailed);
-    QCOMPARE(result.message, QStringLiteral("数据备份出错！"));
     QCOMPARE(digestOf(earlier), earlierBytes);
     QCOMPARE(filesIn(target.path()), QStringList{QStringLiteral("monthly.mdb")});
     expectConnectedTo(db.data, db.path());
@@ -302,7 +303,6 @@ void tst_DBMaintenance::backupOntoWorkingFileRefused()
     const DBMaintenance::Result result = DBMaintenance(db.data).Backup(db.folder() + folder, typed);
 
     QCOMPARE(result.outcome, Outcome::SameAsWorking);
-    QVERIFY(result.message.startsWith(u"提示："));
     QCOMPARE(digestOf(db.path()), before);
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
     expectConnectedTo(db.data, db.path());
@@ -331,8 +331,8 @@ void tst_DBMaintenance::restoreBringsBackDeletedCheque()
     held.reset();
 
     QCOMPARE(result.outcome, Outcome::Done);
-    QCOMPARE(result.message, QString(u"数据恢复成功！\n还原前的数据库已另存为：" + result.safetyCopy));
-    QVERIFY(!result.plain);
+    QVERIFY(result.reconnected);
+    QCOMPARE(result.file, backup.file);
     expectConnectedTo(db.data, db.path());
     QVERIFY(hasCheque(db.data, QStringLiteral("00112233")));
     QVERIFY(!hasCheque(db.data, QStringLiteral("afterwards")));
@@ -388,6 +388,64 @@ void tst_DBMaintenance::restoreNeverGivesOutAKeyAgain()
     QCOMPARE(afterHigher.toLongLong(), newCheque.toLongLong() + 1);
 }
 
+void tst_DBMaintenance::restoreOlderVersion_data()
+{
+    QTest::addColumn<bool>("safetyCopy");
+    QTest::newRow("register of version 1") << false;
+    QTest::newRow("safety copy an upgrade kept") << true;
+}
+
+void tst_DBMaintenance::restoreOlderVersion()
+{
+    QFETCH(bool, safetyCopy);
+    TestDatabase db;
+    QTemporaryDir scratch;
+    QString chosen = scratch.filePath(QStringLiteral("old.mdb"));
+    QCOMPARE(olderRegister(chosen, 1, 30000000, 40), QString());
+    if (safetyCopy) {
+        {
+            SideConnection file(chosen);
+            QCOMPARE(Schema::Upgrade(file.db(), chosen), QString());
+        }
+        const QStringList kept = QDir(scratch.path()).entryList({QStringLiteral("old.mdb.v1-*.bak")});
+        QCOMPARE(kept.size(), 1);
+        chosen = scratch.filePath(kept.first());
+    }
+    const Dump older = dumpOf(chosen);
+    const QByteArray chosenBytes = digestOf(chosen);
+    QVERIFY2(DBMaintenance::CheckDatabaseFile(chosen).isEmpty(), qPrintable(DBMaintenance::CheckDatabaseFile(chosen)));
+
+    // Keys given out in the working file before the restore, in a table of version 1 and in a newer one.
+    QVERIFY(addCheques(db.data, 1, 60));
+    QVariant loggedBefore;
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {},
+                                &loggedBefore));
+
+    const DBMaintenance::Result result = DBMaintenance(db.data).Restore(chosen);
+
+    QCOMPARE(result.outcome, Outcome::Done);
+    expectConnectedTo(db.data, db.path());
+    QCOMPARE(Schema::FileVersion(db.data.database()), Schema::Version);
+    QCOMPARE(dumpOf(db.data.database())[QStringLiteral("BCheckList")].size(), 40);
+    for (const QVariantList &row : older[QStringLiteral("BCheckList")])
+        QVERIFY(hasCheque(db.data, row.at(2).toString()));
+    QCOMPARE(digestOf(chosen), chosenBytes);
+    QCOMPARE(filesIn(db.folder()).size(), 2); // the working file and its safety copy
+    // The search index of the newer versions finds the restored cheques.
+    ChequeFilter filter{QDate(2025, 1, 1), QDate(2025, 12, 31), true, QStringLiteral("30000039"), {}, {}, {}};
+    const auto listed = ChequeStore(db.data).List(filter);
+    QVERIFY(listed->isValid());
+    QVERIFY(!listed->next());
+
+    QVariant cheque;
+    QVariant logged;
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('new', 3)"), {}, &cheque));
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {},
+                                &logged));
+    QCOMPARE(cheque.toLongLong(), 61);
+    QVERIFY2(logged.toLongLong() > loggedBefore.toLongLong(), qPrintable(logged.toString()));
+}
+
 void tst_DBMaintenance::restoreRefusesFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -398,6 +456,8 @@ void tst_DBMaintenance::restoreRefusesFile_data()
     QTest::newRow("foreign SQLite file") << "foreign";
     QTest::newRow("our mark without our tables") << "tables";
     QTest::newRow("our mark and tables, other columns") << "columns";
+    QTest::newRow("a newer table missing") << "no ChequeBook";
+    QTest::newRow("a newer table with other columns") << "other ChequeLog";
 }
 
 void tst_DBMaintenance::restoreRefusesFile()
@@ -427,6 +487,14 @@ void tst_DBMaintenance::restoreRefusesFile()
         QCOMPARE(createSqliteFile(chosen, {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
                                            QStringLiteral("insert into BCheckList (JE) values (1)")}),
                  QString());
+    } else if (kind == u"no ChequeBook" || kind == u"other ChequeLog") {
+        QCOMPARE(olderRegister(chosen, Schema::Version, 1, 3), QString());
+        QCOMPARE(createSqliteFile(chosen, kind == u"no ChequeBook"
+                                      ? QStringList{QStringLiteral("drop table ChequeBook")}
+                                      : QStringList{QStringLiteral("drop table ChequeLog"),
+                                                    QStringLiteral("create table ChequeLog (ID integer primary key,"
+                                                                   " ChequeID integer, Note text)")}),
+                 QString());
     } else {
         QStringList statements = {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
                                   QStringLiteral("pragma application_id = %1").arg(Schema::ApplicationId),
@@ -443,7 +511,7 @@ void tst_DBMaintenance::restoreRefusesFile()
     const DBMaintenance::Result result = DBMaintenance(db.data).Restore(chosen);
 
     QCOMPARE(result.outcome, Outcome::NotADatabase);
-    QCOMPARE(result.message, QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！"));
+    QVERIFY(!result.detail.isEmpty());
     QCOMPARE(digestOf(db.path()), workingBytes);
     QCOMPARE(digestOf(chosen), chosenBytes);
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
@@ -456,21 +524,16 @@ void tst_DBMaintenance::restoreWithoutFile_data()
 {
     QTest::addColumn<QString>("chosen"); // "@" stands for the working file
     QTest::addColumn<Outcome>("outcome");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("plain");
-    QTest::newRow("nothing selected") << "" << Outcome::NoFileChosen << "请选择要恢复的数据库文件！" << false;
-    QTest::newRow("blanks") << "  " << Outcome::NoFileChosen << "请选择要恢复的数据库文件！" << false;
-    QTest::newRow("file gone") << "/nonexistent/DaruZuzor2026121300.mdb" << Outcome::CopyFailed << "提示：还原失败！" << true;
-    QTest::newRow("working file") << "@" << Outcome::SameAsWorking
-                                  << "提示：所选文件就是正在使用的数据库文件，不需要还原！" << false;
+    QTest::newRow("nothing selected") << "" << Outcome::NoFileChosen;
+    QTest::newRow("blanks") << "  " << Outcome::NoFileChosen;
+    QTest::newRow("file gone") << "/nonexistent/DaruZuzor2026121300.mdb" << Outcome::CopyFailed;
+    QTest::newRow("working file") << "@" << Outcome::SameAsWorking;
 }
 
 void tst_DBMaintenance::restoreWithoutFile()
 {
     QFETCH(QString, chosen);
     QFETCH(Outcome, outcome);
-    QFETCH(QString, message);
-    QFETCH(bool, plain);
     TestDatabase db;
     QVERIFY(addCheque(db.data, QStringLiteral("mine"), 7));
     const QByteArray before = digestOf(db.path());
@@ -478,8 +541,7 @@ void tst_DBMaintenance::restoreWithoutFile()
     const DBMaintenance::Result result = DBMaintenance(db.data).Restore(chosen == u"@" ? db.path() : chosen);
 
     QCOMPARE(result.outcome, outcome);
-    QCOMPARE(result.message, message);
-    QCOMPARE(result.plain, plain);
+    QVERIFY(result.reconnected);
     QCOMPARE(digestOf(db.path()), before);
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
     expectConnectedTo(db.data, db.path());
@@ -499,8 +561,7 @@ void tst_DBMaintenance::restoreCopyFails()
     const DBMaintenance::Result result = faulty.Restore(target.filePath(QStringLiteral("old.mdb")));
 
     QCOMPARE(result.outcome, Outcome::CopyFailed);
-    QCOMPARE(result.message, QStringLiteral("提示：还原失败！"));
-    QVERIFY(result.plain);
+    QVERIFY(result.reconnected);
     expectConnectedTo(db.data, db.path());
     QCOMPARE(dumpOf(db.data.database()), before);
     // Only the safety copy is left beside the working file, no half-made file.
@@ -521,7 +582,7 @@ void tst_DBMaintenance::restoreRollsBackWhenRestoredFileWillNotOpen()
     const DBMaintenance::Result result = faulty.Restore(target.filePath(QStringLiteral("old.mdb")));
 
     QCOMPARE(result.outcome, Outcome::ReopenFailed);
-    QCOMPARE(result.message, QStringLiteral("数据恢复出错！"));
+    QVERIFY(result.reconnected);
     QCOMPARE(faulty.replaced.count(db.path()), 2); // restored, then put back
     expectConnectedTo(db.data, db.path());
     QVERIFY(hasCheque(db.data, QStringLiteral("mine")));
@@ -543,8 +604,8 @@ void tst_DBMaintenance::restoreReportsSafetyCopyWhenNothingOpens()
     const DBMaintenance::Result result = faulty.Restore(target.filePath(QStringLiteral("old.mdb")));
 
     QCOMPARE(result.outcome, Outcome::ReopenFailed);
-    QVERIFY(result.message.startsWith(u"数据恢复出错！\n"));
-    QVERIFY(result.message.contains(result.safetyCopy));
+    QVERIFY(!result.reconnected);
+    QCOMPARE(dumpOf(result.safetyCopy), before);
     // The working file is the one from before all the same, and the next operation connects again.
     QCOMPARE(dumpOf(db.path()), before);
     QCOMPARE(DBMaintenance(db.data).Restore({}).outcome, Outcome::NoFileChosen);
@@ -634,7 +695,7 @@ void tst_DBMaintenance::leftoversRemovedUnlessBeingWritten()
 
     writer.closeWriteChannel();
     QVERIFY(writer.waitForFinished(10000));
-    DBMaintenance::RemoveLeftovers(target.path());
+    PartFiles::RemoveLeftovers(target.path());
     expected.removeAll(QFileInfo(busy).fileName());
     QCOMPARE(filesIn(target.path()), expected);
 }

@@ -35,7 +35,7 @@ private Q_SLOTS:
 
         QVERIFY(store.Delete(kept, u"admin"_qs));
         cheque.number = QStringLiteral("later");
-        store.Insert(cheque);
+        const qint64 later = store.Insert(cheque);
 
         // Something that is no dump of a register changes nothing.
         QFile other(db.folder() + u"other.dump");
@@ -51,7 +51,50 @@ private Q_SLOTS:
         QVERIFY(db.data.IsConnected());
         QCOMPARE(store.Load(kept)->number, QStringLiteral("kept"));
         QCOMPARE(db.data.OpenQuery(QStringLiteral("select count(*) from BCheckList"))->value(0).toInt(), 1);
-        QVERIFY(store.Insert(cheque) > kept); // the keys go on after the restored ones
+        // The keys go on after those given out before the restore, in every table.
+        QVERIFY(store.Insert(cheque) > later);
+        QVariant logged;
+        QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, 'x')"), {},
+                                    &logged));
+        QVERIFY2(logged.toLongLong() > 1, qPrintable(logged.toString())); // the deletion was logged before
+    }
+
+    // A dump whose tables lack what its version has is refused before anything is replaced.
+    void damagedDumpRefused_data()
+    {
+        QTest::addColumn<QStringList>("damage");
+        QTest::newRow("a table missing") << QStringList{QStringLiteral("drop table ChequeBook")};
+        QTest::newRow("a table with other columns")
+            << QStringList{QStringLiteral("drop table ChequeLog"),
+                           QStringLiteral("create table ChequeLog (ID integer primary key, Note text)")};
+    }
+    void damagedDumpRefused()
+    {
+        QFETCH(QStringList, damage);
+        TestDatabase db;
+        ChequeStore store(db.data);
+        ChequeRecord cheque;
+        cheque.date = QDate(2026, 12, 13);
+        cheque.type = ChequeTypes::Transfer().type;
+        cheque.number = QStringLiteral("kept");
+        cheque.amount = QStringLiteral("12");
+        const qint64 kept = store.Insert(cheque);
+        QVERIFY(kept > 0);
+        DBMaintenance maintenance(db.data);
+        const QString sound = maintenance.Backup(db.folder(), QStringLiteral("sound")).file;
+        for (const QString &sql : damage)
+            QVERIFY(db.data.ExecCommand(sql));
+        const DBMaintenance::Result damaged = maintenance.Backup(db.folder(), QStringLiteral("damaged"));
+        QCOMPARE(damaged.outcome, DBMaintenance::Outcome::Done);
+        QCOMPARE(maintenance.Restore(sound).outcome, DBMaintenance::Outcome::Done);
+        QVERIFY(store.Delete(kept, u"admin"_qs));
+
+        const DBMaintenance::Result refused = maintenance.Restore(damaged.file);
+        QCOMPARE(refused.outcome, DBMaintenance::Outcome::NotADatabase);
+        QVERIFY2(refused.detail.contains(u"ChequeBook") || refused.detail.contains(u"ChequeLog"),
+                 qPrintable(refused.detail));
+        QVERIFY(!store.Exists(kept));
+        QCOMPARE(db.data.OpenQuery(QStringLiteral("select count(*) from ChequeLog"))->value(0).toInt(), 1);
     }
 };
 

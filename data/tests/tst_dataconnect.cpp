@@ -427,13 +427,14 @@ private Q_SLOTS:
     // them; a copy that fails half-way leaves the server database empty.
     void copiesAFileRegisterToTheServer_data()
     {
-        QTest::addColumn<bool>("spoiled"); // a cheque's date the server refuses
-        QTest::newRow("whole register") << false;
-        QTest::newRow("a row the server refuses") << true;
+        QTest::addColumn<QString>("spoiled"); // what keeps the register from the server, if anything
+        QTest::newRow("whole register") << QString();
+        QTest::newRow("a row the server refuses") << "a cheque's date";
+        QTest::newRow("a table with other columns") << "ChequeLog";
     }
     void copiesAFileRegisterToTheServer()
     {
-        QFETCH(bool, spoiled);
+        QFETCH(QString, spoiled);
         if (!TestDatabase::OnServer())
             QSKIP("needs the test server");
         QTemporaryDir program;
@@ -454,8 +455,12 @@ private Q_SLOTS:
         }
         QVERIFY(fileStore.Delete(keys.takeAt(1), u"admin"_qs)); // a gap in the keys
         QVERIFY(file.ExecCommand(QStringLiteral("insert into YTList (YT) values ('货款'), ('差旅费')")));
-        if (spoiled)
+        if (spoiled == u"a cheque's date")
             QVERIFY(file.ExecCommand(QStringLiteral("update BCheckList set CPRQ = 'no date' where ID = ?"), {keys.last()}));
+        if (spoiled == u"ChequeLog") {
+            QVERIFY(file.ExecCommand(QStringLiteral("drop table ChequeLog")));
+            QVERIFY(file.ExecCommand(QStringLiteral("create table ChequeLog (ID integer primary key, Note text)")));
+        }
 
         const QString target = QStringLiteral("zavuve_test_copy");
         onServer(u"drop database if exists " + target);
@@ -464,9 +469,10 @@ private Q_SLOTS:
         {
             const ServerSideConnection server(TestDatabase::Server(target));
             const RegisterCopyResult copy = CopyRegisterToServer(file.database(), server.db());
-            QCOMPARE(copy.error.isEmpty(), !spoiled);
-            if (spoiled) {
+            QCOMPARE(copy.error.isEmpty(), spoiled.isEmpty());
+            if (!spoiled.isEmpty()) {
                 QVERIFY(server.db().tables().isEmpty());
+                QCOMPARE(copy.error.contains(u"表 ChequeLog 缺少列"), spoiled == u"ChequeLog");
                 return onServer(u"drop database " + target + u" with (force)");
             }
             QVERIFY2(copy.summary.contains(u"BCheckList: 3"), qPrintable(copy.summary));

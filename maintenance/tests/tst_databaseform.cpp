@@ -24,6 +24,8 @@
 
 using namespace fixture;
 
+Q_DECLARE_METATYPE(DBMaintenance::Result)
+
 namespace {
 
 QStringList itemTexts(const QListWidget *list)
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void restoreAnsweredNoChangesNothing();
     void messagesOfTheButtons_data();
     void messagesOfTheButtons();
+    void restoreMessages_data();
+    void restoreMessages();
     void closeButtonRemovesTabAndFreesForm();
     void workRunsOffTheGuiThread();
     void backupAtExit_data();
@@ -279,6 +283,40 @@ void tst_uDB::messagesOfTheButtons()
         QCOMPARE(dialogs.messages[asked].caption, QStringLiteral("提示"));
     QCOMPARE(digestOf(db.path()), before);
     QVERIFY(db.data.IsConnected());
+}
+
+void tst_uDB::restoreMessages_data()
+{
+    using Outcome = DBMaintenance::Outcome;
+    QTest::addColumn<DBMaintenance::Result>("result");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("plain");
+    const QString copy = QStringLiteral("/d/DaruZuzor还原前20261213093015.mdb");
+    QTest::newRow("done") << DBMaintenance::Result{.outcome = Outcome::Done, .safetyCopy = copy}
+                          << u"数据恢复成功！\n还原前的数据库已另存为：" + copy << false;
+    QTest::newRow("not replaced") << DBMaintenance::Result{.outcome = Outcome::CopyFailed, .safetyCopy = copy}
+                                  << "提示：还原失败！" << true;
+    QTest::newRow("not replaced, not connected")
+        << DBMaintenance::Result{.outcome = Outcome::CopyFailed, .safetyCopy = copy, .reconnected = false}
+        << "提示：还原失败！\n数据恢复出错！" << true;
+    QTest::newRow("put back") << DBMaintenance::Result{.outcome = Outcome::ReopenFailed, .safetyCopy = copy}
+                              << "数据恢复出错！" << false;
+    QTest::newRow("not put back")
+        << DBMaintenance::Result{.outcome = Outcome::ReopenFailed, .safetyCopy = copy, .reconnected = false}
+        << u"数据恢复出错！\n原数据库已保存为：" + copy << false;
+    QTest::newRow("server restored, not connected")
+        << DBMaintenance::Result{.outcome = Outcome::RestoredNotReopened, .safetyCopy = copy, .reconnected = false}
+        << u"数据恢复出错！\n还原前的数据库已另存为：" + copy << false;
+}
+
+void tst_uDB::restoreMessages()
+{
+    QFETCH(DBMaintenance::Result, result);
+    QFETCH(QString, text);
+    QFETCH(bool, plain);
+    const TfrmDB::Message message = TfrmDB::RestoreMessage(result);
+    QCOMPARE(message.text, text);
+    QCOMPARE(message.plain, plain);
 }
 
 void tst_uDB::closeButtonRemovesTabAndFreesForm()
