@@ -2,8 +2,8 @@
 // keeps them, and the calibration test page.
 #include "admin/Commands.h"
 
-#include "printing/PrinterSettings.h"
 #include "printing/PrintPages.h"
+#include "printing/PrinterSettings.h"
 #include "printing/TestPage.h"
 
 namespace {

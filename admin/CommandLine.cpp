@@ -125,7 +125,8 @@ bool Subcommand::Connect(TDataConnect &data, CommandIo &io) const
 {
     if (UsesServer() ? data.ConnectDB() : data.ConnectFile(Database()))
         return true;
-    Failure(UsesServer() ? data.WithLastError(QStringLiteral("连接数据库失败！")) : Database() + u" 不是本系统的数据库", io);
+    Failure(UsesServer() ? data.WithLastError(QStringLiteral("连接数据库失败！")) : Database() + u" 不是本系统的数据库",
+            io);
     return false;
 }
 

@@ -2,8 +2,8 @@
 // workbook or the printed list as PDF, for scheduled reports.
 #include "admin/Commands.h"
 
-#include "export/ChequeExport.h"
 #include "data/DataConnect.h"
+#include "export/ChequeExport.h"
 #include "printing/ListReport.h"
 #include "report/Render.h"
 
@@ -26,7 +26,8 @@ int ListCommand(const QStringList &args, CommandIo &io)
 {
     Subcommand command(QStringLiteral("list"));
     command.AddDatabaseOption();
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("第一个出票日期"), QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("第一个出票日期"),
+                                  QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("最后一个出票日期"), QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption number(QStringLiteral("number"), QStringLiteral("支票号码包含"), QStringLiteral("TEXT"));
     const QCommandLineOption payee(QStringLiteral("payee"), QStringLiteral("收款人包含"), QStringLiteral("TEXT"));
@@ -46,8 +47,8 @@ int ListCommand(const QStringList &args, CommandIo &io)
             return command.UsageError(QStringLiteral("缺少 --%1").arg(option->names().first()), io);
         *date = QDate::fromString(command.parser.value(*option), Qt::ISODate);
         if (!date->isValid())
-            return command.UsageError(
-                QStringLiteral("“%1”不是 YYYY-MM-DD 格式的日期").arg(command.parser.value(*option)), io);
+            return command
+                .UsageError(QStringLiteral("“%1”不是 YYYY-MM-DD 格式的日期").arg(command.parser.value(*option)), io);
     }
     if (int(command.parser.isSet(csv)) + int(command.parser.isSet(xlsx)) + int(command.parser.isSet(pdf)) != 1)
         return command.UsageError(QStringLiteral("--csv、--xlsx、--pdf 要给且只给一个"), io);
@@ -69,8 +70,7 @@ int ListCommand(const QStringList &args, CommandIo &io)
     } else if (!data.ConnectFile(path)) {
         return command.Failure(QStringLiteral("“%1”不是本系统的数据库").arg(QDir::toNativeSeparators(path)), io);
     }
-    const QCommandLineOption &target =
-        command.parser.isSet(csv) ? csv : command.parser.isSet(xlsx) ? xlsx : pdf;
+    const QCommandLineOption &target = command.parser.isSet(csv) ? csv : command.parser.isSet(xlsx) ? xlsx : pdf;
     const QString fileName = command.parser.value(target);
     ExportResult result;
     if (&target == &pdf)

@@ -1,8 +1,8 @@
 // Subcommands that back up, restore and check the database, with the code of the backup form.
 #include "admin/Commands.h"
 
-#include "core/AppEnvironment.h"
 #include "backup/DBMaintenance.h"
+#include "core/AppEnvironment.h"
 #include "data/DataConnect.h"
 #include "data/SingleInstance.h"
 
@@ -14,8 +14,8 @@ namespace {
 QString backupText(DBMaintenance::Outcome outcome)
 {
     return outcome == DBMaintenance::Outcome::SameAsWorking
-        ? QStringLiteral("提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！")
-        : QStringLiteral("数据备份出错！");
+               ? QStringLiteral("提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！")
+               : QStringLiteral("数据备份出错！");
 }
 
 QString restoreText(const DBMaintenance::Result &result)
@@ -24,17 +24,24 @@ QString restoreText(const DBMaintenance::Result &result)
     const QString failed = QStringLiteral("数据恢复出错！");
     const QString safetyCopy = QDir::toNativeSeparators(result.safetyCopy);
     switch (result.outcome) {
-    case Outcome::Done: return u"数据恢复成功！\n还原前的数据库已另存为：" + safetyCopy;
-    case Outcome::NoFileChosen: return QStringLiteral("请选择要恢复的数据库文件！");
-    case Outcome::SameAsWorking: return QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！");
-    case Outcome::NotADatabase: return QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！");
+    case Outcome::Done:
+        return u"数据恢复成功！\n还原前的数据库已另存为：" + safetyCopy;
+    case Outcome::NoFileChosen:
+        return QStringLiteral("请选择要恢复的数据库文件！");
+    case Outcome::SameAsWorking:
+        return QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！");
+    case Outcome::NotADatabase:
+        return QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！");
     case Outcome::CopyFailed: {
         const QString notRestored = QStringLiteral("提示：还原失败！");
         return result.reconnected ? notRestored : notRestored + u'\n' + failed;
     }
-    case Outcome::ReopenFailed: return result.reconnected ? failed : failed + u"\n原数据库已保存为：" + safetyCopy;
-    case Outcome::RestoredNotReopened: return failed + u"\n还原前的数据库已另存为：" + safetyCopy;
-    case Outcome::NotDue: break;
+    case Outcome::ReopenFailed:
+        return result.reconnected ? failed : failed + u"\n原数据库已保存为：" + safetyCopy;
+    case Outcome::RestoredNotReopened:
+        return failed + u"\n还原前的数据库已另存为：" + safetyCopy;
+    case Outcome::NotDue:
+        break;
     }
     return {};
 }
@@ -49,7 +56,8 @@ QString restoreQuestion(const QString &source)
 {
     const QFileInfo file(source);
     return u"确定要用备份文件\n" + QDir::toNativeSeparators(file.absoluteFilePath()) + u"\n（备份于 "
-        + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u"）\n还原数据库吗？当前的数据库将被替换。";
+           + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+           + u"）\n还原数据库吗？当前的数据库将被替换。";
 }
 }
 

@@ -2,13 +2,13 @@
 #include "admin/Commands.h"
 
 #include "data/ChequeLog.h"
-#include "printing/ChequePrintJob.h"
-#include "printing/ChequeReport.h"
 #include "data/ChequeStore.h"
 #include "data/DataConnect.h"
+#include "printing/ChequePrintJob.h"
+#include "printing/ChequeReport.h"
+#include "printing/PrintPages.h"
 #include "printing/PrinterSettings.h"
 #include "report/Render.h"
-#include "printing/PrintPages.h"
 
 #include <QFileInfo>
 
@@ -22,7 +22,8 @@ constexpr double PngDpi = 200;
 QString logOperator()
 {
     const passwd *user = getpwuid(getuid());
-    return QStringLiteral("zavuve-admin (%1)").arg(user ? QString::fromLocal8Bit(user->pw_name) : QString::number(getuid()));
+    return QStringLiteral("zavuve-admin (%1)")
+        .arg(user ? QString::fromLocal8Bit(user->pw_name) : QString::number(getuid()));
 }
 
 struct PreparedCheque {
@@ -74,9 +75,10 @@ int PrintCommand(const QStringList &args, CommandIo &io)
     const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("输出为 PNG 文件（只限一张支票），不打印"),
                                  QStringLiteral("FILE"));
     const QCommandLineOption background(QStringLiteral("background"), QStringLiteral("连同支票底图一起输出"));
-    const QCommandLineOption printerOption(
-        QStringLiteral("printer"), QStringLiteral("打印到这台打印机，或按它的校准输出文件（默认为该类支票的打印机）"),
-        QStringLiteral("PRINTER"));
+    const QCommandLineOption printerOption(QStringLiteral("printer"),
+                                           QStringLiteral(
+                                               "打印到这台打印机，或按它的校准输出文件（默认为该类支票的打印机）"),
+                                           QStringLiteral("PRINTER"));
     command.AddOptions({pdf, png, background, printerOption});
     command.parser.addPositionalArgument(QStringLiteral("ID"), QStringLiteral("支票查询中的支票编号，可以给多个"),
                                          QStringLiteral("ID [ID...]"));
@@ -126,9 +128,11 @@ int PrintCommand(const QStringList &args, CommandIo &io)
         if (!error.isEmpty())
             return command.Failure(error, io);
         for (const PreparedCheque &cheque : cheques) {
-            for (const auto &[file, kind] : {std::pair{pdfFile, ChequeLogKind::ExportPdf}, std::pair{pngFile, ChequeLogKind::ExportPng}})
+            for (const auto &[file, kind] :
+                 {std::pair{pdfFile, ChequeLogKind::ExportPdf}, std::pair{pngFile, ChequeLogKind::ExportPng}})
                 if (!file.isEmpty())
-                    logged(ChequeLog(data).RecordExport(cheque.id, kind, logOperator(), QFileInfo(file).absoluteFilePath()));
+                    logged(ChequeLog(data).RecordExport(cheque.id, kind, logOperator(),
+                                                        QFileInfo(file).absoluteFilePath()));
             io.out << cheque.type << " " << cheque.id << " rendered\n";
         }
         return ExitDone;

@@ -53,8 +53,7 @@ int main(int argc, char *argv[])
     // support, which needs the GUI side of Qt (without a screen).
     const bool needsGui = argc > 1
                           && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "test-page") == 0
-                              || qstrcmp(argv[1], "calibrate") == 0
-                              || qstrcmp(argv[1], "list") == 0);
+                              || qstrcmp(argv[1], "calibrate") == 0 || qstrcmp(argv[1], "list") == 0);
     if (needsGui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(needsGui ? new QGuiApplication(argc, argv)

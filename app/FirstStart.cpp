@@ -2,9 +2,9 @@
 
 #include "core/AppEnvironment.h"
 #include "data/DataConnect.h"
-#include "kit/Dialogs.h"
 #include "data/Operators.h"
 #include "data/Schema.h"
+#include "kit/Dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -52,9 +52,8 @@ QString WriteUserConfig(const QString &registerFolder)
     if (QFile shipped(DefaultConfigFile()); shipped.open(QIODevice::ReadOnly | QIODevice::Text))
         lines = QString::fromUtf8(shipped.readAll()).split(u'\n');
     if (!registerFolder.isEmpty()) {
-        lines.removeIf([](const QString &line) {
-            return isKey(line, u"AccessDBPath") || isKey(line, u"CHKAccessDBPath");
-        });
+        lines.removeIf(
+            [](const QString &line) { return isKey(line, u"AccessDBPath") || isKey(line, u"CHKAccessDBPath"); });
         qsizetype section = lines.indexOf(QRegularExpression(QStringLiteral(R"(^\s*\[\s*SYSCONFIG\s*\]\s*$)"),
                                                              QRegularExpression::CaseInsensitiveOption));
         if (section < 0) {
@@ -87,13 +86,13 @@ FirstStartDialog::FirstStartDialog(TDataConnect &data, Dialogs &dialogs, QWidget
 {
     setWindowTitle(QStringLiteral("新建支票登记簿"));
 
-    auto *explanation = new QLabel(
-        QStringLiteral("这是您第一次使用本系统，还没有支票登记簿。\n"
-                       "将在下面的位置新建一个登记簿（数据库文件）：\n%1\n\n"
-                       "请设置第一位操作员的名称和登录密码，以后用它们登录。"
-                       "如果已经有登记簿文件（例如从另一台电脑复制来的），请选择“打开已有登记簿”。")
-            .arg(QDir::toNativeSeparators(data_.DatabasePath())),
-        this);
+    auto *explanation =
+        new QLabel(QStringLiteral("这是您第一次使用本系统，还没有支票登记簿。\n"
+                                  "将在下面的位置新建一个登记簿（数据库文件）：\n%1\n\n"
+                                  "请设置第一位操作员的名称和登录密码，以后用它们登录。"
+                                  "如果已经有登记簿文件（例如从另一台电脑复制来的），请选择“打开已有登记簿”。")
+                       .arg(QDir::toNativeSeparators(data_.DatabasePath())),
+                   this);
     explanation->setWordWrap(true);
     explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

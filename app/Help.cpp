@@ -10,8 +10,7 @@
 QString AboutText(const QString &databasePath)
 {
     return QStringLiteral("%1（ZAVuve）\n版本：%2\n许可：专有软件，保留所有权利。\n\n登记簿：%3\n配置文件：%4%5")
-        .arg(AppTitle, ProgramVersion(), QDir::toNativeSeparators(databasePath),
-             QDir::toNativeSeparators(ConfigFile()),
+        .arg(AppTitle, ProgramVersion(), QDir::toNativeSeparators(databasePath), QDir::toNativeSeparators(ConfigFile()),
              IsPortable() ? QStringLiteral("\n\n便携方式：配置、打印模板和登记簿都在程序所在的文件夹中。") : QString());
 }
 

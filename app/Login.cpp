@@ -1,10 +1,10 @@
 #include "app/Login.h"
 
-#include "data/DataConnect.h"
-#include "kit/Dialogs.h"
 #include "core/Fonts.h"
+#include "data/DataConnect.h"
 #include "data/Operators.h"
 #include "data/ServerConnection.h"
+#include "kit/Dialogs.h"
 #include "kit/StarPassword.h"
 
 #include <QComboBox>
@@ -48,8 +48,8 @@ bool isEnter(QEvent *event)
 }
 
 Tfrmlogin::Tfrmlogin(TDataConnect &data, Dialogs &dialogs, Session &session, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
     , data_(data)
     , dialogs_(dialogs)
     , session_(session)

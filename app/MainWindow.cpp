@@ -1,19 +1,19 @@
 #include "app/MainWindow.h"
 
-#include "core/AppEnvironment.h"
-#include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
-#include "maintenance/ExitBackup.h"
 #include "app/Help.h"
 #include "app/NavBar.h"
 #include "app/NavIcons.h"
 #include "app/Placeholder.h"
+#include "core/AppEnvironment.h"
+#include "core/ChequeTypes.h"
+#include "data/ChequeStore.h"
 #include "kit/WorkForms.h"
+#include "maintenance/ExitBackup.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,10 +35,7 @@ public:
     using QTabBar::QTabBar;
 
 protected:
-    QSize tabSizeHint(int index) const override
-    {
-        return {fontMetrics().horizontalAdvance(tabText(index)) + 30, 18};
-    }
+    QSize tabSizeHint(int index) const override { return {fontMetrics().horizontalAdvance(tabText(index)) + 30, 18}; }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
     void paintEvent(QPaintEvent *) override
@@ -253,7 +250,8 @@ void TfrmMain::ShowHelp()
 
 void TfrmMain::ShowAbout()
 {
-    dialogs_.Information(this, AboutText(data_.IsConnected() ? data_.Location() : data_.DatabasePath()), QStringLiteral("关于"));
+    dialogs_.Information(this, AboutText(data_.IsConnected() ? data_.Location() : data_.DatabasePath()),
+                         QStringLiteral("关于"));
 }
 
 // ---- the work area ----

@@ -231,8 +231,7 @@ TNavBarGroup *TNavBar::AddGroup(const QString &name, const QString &caption, boo
     return group;
 }
 
-TNavBarItem *TNavBar::AddItem(TNavBarGroup *group, const QString &name, const QString &caption,
-                              const QIcon &smallImage)
+TNavBarItem *TNavBar::AddItem(TNavBarGroup *group, const QString &name, const QString &caption, const QIcon &smallImage)
 {
     TNavBarItem *item = group->addItem(caption, smallImage);
     item->setObjectName(name);

@@ -65,8 +65,7 @@ public:
     // Appends a group; name becomes its objectName. The first group is the active one.
     TNavBarGroup *AddGroup(const QString &name, const QString &caption, bool collapsible = true);
     // Appends an item to group; name becomes its objectName.
-    TNavBarItem *AddItem(TNavBarGroup *group, const QString &name, const QString &caption,
-                         const QIcon &smallImage);
+    TNavBarItem *AddItem(TNavBarGroup *group, const QString &name, const QString &caption, const QIcon &smallImage);
 
     QList<TNavBarGroup *> Groups() const { return groups_; }
     TNavBarGroup *ActiveGroup() const;

@@ -7,10 +7,10 @@ namespace NavIcons {
 // The picture of a cheque type by its name in the registry of cheque types: "cash-cheque"
 // (a banknote) or "transfer-cheque" (a cheque with an arrow); a null icon for another name.
 QIcon Cheque(const QString &name);
-QIcon ChequeQuery();    // a magnifier over a cheque
-QIcon BaseData();       // a small table
-QIcon Database();       // a database cylinder
-QIcon Calibration();    // a printer with a crosshair on its sheet
-QIcon Exit();           // a door with an arrow leaving it
-QIcon Program();        // the window icon: a cheque and a pen
+QIcon ChequeQuery(); // a magnifier over a cheque
+QIcon BaseData();    // a small table
+QIcon Database();    // a database cylinder
+QIcon Calibration(); // a printer with a crosshair on its sheet
+QIcon Exit();        // a door with an arrow leaving it
+QIcon Program();     // the window icon: a cheque and a pen
 }

@@ -1,17 +1,17 @@
 #include "app/StartUp.h"
 
-#include "data/DataConnect.h"
-#include "kit/Dialogs.h"
 #include "app/FirstStart.h"
-#include "core/Fonts.h"
 #include "app/Login.h"
+#include "app/MainWindow.h"
 #include "backup/PartFiles.h"
+#include "core/Fonts.h"
+#include "data/DataConnect.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
 #include "data/Session.h"
 #include "data/SideConnection.h"
 #include "data/SingleInstance.h"
-#include "app/MainWindow.h"
+#include "kit/Dialogs.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,14 +1,14 @@
 // ZAVuve: the cheque writer.
-#include "core/AppEnvironment.h"
-#include "printui/ChequePrintPipeline.h"
-#include "printui/ListPrintPipeline.h"
-#include "kit/Dialogs.h"
-#include "entry/EntryForms.h"
-#include "printui/PrinterCalibrationForm.h"
-#include "kit/Services.h"
 #include "app/StartUp.h"
 #include "basedata/BaseDataForm.h"
+#include "core/AppEnvironment.h"
+#include "entry/EntryForms.h"
+#include "kit/Dialogs.h"
+#include "kit/Services.h"
 #include "maintenance/DatabaseForm.h"
+#include "printui/ChequePrintPipeline.h"
+#include "printui/ListPrintPipeline.h"
+#include "printui/PrinterCalibrationForm.h"
 #include "query/QueryForm.h"
 
 #include <QApplication>
@@ -31,7 +31,8 @@ void processCommandLine(const QCoreApplication &app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("%1：填写、保存、查询和打印建设银行转账支票与现金支票。\n"
-                                                    "按 F1 打开用户指南。").arg(AppTitle));
+                                                    "按 F1 打开用户指南。")
+                                         .arg(AppTitle));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
@@ -62,7 +63,8 @@ int main(int argc, char *argv[])
     for (const ChequeType &type : ChequeTypes::All())
         registry.Register(type.caption,
                           [&type](Services &s, QWidget *parent) { return CreateEntryForm(type, s, parent); });
-    registry.Register(TfrmQuery::Caption(), [](Services &s, QWidget *parent) { return new TfrmQuery(s, nullptr, parent); });
+    registry.Register(TfrmQuery::Caption(),
+                      [](Services &s, QWidget *parent) { return new TfrmQuery(s, nullptr, parent); });
     registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
     registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
     registry.Register(PrinterCalibrationForm::Caption(),

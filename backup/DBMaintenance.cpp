@@ -1,14 +1,14 @@
 #include "backup/DBMaintenance.h"
 
-#include "core/AppEnvironment.h"
-#include "core/OutputFile.h"
-#include "data/DataConnect.h"
 #include "backup/KeyCounters.h"
 #include "backup/PartFiles.h"
-#include "data/Schema.h"
 #include "backup/ServerDump.h"
-#include "data/SideConnection.h"
+#include "core/AppEnvironment.h"
+#include "core/OutputFile.h"
 #include "core/SysConfig.h"
+#include "data/DataConnect.h"
+#include "data/Schema.h"
+#include "data/SideConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,7 +216,9 @@ DBMaintenance::Result DBMaintenance::Backup(const QString &folder, const QString
     if (data_.OnServer())
         target = target.chopped(4) + u".dump";
     if (folder.trimmed().isEmpty() || !validName(typedName.trimmed()))
-        return Result{.outcome = Outcome::CopyFailed, .file = target, .detail = QStringLiteral("没有文件夹，或文件名不能用")};
+        return Result{.outcome = Outcome::CopyFailed,
+                      .file = target,
+                      .detail = QStringLiteral("没有文件夹，或文件名不能用")};
     return BackupTo(target);
 }
 
@@ -230,8 +232,9 @@ DBMaintenance::Result DBMaintenance::BackupTo(const QString &target)
         const ServerSettings server = ServerSettings::FromConfig();
         QString error;
         runWork([&] { error = ServerDump::Dump(server, target); });
-        return Result{
-            .outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed, .file = target, .detail = error};
+        return Result{.outcome = error.isEmpty() ? Outcome::Done : Outcome::CopyFailed,
+                      .file = target,
+                      .detail = error};
     }
     if (sameFile(target, WorkingFile()))
         return Result{.outcome = Outcome::SameAsWorking, .file = target};
@@ -246,7 +249,7 @@ QString DBMaintenance::safetyCopyName(const QString &working) const
 {
     const QFileInfo info(working);
     const QString stem = info.absolutePath() + u'/' + info.completeBaseName() + u"还原前"
-        + Now().toString(QStringLiteral("yyyyMMddHHmmss"));
+                         + Now().toString(QStringLiteral("yyyyMMddHHmmss"));
     QString name = stem + u".mdb";
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = stem + u'_' + QString::number(n) + u".mdb";
@@ -338,8 +341,8 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
         return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
     const ServerSettings server = ServerSettings::FromConfig();
     // What the server held before, kept as a dump of its own in the user's data folder.
-    const QString safety = DataFolder() + u"server-before-restore-"
-        + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
+    const QString safety =
+        DataFolder() + u"server-before-restore-" + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
     const QHash<QString, qint64> counters = KeyCounters::Read(data_.database());
     QString refusal, error;
     runWork([&] {
@@ -402,7 +405,9 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
             return Result{.outcome = Outcome::NotDue, .file = folder.filePath(before.last())};
     }
     if (!MakeOwnerOnlyFolder(settings.folder))
-        return Result{.outcome = Outcome::CopyFailed, .file = settings.folder, .detail = QStringLiteral("不能建立文件夹")};
+        return Result{.outcome = Outcome::CopyFailed,
+                      .file = settings.folder,
+                      .detail = QStringLiteral("不能建立文件夹")};
     const Result result = Backup(settings.folder, {});
     if (result.outcome == Outcome::Done) {
         const QStringList after = named();
@@ -411,4 +416,3 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
     }
     return result;
 }
-

@@ -40,12 +40,13 @@ QHash<QString, qint64> Read(const QSqlDatabase &db)
 QString Raise(const QSqlDatabase &db, const QHash<QString, qint64> &counters)
 {
     // A counter is raised where it is lower; a file's sqlite_sequence gets a row where it has none.
-    const QStringList statements = onServer(db)
-        ? QStringList{u"select setval(s, :seq) from (select " + ServerSequence
-                      + u" as s) sequence where coalesce(pg_sequence_last_value(s), 0) < :seq"}
-        : QStringList{QStringLiteral("update sqlite_sequence set seq = :seq where name = :name and seq < :seq"),
-                      QStringLiteral("insert into sqlite_sequence (name, seq) select :name, :seq"
-                                     " where not exists (select 1 from sqlite_sequence where name = :name)")};
+    const QStringList statements =
+        onServer(db)
+            ? QStringList{u"select setval(s, :seq) from (select " + ServerSequence
+                          + u" as s) sequence where coalesce(pg_sequence_last_value(s), 0) < :seq"}
+            : QStringList{QStringLiteral("update sqlite_sequence set seq = :seq where name = :name and seq < :seq"),
+                          QStringLiteral("insert into sqlite_sequence (name, seq) select :name, :seq"
+                                         " where not exists (select 1 from sqlite_sequence where name = :name)")};
     QSqlQuery query(db);
     for (const QString &table : Schema::KeyedTables(db.driverName())) {
         if (!counters.contains(table))

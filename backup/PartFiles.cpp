@@ -22,7 +22,7 @@ bool lockedByAnotherProcess(const QString &path)
     if (fd < 0)
         return false;
     // SQLite's locks lie on the bytes from 1 GiB on: pending, reserved and the shared range.
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0x40000000;
@@ -37,7 +37,7 @@ QString For(const QString &target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + u"/." + info.fileName() + u".part-"
-        + QUuid::createUuid().toString(QUuid::Id128).left(12);
+           + QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 void RemoveWithJournals(const QString &path)
@@ -62,7 +62,8 @@ void RemoveLeftovers(const QString &folder)
         if (!PartFileName.match(name).hasMatch())
             continue;
         // A journal goes with its part file; a part file still locked is being written.
-        const QString part = dir.filePath(QString(name).remove(QRegularExpression(QStringLiteral("-(journal|wal|shm)$"))));
+        const QString part =
+            dir.filePath(QString(name).remove(QRegularExpression(QStringLiteral("-(journal|wal|shm)$"))));
         if (!lockedByAnotherProcess(part))
             QFile::remove(dir.filePath(name));
     }

@@ -25,9 +25,12 @@ QString run(const QString &name, const QStringList &arguments, const ServerSetti
     if (path.isEmpty())
         return u"找不到 " + name + u"，请安装 postgresql-client-15";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const std::pair<const char *, const QString &> settings[] = {
-        {"PGHOST", server.host},         {"PGPORT", server.port},       {"PGDATABASE", server.databaseName},
-        {"PGUSER", server.user},         {"PGSSLMODE", server.sslMode}, {"PGPASSWORD", server.password}};
+    const std::pair<const char *, const QString &> settings[] = {{"PGHOST", server.host},
+                                                                 {"PGPORT", server.port},
+                                                                 {"PGDATABASE", server.databaseName},
+                                                                 {"PGUSER", server.user},
+                                                                 {"PGSSLMODE", server.sslMode},
+                                                                 {"PGPASSWORD", server.password}};
     for (const auto &[variable, value] : settings) {
         if (!value.isEmpty())
             environment.insert(QLatin1String(variable), value);
@@ -57,9 +60,10 @@ QString Dump(const ServerSettings &server, const QString &target)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return part + u"：" + file.errorString();
     file.close();
-    QString error = run(QStringLiteral("pg_dump"),
-                        {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file"), part},
-                        server);
+    QString error =
+        run(QStringLiteral("pg_dump"),
+            {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file"), part},
+            server);
     if (error.isEmpty() && QFile::exists(target) && !QFile::remove(target))
         error = target + u"：不能替换";
     if (error.isEmpty() && !QFile::rename(part, target))

@@ -1,8 +1,8 @@
 #include "basedata/BaseDataForm.h"
 
-#include "data/BaseDataTable.h"
 #include "basedata/ChequeBookPages.h"
 #include "basedata/DBGrid.h"
+#include "data/BaseDataTable.h"
 #include "data/Operators.h"
 #include "kit/StarPassword.h"
 #include "kit/WorkForms.h"
@@ -38,8 +38,7 @@ void setEditorText(QWidget *editor, const QString &text)
         static_cast<QPlainTextEdit *>(editor)->setPlainText(text);
 }
 
-template <typename T>
-T *place(QWidget *parent, const char *name, const QRect &geometry)
+template<typename T> T *place(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *widget = new T(parent);
     widget->setObjectName(QLatin1String(name));

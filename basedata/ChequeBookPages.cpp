@@ -1,8 +1,8 @@
 #include "basedata/ChequeBookPages.h"
 
+#include "core/ChequeTypes.h"
 #include "data/ChequeBooks.h"
 #include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
 #include "data/DrawerAccounts.h"
 
 #include <QCheckBox>
@@ -60,8 +60,7 @@ QPushButton *button(const char *name, const QString &text)
     return widget;
 }
 
-template <typename T>
-T *named(const char *name)
+template<typename T> T *named(const char *name)
 {
     auto *widget = new T;
     widget->setObjectName(QLatin1String(name));
@@ -185,8 +184,12 @@ void DrawerAccountPage::accountGridDblClick()
 
 void DrawerAccountPage::btnSaveAccountClick()
 {
-    DrawerAccount account{editedId_, edtDrawerBank->text().trimmed(), edtDrawerAccount->text().trimmed(),
-                          edtDrawerBankCode->text().trimmed(), {}, {}};
+    DrawerAccount account{editedId_,
+                          edtDrawerBank->text().trimmed(),
+                          edtDrawerAccount->text().trimmed(),
+                          edtDrawerBankCode->text().trimmed(),
+                          {},
+                          {}};
     for (qsizetype i = 0; i < ChequeTypes::All().size(); ++i) {
         if (usedFor[i]->isChecked())
             account.types << ChequeTypes::All()[i].type;
@@ -283,8 +286,7 @@ ChequeBookPage::ChequeBookPage(Services &services, QWidget *parent)
     connect(edtBookCount, &QSpinBox::valueChanged, this, &ChequeBookPage::showRange);
     connect(btnSaveBook, &QPushButton::clicked, this, &ChequeBookPage::btnSaveBookClick);
     connect(btnDelBook, &QPushButton::clicked, this, &ChequeBookPage::btnDelBookClick);
-    connect(bookGrid, &QTableWidget::currentCellChanged, this,
-            [this](int row) { btnDelBook->setEnabled(row >= 0); });
+    connect(bookGrid, &QTableWidget::currentCellChanged, this, [this](int row) { btnDelBook->setEnabled(row >= 0); });
     btnDelBook->setEnabled(false);
 }
 
@@ -356,7 +358,8 @@ void ChequeBookPage::btnSaveBookClick()
     try {
         for (const ChequeBook &other : store.All()) {
             if (refusal.isEmpty() && book.Overlaps(other))
-                refusal = QStringLiteral("提示：号码与已登记的支票簿%1至%2重叠！").arg(other.NumberAt(0), other.LastNumber());
+                refusal =
+                    QStringLiteral("提示：号码与已登记的支票簿%1至%2重叠！").arg(other.NumberAt(0), other.LastNumber());
         }
     } catch (const DatabaseError &error) {
         services_.dialogs.Warning(this, error.message(), AppTitle);

@@ -40,16 +40,16 @@ QString buildRegister(const QString &path)
         return error;
     SideConnection connection(path);
     QSqlQuery insert(connection.db());
-    const bool ok = insert.exec(QStringLiteral(
-        "insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
-        " with recursive n(i) as (select 0 union all select i + 1 from n where i < %1)"
-         " select date('2022-01-01', '+' || (i * 1826 / %2) || ' days'), printf('%08d', 10000000 + i),"
-        " case i % 3 when 0 then '建行现金支票' else '建行转账支票' end, '中国建设银行上海分行',"
-        " '31001500210050012345', 'admin', ((i * 7919) % 9999999 + 1) / 100.0,"
-        " case i % 50 when 0 then '甲,乙 \"联合\" 公司' else '华东建材有限公司' end, '', '货款',"
-        " '1234567890123456', '105290036005' from n")
-                                      .arg(ChequeCount - 1)
-                                      .arg(ChequeCount));
+    const bool ok = insert.exec(
+        QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
+                       " with recursive n(i) as (select 0 union all select i + 1 from n where i < %1)"
+                       " select date('2022-01-01', '+' || (i * 1826 / %2) || ' days'), printf('%08d', 10000000 + i),"
+                       " case i % 3 when 0 then '建行现金支票' else '建行转账支票' end, '中国建设银行上海分行',"
+                       " '31001500210050012345', 'admin', ((i * 7919) % 9999999 + 1) / 100.0,"
+                       " case i % 50 when 0 then '甲,乙 \"联合\" 公司' else '华东建材有限公司' end, '', '货款',"
+                       " '1234567890123456', '105290036005' from n")
+            .arg(ChequeCount - 1)
+            .arg(ChequeCount));
     return ok ? QString() : insert.lastError().text();
 }
 

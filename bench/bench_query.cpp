@@ -14,25 +14,25 @@
 // The register is built once into ZAVUVE_BENCH_CACHE (or $ZAVUVE_BENCH_DIR) and rebuilt
 // only when the schema's tables or indexes change. Backups, restores and their safety
 // copies go to temporary folders; the cached register is only read.
-#include "core/AppEnvironment.h"
-#include "query/ChequeListModel.h"
-#include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
-#include "backup/DBMaintenance.h"
-#include "data/DataConnect.h"
-#include "entry/EntryForms.h"
-#include "core/Fonts.h"
 #include "app/Login.h"
-#include "testing/RecordingDialogs.h"
-#include "testing/RecordingWorkArea.h"
+#include "app/MainWindow.h"
+#include "app/StartUp.h"
+#include "backup/DBMaintenance.h"
+#include "core/AppEnvironment.h"
+#include "core/ChequeTypes.h"
+#include "core/Fonts.h"
+#include "data/ChequeStore.h"
+#include "data/DataConnect.h"
 #include "data/RegisterCopy.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
 #include "data/SideConnection.h"
+#include "entry/EntryForms.h"
 #include "kit/Services.h"
-#include "app/StartUp.h"
-#include "app/MainWindow.h"
+#include "query/ChequeListModel.h"
 #include "query/QueryForm.h"
+#include "testing/RecordingDialogs.h"
+#include "testing/RecordingWorkArea.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,30 +40,30 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -90,8 +90,8 @@ const QStringList Payees = [] {
             payees << place + trade + u"有限公司";
     return payees;
 }();
-const QStringList Purposes = {u"货款"_qs, u"运费"_qs, u"工资"_qs, u"差旅费"_qs, u"办公用品"_qs,
-                              u"房租"_qs, u"水电费"_qs, u"备用金"_qs, u"税款"_qs, u"往来款"_qs};
+const QStringList Purposes = {u"货款"_qs, u"运费"_qs,   u"工资"_qs,   u"差旅费"_qs, u"办公用品"_qs,
+                              u"房租"_qs, u"水电费"_qs, u"备用金"_qs, u"税款"_qs,   u"往来款"_qs};
 const QStringList Banks = {u"中国建设银行上海分行"_qs, u"中国建设银行北京分行"_qs, u"中国建设银行广州分行"_qs};
 
 QString cacheFolder()
@@ -113,8 +113,8 @@ QString schemaSignature(QSqlDatabase db)
                               " where name not like 'sqlite_%' order by name"));
     QString signature;
     while (query.next())
-        signature += query.value(0).toString() + u'|' + query.value(1).toString() + u'|'
-            + query.value(2).toString() + u'\n';
+        signature +=
+            query.value(0).toString() + u'|' + query.value(1).toString() + u'|' + query.value(2).toString() + u'\n';
     return signature;
 }
 
@@ -132,7 +132,7 @@ bool cacheIsCurrent(const QString &path)
     SideConnection file(path);
     QSqlQuery count(file.db());
     return count.exec(QStringLiteral("select count(*) from BCheckList")) && count.next()
-        && count.value(0).toInt() == ChequeCount && schemaSignature(file.db()) == freshSchemaSignature();
+           && count.value(0).toInt() == ChequeCount && schemaSignature(file.db()) == freshSchemaSignature();
 }
 
 // One transaction and one prepared insert, so a million rows take seconds.
@@ -172,8 +172,8 @@ void buildRegister(const QString &path)
             insert.addBindValue(cash ? u"本单位"_qs : payee);
             insert.addBindValue(random.bounded(5) == 0 ? u"加急"_qs : QString());
             insert.addBindValue(Purposes.at(random.bounded(Purposes.size())));
-            insert.addBindValue(QStringLiteral("%1").arg(random.generate64() % 10'000'000'000'000'000ULL, 16, 10,
-                                                         QLatin1Char('0')));
+            insert.addBindValue(
+                QStringLiteral("%1").arg(random.generate64() % 10'000'000'000'000'000ULL, 16, 10, QLatin1Char('0')));
             insert.addBindValue(cash ? QVariant() : QVariant(u"105290036005"_qs));
             insert.addBindValue(cash ? u"本单位"_qs : payee);
             if (!insert.exec()) {
@@ -227,8 +227,8 @@ ChequeFilter sampleFilter(int which)
 
 const char *caseName(int which)
 {
-    static const char *const names[] = {"day", "month", "payee_year", "number_all_years", "payee_pair_year",
-                                        "purpose_pair_month"};
+    static const char *const names[] =
+        {"day", "month", "payee_year", "number_all_years", "payee_pair_year", "purpose_pair_month"};
     return names[which];
 }
 
@@ -243,8 +243,8 @@ QString inlined(const SqlStatement &statement)
             inString = !inString;
         if (c == u'?' && !inString) {
             const QVariant value = statement.values.at(next++);
-            const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate)
-                                                                   : value.toString();
+            const QString text =
+                value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
             sql += u'\'' + QString(text).replace(u"'"_qs, u"''"_qs) + u'\'';
         } else {
             sql += c;
@@ -303,11 +303,15 @@ struct ServerFixture {
 
     ServerFixture()
     {
-        const ServerSettings server{qEnvironmentVariable("ZAVUVE_BENCH_PGHOST"), {}, QStringLiteral("zavuve_bench"),
-                                    qEnvironmentVariable("ZAVUVE_BENCH_PGUSER", QStringLiteral("zavuve")), {}, {}};
+        const ServerSettings server{qEnvironmentVariable("ZAVUVE_BENCH_PGHOST"),
+                                    {},
+                                    QStringLiteral("zavuve_bench"),
+                                    qEnvironmentVariable("ZAVUVE_BENCH_PGUSER", QStringLiteral("zavuve")),
+                                    {},
+                                    {}};
         copyRegister(server);
-        configureProgram(program.path(), u"Driver=QPSQL\nHost=" + server.host + u"\nDatabaseName="
-                                             + server.databaseName + u"\nUser=" + server.user + u'\n');
+        configureProgram(program.path(), u"Driver=QPSQL\nHost=" + server.host + u"\nDatabaseName=" + server.databaseName
+                                             + u"\nUser=" + server.user + u'\n');
         if (!data.ConnectDB()) {
             std::fprintf(stderr, "cannot open the server register: %s\n", qPrintable(data.LastError()));
             std::exit(1);
@@ -450,8 +454,9 @@ void BM_FirstScreenPart(benchmark::State &state)
                 for (int column = 0; column <= ChequeListModel::VoidTime; ++column)
                     benchmark::DoNotOptimize(page->value(column));
     }
-    state.SetLabel(QStringLiteral("%1 %2").arg(QLatin1String(caseName(int(state.range(0)))),
-                                               QLatin1String(PartNames[part])).toStdString());
+    state.SetLabel(QStringLiteral("%1 %2")
+                       .arg(QLatin1String(caseName(int(state.range(0)))), QLatin1String(PartNames[part]))
+                       .toStdString());
 }
 
 // The sqlite3 shell on the same file: one process runs the statement Repeats times, output
@@ -495,8 +500,10 @@ void BM_Shell(benchmark::State &state)
     const double baseline = shellBaseline();
     for (auto _ : state)
         state.SetIterationTime(std::max(0.0, shellSeconds(script) - baseline) / Repeats);
-    state.SetLabel(QStringLiteral("%1 %2").arg(QLatin1String(caseName(int(state.range(0)))),
-                                               asProgram ? u"as the program"_qs : u"plain"_qs).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 %2")
+            .arg(QLatin1String(caseName(int(state.range(0)))), asProgram ? u"as the program"_qs : u"plain"_qs)
+            .toStdString());
     // What the statement reads from the file: what a cold cache or a slow disk pays for.
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {registerPath()});
@@ -525,7 +532,7 @@ void BM_GridNavigation(benchmark::State &state)
     QScrollBar *bar = grid->verticalScrollBar();
     for (auto _ : state) {
         state.PauseTiming();
-        form.DoQuery(false); // a fresh list: only its first page is read
+        form.DoQuery(false);               // a fresh list: only its first page is read
         form.ListModel()->waitForTotals(); // the end is where the count says
         QCoreApplication::processEvents(); // and the scroll bar has taken the count in
         grid->setFocus();
@@ -690,8 +697,9 @@ public:
 
 // From the window made until it is shown, has painted, and is ready (after what it posts to
 // itself on showing); its destruction is not timed.
-void timeShown(benchmark::State &state, const std::function<QWidget *()> &make,
-               const std::function<bool(QWidget &)> &ready = [](QWidget &) { return true; })
+void timeShown(
+    benchmark::State &state, const std::function<QWidget *()> &make,
+    const std::function<bool(QWidget &)> &ready = [](QWidget &) { return true; })
 {
     for (auto _ : state) {
         std::unique_ptr<QWidget> window(make());
@@ -722,9 +730,9 @@ void BM_LoginShown(benchmark::State &state)
     RecordingDialogs dialogs;
     Session session;
     const bool listed = state.range(0) != 0;
-    timeShown(state, [&] { return new Tfrmlogin(data, dialogs, session); }, [listed](QWidget &login) {
-        return !listed || static_cast<Tfrmlogin &>(login).RzComboBox1->count() > 0;
-    });
+    timeShown(
+        state, [&] { return new Tfrmlogin(data, dialogs, session); },
+        [listed](QWidget &login) { return !listed || static_cast<Tfrmlogin &>(login).RzComboBox1->count() > 0; });
     SetProgramFolder({});
 }
 
@@ -762,9 +770,11 @@ void BM_MainWindowShown(benchmark::State &state)
         registry.Register(type.caption,
                           [&type](Services &s, QWidget *parent) { return CreateEntryForm(type, s, parent); });
     Session session{u"1"_qs, u"admin"_qs};
-    timeShown(state, [&] { return new TfrmMain(data, dialogs, session, registry); }, [](QWidget &window) {
-        return static_cast<TfrmMain &>(window).WorkForm(ChequeTypes::Transfer().caption) != nullptr;
-    });
+    timeShown(
+        state, [&] { return new TfrmMain(data, dialogs, session, registry); },
+        [](QWidget &window) {
+            return static_cast<TfrmMain &>(window).WorkForm(ChequeTypes::Transfer().caption) != nullptr;
+        });
 }
 
 // Keeps each benchmark's time per iteration in milliseconds for the closing table.
@@ -777,13 +787,12 @@ public:
         for (const Run &run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 const double toMs = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
-                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 const QString name = QString::fromStdString(run.benchmark_name());
                 ms[name] = run.GetAdjustedRealTime() * toMs;
                 // A shell's processor time is its own, counted apart.
                 const auto shellCpu = run.counters.find("cpu_ms");
-                cpuMs[name] = shellCpu != run.counters.end() ? shellCpu->second.value
-                                                             : run.GetAdjustedCPUTime() * toMs;
+                cpuMs[name] = shellCpu != run.counters.end() ? shellCpu->second.value : run.GetAdjustedCPUTime() * toMs;
             }
     }
 
@@ -841,8 +850,9 @@ public:
         const auto [login, loginCpu] = both("BM_LoginShown/0");
         const auto [listed, listedCpu] = both("BM_LoginShown/1");
         const auto [bare, bareCpu] = both("BM_BareDialogShown");
-        std::printf("login shown          %12.2f (%.2f) ms, bare dialog %.2f (%.2f) ms, ratio %.2f (target about 1.25)\n",
-                    login, loginCpu, bare, bareCpu, login / bare);
+        std::printf(
+            "login shown          %12.2f (%.2f) ms, bare dialog %.2f (%.2f) ms, ratio %.2f (target about 1.25)\n",
+            login, loginCpu, bare, bareCpu, login / bare);
         std::printf("login with the register opened and its operators listed %.2f (%.2f) ms, ratio %.2f\n", listed,
                     listedCpu, listed / bare);
         const auto [mainWindow, mainWindowCpu] = both("BM_MainWindowShown");
@@ -865,9 +875,12 @@ BENCHMARK(BM_Statement_AllRows)->DenseRange(0, CaseCount - 1)->Unit(benchmark::k
 BENCHMARK(BM_FirstScreen)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreenCounted)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstScreen_Server)->DenseRange(0, CaseCount - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstScreenPart)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1, 2}})
+BENCHMARK(BM_FirstScreenPart)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Shell)->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1}})->UseManualTime()
+BENCHMARK(BM_Shell)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, CaseCount - 1, 1), {0, 1}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // A few iterations: each starts from a fresh list of a million rows, which takes a while.
 BENCHMARK(BM_GridNavigation)->DenseRange(0, 3)->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -13,8 +13,7 @@ QDateTime nowOverride;
 
 QString ProgramFolder()
 {
-    QString folder = programFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                     : programFolderOverride;
+    QString folder = programFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride;
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
@@ -120,5 +119,5 @@ bool MakeOwnerOnlyFolder(const QString &folder)
     if (QFileInfo(clean).isDir())
         return true;
     return QDir().mkpath(QFileInfo(clean).absolutePath())
-        && QDir().mkdir(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+           && QDir().mkdir(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

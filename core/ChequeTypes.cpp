@@ -38,7 +38,13 @@ const ChequeType &PrintedAs(const QString &type)
     return found ? *found : Transfer();
 }
 
-const ChequeType &Transfer() { return All().at(TransferIndex); }
-const ChequeType &Cash() { return All().at(CashIndex); }
+const ChequeType &Transfer()
+{
+    return All().at(TransferIndex);
+}
+const ChequeType &Cash()
+{
+    return All().at(CashIndex);
+}
 
 }

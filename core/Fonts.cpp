@@ -2,18 +2,23 @@
 
 namespace {
 // The Windows faces that layouts and forms name, by the installed face that stands in for them.
-const QStringList songFaces = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
-                               QStringLiteral("NSimSun"), QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"),
-                               QStringLiteral("FangSong"), QStringLiteral("楷体"), QStringLiteral("楷体_GB2312"),
-                               QStringLiteral("KaiTi"), QStringLiteral("黑体"), QStringLiteral("SimHei"),
-                               QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei")};
+const QStringList songFaces = {QStringLiteral("宋体"),        QStringLiteral("新宋体"),
+                               QStringLiteral("SimSun"),      QStringLiteral("NSimSun"),
+                               QStringLiteral("仿宋"),        QStringLiteral("仿宋_GB2312"),
+                               QStringLiteral("FangSong"),    QStringLiteral("楷体"),
+                               QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"),
+                               QStringLiteral("黑体"),        QStringLiteral("SimHei"),
+                               QStringLiteral("微软雅黑"),    QStringLiteral("Microsoft YaHei")};
 const QStringList sansFaces = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                               QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Verdana"),
-                               QStringLiteral("Segoe UI"), QStringLiteral("MS Shell Dlg"),
-                               QStringLiteral("MS Shell Dlg 2")};
+                               QStringLiteral("Tahoma"),        QStringLiteral("Arial"),
+                               QStringLiteral("Verdana"),       QStringLiteral("Segoe UI"),
+                               QStringLiteral("MS Shell Dlg"),  QStringLiteral("MS Shell Dlg 2")};
 
 // Chinese text in a Latin face falls back to the Song face.
-QStringList sansFamilies() { return {SansFace, SongFace}; }
+QStringList sansFamilies()
+{
+    return {SansFace, SongFace};
+}
 
 QFont installedFont(const QStringList &families, int pixelHeight, bool bold)
 {
@@ -45,8 +50,8 @@ QFont ProgramFont()
 
 QStringList CommonLayoutFaces()
 {
-    return {QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体"), QStringLiteral("仿宋"),
-            QStringLiteral("Arial"), QStringLiteral("Times New Roman")};
+    return {QStringLiteral("宋体"), QStringLiteral("黑体"),  QStringLiteral("楷体"),
+            QStringLiteral("仿宋"), QStringLiteral("Arial"), QStringLiteral("Times New Roman")};
 }
 
 QString MapFontFamily(const QString &fontName)

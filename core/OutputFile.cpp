@@ -38,7 +38,7 @@ bool isDatabaseFile(const QString &path)
         QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8), // a rollback journal
         QByteArray("\x37\x7f\x06\x82", 4),                 // a write-ahead log
         QByteArray("\x37\x7f\x06\x83", 4),
-        QByteArray("PGDMP"),                               // a server dump
+        QByteArray("PGDMP"), // a server dump
     };
     for (const QByteArray &signature : signatures)
         if (head.startsWith(signature))
@@ -73,18 +73,42 @@ QString SystemReason(int errorNumber)
     QString reason;
     switch (errorNumber) {
     case EACCES:
-    case EPERM: reason = QStringLiteral("没有权限"); break;
-    case ENOENT: reason = QStringLiteral("文件夹不存在"); break;
-    case ENOTDIR: reason = QStringLiteral("路径中有一段不是文件夹"); break;
-    case EISDIR: reason = QStringLiteral("这是一个文件夹"); break;
-    case ENOSPC: reason = QStringLiteral("磁盘已满"); break;
-    case EDQUOT: reason = QStringLiteral("超出了磁盘配额"); break;
-    case EROFS: reason = QStringLiteral("磁盘是只读的"); break;
-    case EEXIST: reason = QStringLiteral("文件已存在"); break;
-    case ENAMETOOLONG: reason = QStringLiteral("文件名太长"); break;
-    case EBUSY: reason = QStringLiteral("文件正被使用"); break;
-    case EIO: reason = QStringLiteral("磁盘读写出错"); break;
-    default: reason = QStringLiteral("系统错误"); break;
+    case EPERM:
+        reason = QStringLiteral("没有权限");
+        break;
+    case ENOENT:
+        reason = QStringLiteral("文件夹不存在");
+        break;
+    case ENOTDIR:
+        reason = QStringLiteral("路径中有一段不是文件夹");
+        break;
+    case EISDIR:
+        reason = QStringLiteral("这是一个文件夹");
+        break;
+    case ENOSPC:
+        reason = QStringLiteral("磁盘已满");
+        break;
+    case EDQUOT:
+        reason = QStringLiteral("超出了磁盘配额");
+        break;
+    case EROFS:
+        reason = QStringLiteral("磁盘是只读的");
+        break;
+    case EEXIST:
+        reason = QStringLiteral("文件已存在");
+        break;
+    case ENAMETOOLONG:
+        reason = QStringLiteral("文件名太长");
+        break;
+    case EBUSY:
+        reason = QStringLiteral("文件正被使用");
+        break;
+    case EIO:
+        reason = QStringLiteral("磁盘读写出错");
+        break;
+    default:
+        reason = QStringLiteral("系统错误");
+        break;
     }
     return reason + u"（" + QString::fromLocal8Bit(std::strerror(errorNumber)) + u"）";
 }
@@ -115,8 +139,9 @@ bool WriteOutputFile(const QString &fileName, const OutputWrite &write, QString 
 {
     auto failed = [&](const QString &reason) {
         if (error)
-            *error = reason.isEmpty() ? QString()
-                                      : QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason);
+            *error = reason.isEmpty()
+                         ? QString()
+                         : QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(fileName), reason);
         return false;
     };
     if (fileName.isEmpty())

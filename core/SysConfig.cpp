@@ -30,15 +30,14 @@ QString ReadSysConfig(const QString &key)
             continue;
         if (line.startsWith(u'[')) {
             inSection = line.endsWith(u']')
-                && line.mid(1, line.size() - 2).trimmed().compare(u"SYSCONFIG", Qt::CaseInsensitive) == 0;
+                        && line.mid(1, line.size() - 2).trimmed().compare(u"SYSCONFIG", Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
         if (!inSection || eq < 0 || line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) != 0)
             continue;
         QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\''))
-            && value.endsWith(value.front()))
+        if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\'')) && value.endsWith(value.front()))
             value = value.mid(1, value.size() - 2);
         return value;
     }

@@ -14,12 +14,14 @@ BaseDataTable::BaseDataTable(TDataConnect &data, QString table, QString listSql,
 BaseDataTable BaseDataTable::Operators(TDataConnect &data)
 {
     return {data, QStringLiteral("QNUser"),
-            QStringLiteral("select ID as \"ID\", UserName as 操作员, Remark as 附加说明 from QNUser"), QStringLiteral("UserName")};
+            QStringLiteral("select ID as \"ID\", UserName as 操作员, Remark as 附加说明 from QNUser"),
+            QStringLiteral("UserName")};
 }
 
 BaseDataTable BaseDataTable::Purposes(TDataConnect &data)
 {
-    return {data, QStringLiteral("YTList"), QStringLiteral("select ID as \"ID\", YT as 用途 from YTList"), QStringLiteral("YT")};
+    return {data, QStringLiteral("YTList"), QStringLiteral("select ID as \"ID\", YT as 用途 from YTList"),
+            QStringLiteral("YT")};
 }
 
 BaseDataTable BaseDataTable::Payees(TDataConnect &data)

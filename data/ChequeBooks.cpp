@@ -44,7 +44,7 @@ qint64 ChequeBook::IndexOf(const QString &number) const
 bool ChequeBook::Overlaps(const ChequeBook &other) const
 {
     return accountId == other.accountId && type == other.type
-        && (IndexOf(other.NumberAt(0)) >= 0 || other.IndexOf(NumberAt(0)) >= 0);
+           && (IndexOf(other.NumberAt(0)) >= 0 || other.IndexOf(NumberAt(0)) >= 0);
 }
 
 QString ChequeBookRefusal(const ChequeBook &book)
@@ -93,8 +93,8 @@ NextNumber NextChequeNumber(const QString &saved, const QList<ChequeBook> &books
             }
         }
     } else {
-        const auto found = std::find_if(books.begin(), books.end(),
-                                        [&](const ChequeBook &b) { return b.IndexOf(saved) >= 0; });
+        const auto found =
+            std::find_if(books.begin(), books.end(), [&](const ChequeBook &b) { return b.IndexOf(saved) >= 0; });
         if (found == books.end())
             return {IncrementedNumber(saved), std::nullopt};
         book = found - books.begin();
@@ -153,7 +153,8 @@ bool ChequeBookStore::Delete(qint64 id)
 
 NextNumber ChequeBookStore::NextAfter(const ChequeRecord &saved)
 {
-    const QList<ChequeBook> books = saved.account.isEmpty() ? QList<ChequeBook>() : ForAccount(saved.account, saved.type);
+    const QList<ChequeBook> books =
+        saved.account.isEmpty() ? QList<ChequeBook>() : ForAccount(saved.account, saved.type);
     QSet<QString> used;
     ChequeStore cheques(data_);
     for (const ChequeBook &book : books)

@@ -51,7 +51,10 @@ NextNumber NextChequeNumber(const QString &saved, const QList<ChequeBook> &books
 
 class ChequeBookStore {
 public:
-    explicit ChequeBookStore(TDataConnect &data) : data_(data) {}
+    explicit ChequeBookStore(TDataConnect &data)
+        : data_(data)
+    {
+    }
 
     // Every book in the order registered. Throws DatabaseError.
     QList<ChequeBook> All();

@@ -16,24 +16,34 @@ namespace {
 constexpr int FewMatches = 256;
 
 // The list's columns under the names the grid and the list layout show.
-const QString ListColumns = QStringLiteral(
-    " select ID as id, CPRQ as 出票日期     ,ZPHM as 支票号码    ,ZPLX as 支票类型    ,KHYH as 开户银行"
-    "    ,YHZH as 银行账号    ,JE as 金额    ,SKR as 收款人    ,BZ as 附加信息    ,YT as 用途"
-    "    ,MM as 密码    ,HH as 行号")
+const QString ListColumns =
+    QStringLiteral(" select ID as id, CPRQ as 出票日期     ,ZPHM as 支票号码    ,ZPLX as 支票类型    ,KHYH as 开户银行"
+                   "    ,YHZH as 银行账号    ,JE as 金额    ,SKR as 收款人    ,BZ as 附加信息    ,YT as 用途"
+                   "    ,MM as 密码    ,HH as 行号")
     + u"    ,case when VoidTime is not null then '" + ListColumn::VoidStatus + u"' else coalesce('已打印 ' || nullif("
     + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID")) + u", 0) || ' 次', '未打印') end as " + ListColumn::Status
-    + u"    ,VoidReason as 作废原因    ,VoidBy as 作废人    ,VoidTime as " + ListColumn::VoidTime + u" from BCheckList  ";
+    + u"    ,VoidReason as 作废原因    ,VoidBy as 作废人    ,VoidTime as " + ListColumn::VoidTime
+    + u" from BCheckList  ";
 
 // What each column of the list sorts by; texts without nulls, which the engines would put
 // at different ends. The status sorts void first, then by the number of prints.
-const QStringList OrderKeys = {
-    QStringLiteral("ID"),   QStringLiteral("CPRQ"), QStringLiteral("coalesce(ZPHM, '')"),
-    QStringLiteral("coalesce(ZPLX, '')"), QStringLiteral("coalesce(KHYH, '')"), QStringLiteral("coalesce(YHZH, '')"),
-    QStringLiteral("JE"), QStringLiteral("coalesce(SKR, '')"), QStringLiteral("coalesce(BZ, '')"),
-    QStringLiteral("coalesce(YT, '')"), QStringLiteral("coalesce(MM, '')"), QStringLiteral("coalesce(HH, '')"),
-    u"case when VoidTime is not null then -1 else " + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID")) + u" end",
-    QStringLiteral("coalesce(VoidReason, '')"), QStringLiteral("coalesce(VoidBy, '')"),
-    QStringLiteral("coalesce(cast(VoidTime as text), '')")};
+const QStringList OrderKeys = {QStringLiteral("ID"),
+                               QStringLiteral("CPRQ"),
+                               QStringLiteral("coalesce(ZPHM, '')"),
+                               QStringLiteral("coalesce(ZPLX, '')"),
+                               QStringLiteral("coalesce(KHYH, '')"),
+                               QStringLiteral("coalesce(YHZH, '')"),
+                               QStringLiteral("JE"),
+                               QStringLiteral("coalesce(SKR, '')"),
+                               QStringLiteral("coalesce(BZ, '')"),
+                               QStringLiteral("coalesce(YT, '')"),
+                               QStringLiteral("coalesce(MM, '')"),
+                               QStringLiteral("coalesce(HH, '')"),
+                               u"case when VoidTime is not null then -1 else "
+                                   + ChequeLog::PrintCount(QStringLiteral("BCheckList.ID")) + u" end",
+                               QStringLiteral("coalesce(VoidReason, '')"),
+                               QStringLiteral("coalesce(VoidBy, '')"),
+                               QStringLiteral("coalesce(cast(VoidTime as text), '')")};
 
 // " order by ..." of a list in its order or, with reversed, from its other end.
 QString orderClause(const ListOrder &order, bool reversed)
@@ -106,8 +116,8 @@ SqlStatement listConditions(const ChequeFilter &filter, const SearchPlan &plan, 
         addContains(statement, "SKR", filter.payee, byIndex && plan.payee);
         addContains(statement, "YT", filter.purpose, byIndex && plan.purpose);
         if (plan.candidates) {
-            statement.sql += u" and ID in (" + QStringList(plan.candidates->size(), QStringLiteral("?")).join(u',')
-                + u')';
+            statement.sql +=
+                u" and ID in (" + QStringList(plan.candidates->size(), QStringLiteral("?")).join(u',') + u')';
             for (const qint64 id : *plan.candidates)
                 statement.values << id;
         }
@@ -126,8 +136,9 @@ SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
     SearchPlan plan;
     if (data_.database().driverName() != u"QSQLITE")
         return plan;
-    const auto extent = data_.OpenQuery(QStringLiteral("select (select min(CPRQ) from BCheckList),"
-                                                       " (select max(CPRQ) from BCheckList), (select max(ID) from BCheckList)"));
+    const auto extent =
+        data_.OpenQuery(QStringLiteral("select (select min(CPRQ) from BCheckList),"
+                                       " (select max(CPRQ) from BCheckList), (select max(ID) from BCheckList)"));
     const QDate first = extent->value(0).toDate();
     const QDate last = extent->value(1).toDate();
     const QDate from = qMax(filter.begin, first);
@@ -162,8 +173,10 @@ SearchPlan ChequeStore::Plan(const ChequeFilter &filter)
             return true;
         }
         match.values << bound;
-        return data_.OpenQuery(u"select count(*) from (" + match.sql + u" limit ?)", match.values)->value(0).toLongLong()
-            < bound;
+        return data_.OpenQuery(u"select count(*) from (" + match.sql + u" limit ?)", match.values)
+                   ->value(0)
+                   .toLongLong()
+               < bound;
     };
     plan.number = narrows("ZPHM", filter.number);
     plan.payee = narrows("SKR", filter.payee);
@@ -197,7 +210,7 @@ SqlStatement ChequeStore::PageStatement(const ChequeFilter &filter, const Search
     // The page's keys are found in the index of the filters first; only its own rows are
     // then read from the table.
     statement.sql = ListColumns + u" where ID in (select ID from BCheckList" + statement.sql + order
-        + u" limit ? offset ?)" + order;
+                    + u" limit ? offset ?)" + order;
     statement.values << range.limit << range.offset;
     return statement;
 }
@@ -217,9 +230,10 @@ std::unique_ptr<QSqlQuery> ChequeStore::ListPage(const ChequeFilter &filter, con
 qint64 ChequeStore::RowOf(const ChequeFilter &filter, const SearchPlan &plan, qint64 id)
 {
     const SqlStatement listed = listConditions(filter, plan);
-    const auto row = data_.OpenQuery(u"select (select count(*) from BCheckList" + listed.sql
-                                         + u" and ID = ?), (select count(*) from BCheckList" + listed.sql + u" and ID > ?)",
-                                     listed.values + QVariantList{id} + listed.values + QVariantList{id});
+    const auto row =
+        data_.OpenQuery(u"select (select count(*) from BCheckList" + listed.sql
+                            + u" and ID = ?), (select count(*) from BCheckList" + listed.sql + u" and ID > ?)",
+                        listed.values + QVariantList{id} + listed.values + QVariantList{id});
     return row->value(0).toLongLong() == 1 ? row->value(1).toLongLong() : -1;
 }
 

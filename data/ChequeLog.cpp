@@ -13,7 +13,7 @@ QString ChequeLog::PrintCount(const QString &chequeKey)
     // The kinds are ChequeLogKind::Print and Reprint, written out: the statement is part
     // of the list's, whose values are bound in their own order.
     return u"(select count(*) from ChequeLog where ChequeLog.ChequeID = " + chequeKey
-        + u" and ChequeLog.Kind in ('打印', '重打'))";
+           + u" and ChequeLog.Kind in ('打印', '重打'))";
 }
 
 QString ChequeLog::Timestamp()

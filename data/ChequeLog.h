@@ -22,7 +22,7 @@ inline const QString Deletion = QStringLiteral("删除");
 struct ChequeLogEntry {
     QString kind;
     QString operatorName;
-    QString time; // "yyyy-MM-dd HH:mm:ss"
+    QString time;   // "yyyy-MM-dd HH:mm:ss"
     QString target; // printer or file; the reason of a void; empty for a deletion
     QString number;
     QString amount; // as stored, e.g. "1234.5"
@@ -39,7 +39,10 @@ struct ChequeState {
 
 class ChequeLog {
 public:
-    explicit ChequeLog(TDataConnect &data) : data_(data) {}
+    explicit ChequeLog(TDataConnect &data)
+        : data_(data)
+    {
+    }
 
     // Records a print of the cheque on printer: a reprint when one was logged before. False
     // when the database refused it; nothing is logged for a key without a cheque.

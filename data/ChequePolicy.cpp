@@ -24,8 +24,9 @@ QString VoidRefusal(const ChequeState &state)
 DeletionQuestion AskBeforeDeletion(const ChequeState &state)
 {
     if (state.prints > 0 && !state.isVoid)
-        return {QStringLiteral("该支票已打印 %1 次。已打印的支票最好作废而不删除：作废的支票留在登记中，不计入合计。\n\n"
-                               "选“是”作废该支票，选“否”仍然删除，选“取消”不做任何操作。")
+        return {QStringLiteral(
+                    "该支票已打印 %1 次。已打印的支票最好作废而不删除：作废的支票留在登记中，不计入合计。\n\n"
+                    "选“是”作废该支票，选“否”仍然删除，选“取消”不做任何操作。")
                     .arg(state.prints),
                 true};
     const QString question = QStringLiteral("您确定要删除选择行的数据吗？");

@@ -1,8 +1,8 @@
 #include "data/ChequeStore.h"
 
+#include "core/ChequeTypes.h"
 #include "data/ChequeLog.h"
 #include "data/ChequePolicy.h"
-#include "core/ChequeTypes.h"
 #include "data/DataConnect.h"
 #include "data/WriteTransaction.h"
 
@@ -19,10 +19,9 @@ namespace {
 // the bank line code.
 QStringList storedColumns(bool lineCode)
 {
-    QStringList columns{QStringLiteral("CPRQ"), QStringLiteral("ZPHM"), QStringLiteral("ZPLX"),
-                        QStringLiteral("KHYH"), QStringLiteral("YHZH"), QStringLiteral("CPR"),
-                        QStringLiteral("JE"),   QStringLiteral("SKR"),  QStringLiteral("BZ"),
-                        QStringLiteral("YT"),   QStringLiteral("MM")};
+    QStringList columns{QStringLiteral("CPRQ"), QStringLiteral("ZPHM"), QStringLiteral("ZPLX"), QStringLiteral("KHYH"),
+                        QStringLiteral("YHZH"), QStringLiteral("CPR"),  QStringLiteral("JE"),   QStringLiteral("SKR"),
+                        QStringLiteral("BZ"),   QStringLiteral("YT"),   QStringLiteral("MM")};
     if (lineCode)
         columns << QStringLiteral("HH");
     columns << QStringLiteral("CGSKR");
@@ -37,8 +36,8 @@ bool hasLineCode(const ChequeRecord &cheque)
 
 QVariantList storedValues(const ChequeRecord &c)
 {
-    QVariantList values{c.date,   c.number, c.type,    c.bankName, c.account,  c.drawer,
-                        c.amount, c.payee,  c.remark,  c.purpose,  c.password};
+    QVariantList values{c.date,   c.number, c.type,   c.bankName, c.account, c.drawer,
+                        c.amount, c.payee,  c.remark, c.purpose,  c.password};
     if (hasLineCode(c))
         values << c.lineCode;
     values << c.stubPayee;
@@ -53,8 +52,8 @@ const QString PrintColumns = QStringLiteral(
 bool isControl(QChar c)
 {
     const char16_t u = c.unicode();
-    const bool bidiControl = u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
-        || (u >= 0x2066 && u <= 0x2069);
+    const bool bidiControl =
+        u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
     return bidiControl || c.category() == QChar::Other_Control;
 }
 
@@ -106,10 +105,10 @@ QList<ChequeNamesake> ChequeStore::Namesakes(const ChequeRecord &cheque)
     QList<ChequeNamesake> namesakes;
     if (cheque.number.isEmpty())
         return namesakes;
-    const auto rows = data_.OpenQuery(
-        QStringLiteral("select ID, CPRQ, SKR from BCheckList where ZPHM = ? and ZPLX = ? and ID <> ?"
-                       " and (? = '' or coalesce(YHZH, '') = '' or YHZH = ?) order by ID"),
-        {cheque.number, cheque.type, cheque.id, cheque.account, cheque.account});
+    const auto rows =
+        data_.OpenQuery(QStringLiteral("select ID, CPRQ, SKR from BCheckList where ZPHM = ? and ZPLX = ? and ID <> ?"
+                                       " and (? = '' or coalesce(YHZH, '') = '' or YHZH = ?) order by ID"),
+                        {cheque.number, cheque.type, cheque.id, cheque.account, cheque.account});
     for (bool row = rows->isValid(); row; row = rows->next())
         namesakes.append({rows->value(0).toLongLong(), rows->value(1).toDate(), rows->value(2).toString()});
     return namesakes;
@@ -182,7 +181,8 @@ EditOutcome ChequeStore::UpdateLoaded(const ChequeRecord &cheque, const ChequeRe
             continue;
         }
         const bool text = columns[i] != u"CPRQ" && columns[i] != u"JE";
-        unchanged += text ? QString(u" and coalesce(" + columns[i] + u", '') = ?") : QString(u" and " + columns[i] + u" = ?");
+        unchanged +=
+            text ? QString(u" and coalesce(" + columns[i] + u", '') = ?") : QString(u" and " + columns[i] + u" = ?");
         values << (text ? QVariant(was[i].toString().isNull() ? u""_qs : was[i].toString()) : was[i]);
     }
     int changed = 0;
@@ -211,8 +211,20 @@ std::optional<ChequeRecord> ChequeStore::Load(qint64 id)
     if (!row->isValid())
         return std::nullopt;
     auto text = [&row](int column) { return row->value(column).toString(); };
-    return ChequeRecord{row->value(0).toLongLong(), row->value(1).toDate(), text(2), text(3), text(4), text(5),
-                        text(6), text(7), text(8), text(9), text(10), text(11), text(12), text(13)};
+    return ChequeRecord{row->value(0).toLongLong(),
+                        row->value(1).toDate(),
+                        text(2),
+                        text(3),
+                        text(4),
+                        text(5),
+                        text(6),
+                        text(7),
+                        text(8),
+                        text(9),
+                        text(10),
+                        text(11),
+                        text(12),
+                        text(13)};
 }
 
 QString ChequeStore::TypeOf(qint64 id)
@@ -224,9 +236,8 @@ QString ChequeStore::TypeOf(qint64 id)
 bool ChequeStore::Delete(qint64 id, const QString &operatorName)
 {
     WriteTransaction transaction(data_);
-    return transaction.IsOpen()
-        && Log(id, QStringLiteral("?"), {ChequeLogKind::Deletion}, operatorName, {})
-        && data_.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id}) && transaction.Commit();
+    return transaction.IsOpen() && Log(id, QStringLiteral("?"), {ChequeLogKind::Deletion}, operatorName, {})
+           && data_.ExecCommand(QStringLiteral("delete from BCheckList where ID = ?"), {id}) && transaction.Commit();
 }
 
 bool ChequeStore::Void(qint64 id, const QString &reason, const QString &operatorName)
@@ -242,15 +253,15 @@ bool ChequeStore::Void(qint64 id, const QString &reason, const QString &operator
     return data_.ExecCommand(QStringLiteral("update BCheckList set VoidReason = ?, VoidBy = ?, VoidTime = ?"
                                             " where ID = ?"),
                              {reason, operatorName, ChequeLog::Timestamp(), id})
-        && Log(id, QStringLiteral("?"), {ChequeLogKind::Void}, operatorName, reason)
-        && transaction.Commit();
+           && Log(id, QStringLiteral("?"), {ChequeLogKind::Void}, operatorName, reason) && transaction.Commit();
 }
 
 bool ChequeStore::Log(qint64 id, const QString &kind, const QVariantList &kindValues, const QString &operatorName,
                       const QString &target)
 {
     return data_.ExecCommand(u"insert into ChequeLog (ChequeID, Kind, Operator, LogTime, Target, ZPHM, JE, SKR, ZPLX)"
-                             u" select ID, " + kind + u", ?, ?, ?, ZPHM, JE, SKR, ZPLX from BCheckList where ID = ?",
+                             u" select ID, "
+                                 + kind + u", ?, ?, ?, ZPHM, JE, SKR, ZPLX from BCheckList where ID = ?",
                              kindValues + QVariantList{operatorName, ChequeLog::Timestamp(), target, id});
 }
 

@@ -136,7 +136,10 @@ struct SqlStatement {
 
 class ChequeStore {
 public:
-    explicit ChequeStore(TDataConnect &data) : data_(data) {}
+    explicit ChequeStore(TDataConnect &data)
+        : data_(data)
+    {
+    }
 
     // Stores a new cheque (its id is ignored) and returns the key the insert gave it;
     // 0 when the database refused it.

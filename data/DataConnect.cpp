@@ -1,9 +1,9 @@
 #include "data/DataConnect.h"
 
 #include "core/AppEnvironment.h"
+#include "core/SysConfig.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
-#include "core/SysConfig.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,13 +49,13 @@ QString TDataConnect::GetConnString()
     if (ConfiguredForServer()) {
         const ServerSettings server = ServerSettings::FromConfig();
         return u"Driver=QPSQL;Host=" + server.host + u";Port=" + server.port + u";Database=" + server.databaseName
-            + u";User=" + server.user + u";SSLMode=" + server.sslMode;
+               + u";User=" + server.user + u";SSLMode=" + server.sslMode;
     }
     const QString path = DatabasePath();
     if (!QFileInfo(path.trimmed()).isFile())
         return {};
-    return u"Driver=QSQLITE;Database Password=" + ReadSysConfig(QStringLiteral("DBPassword"))
-        + u";Data Source=" + path + u";Persist Security Info=False";
+    return u"Driver=QSQLITE;Database Password=" + ReadSysConfig(QStringLiteral("DBPassword")) + u";Data Source=" + path
+           + u";Persist Security Info=False";
 }
 
 QString ConnStringValue(const QString &connString, const QString &key)
@@ -142,8 +142,8 @@ bool TDataConnect::openFile(const QString &path)
     if (QSqlDatabase::contains(connectionName_) && database().driverName() != u"QSQLITE")
         QSqlDatabase::removeDatabase(connectionName_);
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
-        ? QSqlDatabase::database(connectionName_, false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open())
@@ -186,7 +186,8 @@ bool TDataConnect::acceptRegister(QSqlDatabase db, const QString &where)
     // An older register is upgraded (a file after a safety copy beside it); a newer one is refused.
     const bool onServer = db.driverName() == u"QPSQL";
     if (!Schema::IsOurs(db)
-        || (Schema::FileVersion(db) < Schema::Version && !Schema::Upgrade(db, onServer ? QString() : where).isEmpty())) {
+        || (Schema::FileVersion(db) < Schema::Version
+            && !Schema::Upgrade(db, onServer ? QString() : where).isEmpty())) {
         db.close();
         return fail(QStringLiteral("不是本系统可以打开的数据库"), where);
     }

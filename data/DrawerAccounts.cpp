@@ -10,13 +10,17 @@ QList<DrawerAccount> DrawerAccountStore::All()
     QList<DrawerAccount> accounts;
     const auto rows = data_.OpenQuery(QStringLiteral("select ID, KHYH, YHZH, BankCode from DrawerAccount order by ID"));
     for (bool row = rows->isValid(); row; row = rows->next())
-        accounts.append({rows->value(0).toLongLong(), rows->value(1).toString(), rows->value(2).toString(),
-                         rows->value(3).toString(), {}, {}});
-    const auto types = data_.OpenQuery(QStringLiteral("select AccountID, ZPLX, IsDefault from DrawerAccountType order by ID"));
+        accounts.append({rows->value(0).toLongLong(),
+                         rows->value(1).toString(),
+                         rows->value(2).toString(),
+                         rows->value(3).toString(),
+                         {},
+                         {}});
+    const auto types =
+        data_.OpenQuery(QStringLiteral("select AccountID, ZPLX, IsDefault from DrawerAccountType order by ID"));
     for (bool row = types->isValid(); row; row = types->next()) {
-        const auto account = std::find_if(accounts.begin(), accounts.end(), [&](const DrawerAccount &a) {
-            return a.id == types->value(0).toLongLong();
-        });
+        const auto account = std::find_if(accounts.begin(), accounts.end(),
+                                          [&](const DrawerAccount &a) { return a.id == types->value(0).toLongLong(); });
         if (account == accounts.end())
             continue;
         account->types << types->value(1).toString();
@@ -50,11 +54,13 @@ qint64 DrawerAccountStore::Save(const DrawerAccount &account)
         return 0;
     const QVariantList values{account.bankName, account.account, account.bankCode};
     QVariant id = account.id;
-    const bool stored = account.id > 0
-        ? data_.ExecCommand(QStringLiteral("update DrawerAccount set KHYH = ?, YHZH = ?, BankCode = ? where ID = ?"),
-                            values + QVariantList{account.id})
-        : data_.ExecCommand(QStringLiteral("insert into DrawerAccount (KHYH, YHZH, BankCode) values (?, ?, ?)"), values,
-                            &id);
+    const bool stored =
+        account.id > 0
+            ? data_.ExecCommand(QStringLiteral(
+                                    "update DrawerAccount set KHYH = ?, YHZH = ?, BankCode = ? where ID = ?"),
+                                values + QVariantList{account.id})
+            : data_.ExecCommand(QStringLiteral("insert into DrawerAccount (KHYH, YHZH, BankCode) values (?, ?, ?)"),
+                                values, &id);
     if (!stored || id.toLongLong() <= 0
         || !data_.ExecCommand(QStringLiteral("delete from DrawerAccountType where AccountID = ?"), {id}))
         return 0;
@@ -63,9 +69,9 @@ qint64 DrawerAccountStore::Save(const DrawerAccount &account)
         if (isDefault
             && !data_.ExecCommand(QStringLiteral("update DrawerAccountType set IsDefault = 0 where ZPLX = ?"), {type}))
             return 0;
-        if (!data_.ExecCommand(
-                QStringLiteral("insert into DrawerAccountType (AccountID, ZPLX, IsDefault) values (?, ?, ?)"),
-                {id, type, isDefault ? 1 : 0}))
+        if (!data_.ExecCommand(QStringLiteral(
+                                   "insert into DrawerAccountType (AccountID, ZPLX, IsDefault) values (?, ?, ?)"),
+                               {id, type, isDefault ? 1 : 0}))
             return 0;
     }
     if (!transaction.Commit())

@@ -20,7 +20,10 @@ struct DrawerAccount {
 
 class DrawerAccountStore {
 public:
-    explicit DrawerAccountStore(TDataConnect &data) : data_(data) {}
+    explicit DrawerAccountStore(TDataConnect &data)
+        : data_(data)
+    {
+    }
 
     // Every account in the order they were registered. Throws DatabaseError.
     QList<DrawerAccount> All();

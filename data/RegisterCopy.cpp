@@ -37,8 +37,10 @@ QString copyTable(QSqlDatabase file, QSqlDatabase server, const QString &table)
         return rows.lastError().text();
     // New rows on the server get keys after the copied ones.
     QSqlQuery sequence(server);
-    if (!sequence.exec(u"select setval(pg_get_serial_sequence('" + table.toLower() + u"', 'id'), coalesce(max(ID), 0) + 1,"
-                       u" false) from " + table))
+    if (!sequence.exec(u"select setval(pg_get_serial_sequence('" + table.toLower()
+                       + u"', 'id'), coalesce(max(ID), 0) + 1,"
+                         u" false) from "
+                       + table))
         return sequence.lastError().text();
     return {};
 }
@@ -50,19 +52,19 @@ QStringList figures(QSqlDatabase db, const QStringList &tables)
     QSqlQuery query(db);
     for (const QString &table : tables) {
         result << table + u": "
-                + (query.exec(u"select count(*) from " + table) && query.next() ? query.value(0).toString() : u"?"_qs);
+                      + (query.exec(u"select count(*) from " + table) && query.next() ? query.value(0).toString()
+                                                                                      : u"?"_qs);
     }
     const bool summed = query.exec(ChequeStore::SumsStatement()) && query.next();
     // Amounts are never below zero: the fen are shown as yuan with two decimals.
     const qint64 fen = query.value(1).toLongLong();
     result << u"BCheckList ID sum: " + (summed ? query.value(0).toString() : u"?"_qs);
     result << u"BCheckList JE sum: "
-            + (summed ? QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')) : u"?"_qs);
+                  + (summed ? QStringLiteral("%1.%2").arg(fen / 100).arg(fen % 100, 2, 10, QLatin1Char('0')) : u"?"_qs);
     return result;
 }
 
-template <typename Work>
-QString inTransaction(QSqlDatabase db, Work work)
+template<typename Work> QString inTransaction(QSqlDatabase db, Work work)
 {
     if (!db.transaction())
         return db.lastError().text();
@@ -85,7 +87,8 @@ RegisterCopyResult CopyRegisterToServer(QSqlDatabase file, QSqlDatabase server)
     const QStringList existing = server.tables();
     for (const QString &table : Schema::Tables(server)) {
         if (existing.contains(table, Qt::CaseInsensitive))
-            return {QStringLiteral("the server database already holds the table %1; it is left as it is").arg(table.toLower()),
+            return {QStringLiteral("the server database already holds the table %1; it is left as it is")
+                        .arg(table.toLower()),
                     {}};
     }
     // The marks are written by the schema itself.
@@ -100,9 +103,9 @@ RegisterCopyResult CopyRegisterToServer(QSqlDatabase file, QSqlDatabase server)
         }
         copied = figures(server, tables);
         const QStringList expected = figures(file, tables);
-        return copied == expected ? QString()
-                                  : u"the copy differs from the file: " + copied.join(u", ") + u" against "
-                + expected.join(u", ");
+        return copied == expected
+                   ? QString()
+                   : u"the copy differs from the file: " + copied.join(u", ") + u" against " + expected.join(u", ");
     });
     return {error, error.isEmpty() ? copied.join(u'\n') : QString()};
 }

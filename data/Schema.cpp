@@ -32,9 +32,10 @@ QStringList version1(const QString &driver)
 {
     const QString id = keyColumn(driver);
     return {
-        u"create table BCheckList (" + id + u", CPRQ date, ZPHM text, ZPLX text, KHYH text, YHZH text,"
-            u" CPR text, JE numeric(12,2) not null default 0, SKR text, BZ text, YT text, MM text,"
-            u" HH text, CGSKR text)",
+        u"create table BCheckList (" + id
+            + u", CPRQ date, ZPHM text, ZPLX text, KHYH text, YHZH text,"
+              u" CPR text, JE numeric(12,2) not null default 0, SKR text, BZ text, YT text, MM text,"
+              u" HH text, CGSKR text)",
         // The query form's list: a range of issue dates, amounts above zero and the text
         // filters are all decided in the index; only the listed rows are read from the table.
         QStringLiteral("create index BCheckList_CPRQ_Filters on BCheckList (CPRQ, JE, ZPHM, SKR, YT)"),
@@ -75,10 +76,12 @@ QStringList version2(const QString &driver)
 {
     if (driver != u"QSQLITE")
         return {};
-    const QString addNew = u"insert into ChequeSearch (rowid, " + SearchColumns + u") values (new.ID, new.ZPHM,"
-        u" new.SKR, new.YT); insert into ChequeGrams (rowid, " + SearchColumns + u") values (new.ID, "
-        + gramsRow(QStringLiteral("new")) + u");";
-    const QString removeOld = u"insert into ChequeSearch (ChequeSearch, rowid, " + SearchColumns
+    const QString addNew = u"insert into ChequeSearch (rowid, " + SearchColumns
+                           + u") values (new.ID, new.ZPHM,"
+                             u" new.SKR, new.YT); insert into ChequeGrams (rowid, "
+                           + SearchColumns + u") values (new.ID, " + gramsRow(QStringLiteral("new")) + u");";
+    const QString removeOld =
+        u"insert into ChequeSearch (ChequeSearch, rowid, " + SearchColumns
         + u") values ('delete', old.ID, old.ZPHM, old.SKR, old.YT); insert into ChequeGrams (ChequeGrams, rowid, "
         + SearchColumns + u") values ('delete', old.ID, " + gramsRow(QStringLiteral("old")) + u");";
     return {
@@ -88,8 +91,8 @@ QStringList version2(const QString &driver)
             + u", content='', detail='column', tokenize='ascii')",
         u"create trigger BCheckList_Search_Insert after insert on BCheckList begin " + addNew + u" end",
         u"create trigger BCheckList_Search_Delete after delete on BCheckList begin " + removeOld + u" end",
-        u"create trigger BCheckList_Search_Update after update of ID, " + SearchColumns
-            + u" on BCheckList begin " + removeOld + u" " + addNew + u" end",
+        u"create trigger BCheckList_Search_Update after update of ID, " + SearchColumns + u" on BCheckList begin "
+            + removeOld + u" " + addNew + u" end",
         QStringLiteral("insert into ChequeSearch (ChequeSearch) values ('rebuild')"),
         u"insert into ChequeGrams (rowid, " + SearchColumns + u") select ID, " + gramsRow(QStringLiteral("BCheckList"))
             + u" from BCheckList",
@@ -122,8 +125,9 @@ QStringList version3(const QString &driver)
         QStringLiteral("alter table BCheckList add column VoidBy text"),
         QStringLiteral("alter table BCheckList add column VoidTime timestamp"),
         QStringLiteral("create index BCheckList_Void on BCheckList (CPRQ) where VoidTime is not null"),
-        u"create table ChequeLog (" + id + u", ChequeID integer, Kind text, Operator text,"
-            u" LogTime timestamp, Target text, ZPHM text, JE numeric(12,2), SKR text, ZPLX text)",
+        u"create table ChequeLog (" + id
+            + u", ChequeID integer, Kind text, Operator text,"
+              u" LogTime timestamp, Target text, ZPHM text, JE numeric(12,2), SKR text, ZPLX text)",
         QStringLiteral("create index ChequeLog_ChequeID on ChequeLog (ChequeID)"),
     };
 }
@@ -154,10 +158,12 @@ QString markVersion(QSqlDatabase db, int from, int to)
     bool marked = false;
     if (db.driverName() == u"QSQLITE")
         marked = query.exec(QStringLiteral("pragma application_id = %1").arg(ApplicationId))
-            && query.exec(QStringLiteral("pragma user_version = %1").arg(to));
+                 && query.exec(QStringLiteral("pragma user_version = %1").arg(to));
     else if (from == 0)
-        marked = query.exec(u"create table " + ServerMarks + u" (ApplicationId integer not null, Version integer not null)")
-            && query.exec(u"insert into " + ServerMarks + QStringLiteral(" values (%1, %2)").arg(ApplicationId).arg(to));
+        marked =
+            query.exec(u"create table " + ServerMarks + u" (ApplicationId integer not null, Version integer not null)")
+            && query.exec(u"insert into " + ServerMarks
+                          + QStringLiteral(" values (%1, %2)").arg(ApplicationId).arg(to));
     else
         marked = query.exec(u"update " + ServerMarks + QStringLiteral(" set Version = %1").arg(to));
     return marked ? QString() : query.lastError().text();
@@ -179,8 +185,7 @@ QString runVersions(QSqlDatabase db, int from, int to)
 
 // Runs work between `begin` and commit, and rolls back on an error. Returns an error text,
 // empty on success.
-template <typename Work>
-QString inTransaction(QSqlDatabase db, const QString &begin, Work work)
+template<typename Work> QString inTransaction(QSqlDatabase db, const QString &begin, Work work)
 {
     QSqlQuery query(db);
     if (!query.exec(begin))
@@ -216,7 +221,7 @@ QString safetyCopy(const QString &path, int version)
             break;
     }
     const bool complete = source.error() == QFileDevice::NoError && target.error() == QFileDevice::NoError
-        && target.flush() && target.size() == source.size();
+                          && target.flush() && target.size() == source.size();
     target.close();
     if (!complete || !QFile::rename(partial, copy)) {
         QFile::remove(partial);

@@ -8,9 +8,9 @@
 
 ServerSettings ServerSettings::FromConfig()
 {
-    return {ReadSysConfig(QStringLiteral("Host")),   ReadSysConfig(QStringLiteral("Port")),
+    return {ReadSysConfig(QStringLiteral("Host")),         ReadSysConfig(QStringLiteral("Port")),
             ReadSysConfig(QStringLiteral("DatabaseName")), ReadSysConfig(QStringLiteral("User")),
-            ReadSysConfig(QStringLiteral("SSLMode")), ReadSysConfig(QStringLiteral("DBPassword"))};
+            ReadSysConfig(QStringLiteral("SSLMode")),      ReadSysConfig(QStringLiteral("DBPassword"))};
 }
 
 QString ServerSettings::Description() const
@@ -34,14 +34,14 @@ QString PasswordFileWarning()
     if (!(QFile::permissions(ConfigFile()) & others))
         return {};
     return u"警告：配置文件中保存着数据库密码，而其他用户可以读取这个文件（" + ConfigFile()
-        + u"）。请把它改为只有本人可读，或者改用 ~/.pgpass 保存密码。";
+           + u"）。请把它改为只有本人可读，或者改用 ~/.pgpass 保存密码。";
 }
 
 QSqlDatabase OpenServer(const QString &connectionName, const ServerSettings &settings)
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
-        ? QSqlDatabase::database(connectionName, false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setHostName(settings.host);
     db.setPort(settings.port.isEmpty() ? -1 : settings.port.toInt());
     db.setDatabaseName(settings.databaseName);
@@ -67,9 +67,9 @@ bool ConnectionLost(const QSqlError &error)
 {
     const QString text = serverText(error);
     return text.contains(u"connection to server") || text.contains(u"could not connect")
-        || text.contains(u"could not translate host name") || text.contains(u"Connection refused")
-        || text.contains(u"timeout expired") || text.contains(u"server closed the connection")
-        || text.contains(u"no connection to the server") || text.contains(u"terminating connection");
+           || text.contains(u"could not translate host name") || text.contains(u"Connection refused")
+           || text.contains(u"timeout expired") || text.contains(u"server closed the connection")
+           || text.contains(u"no connection to the server") || text.contains(u"terminating connection");
 }
 
 QString ServerFailure(const QSqlError &error)

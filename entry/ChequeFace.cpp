@@ -1,7 +1,7 @@
 #include "entry/ChequeFace.h"
 
-#include "entry/ChequeWidgets.h"
 #include "core/Fonts.h"
+#include "entry/ChequeWidgets.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -83,8 +83,7 @@ void ChequeFace::BuildFace(QWidget *form, const ChequeType &type, const Layout &
     // The markers 年, 月 and 日 are placed by the blanks before them, which the face
     // counts at 7 pixels each; the Song face here has narrower blanks.
     QFont markers = SongFont(13);
-    markers.setLetterSpacing(QFont::AbsoluteSpacing,
-                             qMax(0.0, 7.0 - QFontMetricsF(markers).horizontalAdvance(u' ')));
+    markers.setLetterSpacing(QFont::AbsoluteSpacing, qMax(0.0, 7.0 - QFontMetricsF(markers).horizontalAdvance(u' ')));
     label("Label24", layout.dateMarkers, {321, 104, 233, 13})->setFont(markers);
     label("Label22", QStringLiteral("付款行名称"), {580, 104, 65, 13});
     label("Label23", QStringLiteral("出票人账号"), {580, 128, 65, 13});

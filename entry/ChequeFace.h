@@ -37,8 +37,7 @@ protected:
     void BuildFace(QWidget *form, const ChequeType &type, const Layout &layout);
 
     QWidget *Panel1 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
-                *Button5 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr;
     QLineEdit *edtNoteCode = nullptr, *edtBankName = nullptr, *edtBankCode = nullptr;
     TChequeDatePicker *dtpDate = nullptr;
     QComboBox *cbbSKR = nullptr, *cbbUse = nullptr;

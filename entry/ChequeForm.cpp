@@ -1,12 +1,12 @@
 #include "entry/ChequeForm.h"
 
 #include "core/AppEnvironment.h"
+#include "core/Fonts.h"
 #include "data/BaseDataTable.h"
 #include "data/ChequeBooks.h"
 #include "data/ChequeStore.h"
-#include "entry/ChequeWidgets.h"
 #include "data/DrawerAccounts.h"
-#include "core/Fonts.h"
+#include "entry/ChequeWidgets.h"
 #include "entry/Tabenter.h"
 #include "wording/Wording.h"
 
@@ -41,7 +41,7 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
                          ChequePrinting *printing, QWidget *parent)
     : QWidget(parent)
     , services_(services)
-    , printing_(printing                       ? printing
+    , printing_(printing                    ? printing
                 : services.pipelines.cheque ? services.pipelines.cheque(services, this)
                                             : nullptr)
     , type_(type)
@@ -248,8 +248,9 @@ void TChequeForm::offerNumber(const ChequeRecord *saved)
     edtCNoteCOde->setText(next.number);
     offeredNumber_ = next.number;
     if (saved && next.usedUp)
-        services_.dialogs.Notice(QStringLiteral("提示：支票号码%1至%2的支票簿已用完，请在基础数据的支票登记中登记新的支票簿！")
-                                     .arg(next.usedUp->NumberAt(0), next.usedUp->LastNumber()));
+        services_.dialogs.Notice(
+            QStringLiteral("提示：支票号码%1至%2的支票簿已用完，请在基础数据的支票登记中登记新的支票簿！")
+                .arg(next.usedUp->NumberAt(0), next.usedUp->LastNumber()));
 }
 
 void TChequeForm::showDrawerAccountMenu()
@@ -265,18 +266,19 @@ void TChequeForm::showDrawerAccountMenu()
     menu->setObjectName(QStringLiteral("drawerAccountMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const DrawerAccount &account : accounts) {
-        connect(menu->addAction(account.bankName + u"  " + account.account), &QAction::triggered, this, [this, account] {
-            edtBankName->setText(account.bankName);
-            edtBankCode->setText(account.account);
-            // A number the form offered belongs to the account it was offered for.
-            if (TrimText(edtNoteCode->text()) == offeredNumber_) {
-                try {
-                    offerNumber(nullptr);
-                } catch (const DatabaseError &error) {
-                    showDatabaseError(error.message());
-                }
-            }
-        });
+        connect(menu->addAction(account.bankName + u"  " + account.account), &QAction::triggered, this,
+                [this, account] {
+                    edtBankName->setText(account.bankName);
+                    edtBankCode->setText(account.account);
+                    // A number the form offered belongs to the account it was offered for.
+                    if (TrimText(edtNoteCode->text()) == offeredNumber_) {
+                        try {
+                            offerNumber(nullptr);
+                        } catch (const DatabaseError &error) {
+                            showDatabaseError(error.message());
+                        }
+                    }
+                });
     }
     menu->popup(edtBankName->mapToGlobal(QPoint(0, edtBankName->height())));
 }
@@ -414,8 +416,16 @@ QStringList TChequeForm::faceContent() const
     // an empty box is no amount).
     const QString amountKey = AmountKey(boxShowsAccepted_ ? edtMoney->text() : amountBox->text());
     const ChequeRecord c = faceRecord();
-    return {c.date.toString(Qt::ISODate), amountKey, c.number,  c.bankName, c.account,
-            c.payee,                      c.purpose, c.password, c.lineCode, c.remark};
+    return {c.date.toString(Qt::ISODate),
+            amountKey,
+            c.number,
+            c.bankName,
+            c.account,
+            c.payee,
+            c.purpose,
+            c.password,
+            c.lineCode,
+            c.remark};
 }
 
 bool TChequeForm::hasAmount() const
@@ -593,7 +603,7 @@ bool TChequeForm::LoadCheque(const QString &idText)
     if (!cheque)
         return false;
 
-    editing_ = nullptr; // the content is replaced; nothing typed is left to complete
+    editing_ = nullptr;     // the content is replaced; nothing typed is left to complete
     offeredNumber_.clear(); // the number is the cheque's own
     edtNoteCode->setText(cheque->number);
     edtBankName->setText(cheque->bankName);
@@ -634,8 +644,7 @@ void TChequeForm::clearFor(const ChequeRecord *saved)
     editing_ = nullptr;
     dtpDate->SetDate(Today());
     ShowChequeDate();
-    for (QLineEdit *e : {edtNoteCode, edtBankName, edtBankCode, edtCMan, edtCNoteCOde, edtCPrice, edtCUse,
-                         edtPassword})
+    for (QLineEdit *e : {edtNoteCode, edtBankName, edtBankCode, edtCMan, edtCNoteCOde, edtCPrice, edtCUse, edtPassword})
         e->clear();
     setChequeId(0);
     loaded_.reset();

@@ -3,12 +3,12 @@
 // handlers, the focus and what it runs, storing, reloading and printing. The cheque
 // being written lives in the controls, its key in the form; the form stores it through
 // the save conversation (SaveConversation), which asks what storing needs asked.
+#include "core/ChequeTypes.h"
+#include "data/ChequeStore.h"
 #include "entry/AmountText.h"
 #include "entry/ChequeFace.h"
-#include "kit/ChequePrinting.h"
-#include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
 #include "entry/SaveConversation.h"
+#include "kit/ChequePrinting.h"
 #include "kit/Services.h"
 
 #include <QPointer>
@@ -68,8 +68,8 @@ public Q_SLOTS:
     void Button5Click(); // 打印设计
 
 protected:
-    TChequeForm(const ChequeType &type, const ChequeFace::Layout &layout, Services &services,
-                ChequePrinting *printing, QWidget *parent);
+    TChequeForm(const ChequeType &type, const ChequeFace::Layout &layout, Services &services, ChequePrinting *printing,
+                QWidget *parent);
 
     // The handlers of the amount box (edtMoneyWCHSEnter/Exit/KeyPress on the transfer
     // cheque, edtMoneyCHS... on the cash cheque), run from the event filter.
@@ -139,11 +139,11 @@ private:
     void markUnchanged();
 
     QAction *chooseDrawerAccount_ = nullptr; // in the bank box, while accounts are registered
-    QString offeredNumber_;                 // the number the form offered, while it stands
+    QString offeredNumber_;                  // the number the form offered, while it stands
     qint64 chequeId_ = 0;                    // the row of the form's cheque, 0 before it is stored
     std::optional<ChequeRecord> loaded_;     // the form's cheque as read or last written
-    QStringList unchanged_;        // faceContent() when nothing was unsaved
-    QPointer<QWidget> editing_;    // the watched field that has the focus, if any
-    bool boxShowsAccepted_ = true; // the amount box shows the accepted amount (or nothing)
-    bool shown_ = false;           // FormShow ran
+    QStringList unchanged_;                  // faceContent() when nothing was unsaved
+    QPointer<QWidget> editing_;              // the watched field that has the focus, if any
+    bool boxShowsAccepted_ = true;           // the amount box shows the accepted amount (or nothing)
+    bool shown_ = false;                     // FormShow ran
 };

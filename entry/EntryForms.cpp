@@ -1,7 +1,7 @@
 #include "entry/EntryForms.h"
 
-#include "entry/TransferChequeForm.h"
 #include "entry/CashChequeForm.h"
+#include "entry/TransferChequeForm.h"
 
 TChequeForm *CreateEntryForm(const ChequeType &type, Services &services, QWidget *parent)
 {

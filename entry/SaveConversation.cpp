@@ -1,9 +1,9 @@
 #include "entry/SaveConversation.h"
 
-#include "entry/AmountText.h"
 #include "data/ChequeLog.h"
 #include "data/ChequePolicy.h"
 #include "data/DataConnect.h"
+#include "entry/AmountText.h"
 #include "kit/Dialogs.h"
 
 std::optional<SaveRefusal> SaveConversation::Refusal(const ChequeRecord &cheque, bool amountRequired)

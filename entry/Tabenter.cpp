@@ -75,7 +75,7 @@ namespace {
 bool TakesTabFocus(QWidget *form, QWidget *w)
 {
     return w != form && form->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(form)
-        && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
+           && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
 }
 }
 

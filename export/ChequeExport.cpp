@@ -1,7 +1,7 @@
 #include "export/ChequeExport.h"
 
-#include "data/DataConnect.h"
 #include "core/OutputFile.h"
+#include "data/DataConnect.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -42,7 +42,10 @@ public:
 
 class CsvWriter : public TableWriter {
 public:
-    explicit CsvWriter(const QString &fileName) : file_(fileName) {}
+    explicit CsvWriter(const QString &fileName)
+        : file_(fileName)
+    {
+    }
 
     QString Header(const QList<Column> &columns) override
     {
@@ -78,10 +81,7 @@ public:
 
 private:
     // One record and the line break that ends it (CRLF, as RFC 4180 has it).
-    QString write(const QByteArray &record)
-    {
-        return file_.write(record + "\r\n") < 0 ? failed() : QString();
-    }
+    QString write(const QByteArray &record) { return file_.write(record + "\r\n") < 0 ? failed() : QString(); }
 
     QString failed() const { return QStringLiteral("写入失败（%1）").arg(file_.errorString()); }
 
@@ -181,7 +181,8 @@ public:
             if (status != columns.end()) {
                 const lxw_col_t statusCol = lxw_col_t(status - columns.begin());
                 lxw_rowcol_to_range(statusRange, 1, statusCol, row_, statusCol);
-                formula = "=SUMIF(" + QByteArray(statusRange) + ",\"<>" + ListColumn::VoidStatus.toUtf8() + "\"," + range + ")";
+                formula = "=SUMIF(" + QByteArray(statusRange) + ",\"<>" + ListColumn::VoidStatus.toUtf8() + "\","
+                          + range + ")";
             }
             error = cell(worksheet_write_formula_num(sheet_, totalRow, col, formula.constData(), total_, total));
         }
@@ -316,27 +317,30 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
         return {0, query.lastError().text()};
 
     ExportResult result;
-    WriteOutputFile(fileName, [&](const QString &temporary, QString *failed) {
-        const QList<Column> columns = listColumns(query.record());
-        std::unique_ptr<TableWriter> writer = makeWriter(format, temporary);
-        QString error = writer->Header(columns);
-        qint64 totalFen = 0;
-        const int voidTime = query.record().indexOf(ListColumn::VoidTime);
-        while (error.isEmpty() && query.next()) {
-            error = writer->Row(columns, query);
-            const bool isVoid = voidTime >= 0 && !query.value(voidTime).isNull();
-            for (const Column &column : columns)
-                if (column.kind == Kind::Amount && !isVoid)
-                    totalFen += AmountInFen(query.value(column.field));
-            ++result.rows;
-        }
-        if (error.isEmpty() && query.lastError().isValid())
-            error = query.lastError().text();
-        const QString finished = writer->Finish(columns, result.rows, totalFen);
-        result.cutCells = writer->cutCells;
-        *failed = error.isEmpty() ? finished : error;
-        return failed->isEmpty();
-    }, &result.error);
+    WriteOutputFile(
+        fileName,
+        [&](const QString &temporary, QString *failed) {
+            const QList<Column> columns = listColumns(query.record());
+            std::unique_ptr<TableWriter> writer = makeWriter(format, temporary);
+            QString error = writer->Header(columns);
+            qint64 totalFen = 0;
+            const int voidTime = query.record().indexOf(ListColumn::VoidTime);
+            while (error.isEmpty() && query.next()) {
+                error = writer->Row(columns, query);
+                const bool isVoid = voidTime >= 0 && !query.value(voidTime).isNull();
+                for (const Column &column : columns)
+                    if (column.kind == Kind::Amount && !isVoid)
+                        totalFen += AmountInFen(query.value(column.field));
+                ++result.rows;
+            }
+            if (error.isEmpty() && query.lastError().isValid())
+                error = query.lastError().text();
+            const QString finished = writer->Finish(columns, result.rows, totalFen);
+            result.cutCells = writer->cutCells;
+            *failed = error.isEmpty() ? finished : error;
+            return failed->isEmpty();
+        },
+        &result.error);
     if (!result.Ok())
         result.rows = result.cutCells = 0;
     return result;

@@ -52,7 +52,7 @@ bool QtDialogs::Question(QWidget *owner, const QString &text, const QString &cap
 {
     ActiveWindowKeeper keeper;
     return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 Dialogs::Choice QtDialogs::YesNoCancel(QWidget *owner, const QString &text, const QString &caption)

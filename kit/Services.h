@@ -1,8 +1,8 @@
 #pragma once
 // What a work form needs from the program around it, handed in when it is created.
 #include "data/DataConnect.h"
-#include "kit/Dialogs.h"
 #include "data/Session.h"
+#include "kit/Dialogs.h"
 #include "kit/WorkArea.h"
 
 #include <QString>

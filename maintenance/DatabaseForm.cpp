@@ -1,8 +1,8 @@
 #include "maintenance/DatabaseForm.h"
 
-#include "maintenance/FileSystemControls.h"
 #include "core/Fonts.h"
 #include "kit/WorkForms.h"
+#include "maintenance/FileSystemControls.h"
 #include "maintenance/WorkProgress.h"
 
 #include <QDir>
@@ -35,10 +35,14 @@ TfrmDB::Message TfrmDB::BackupMessage(const DBMaintenance::Result &result)
 {
     using Outcome = DBMaintenance::Outcome;
     switch (result.outcome) {
-    case Outcome::Done: return {u"数据备份成功！\n备份文件：" + QDir::toNativeSeparators(result.file)};
-    case Outcome::SameAsWorking: return {QStringLiteral("提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！")};
-    case Outcome::NotDue: return {};
-    default: return {QStringLiteral("数据备份出错！")};
+    case Outcome::Done:
+        return {u"数据备份成功！\n备份文件：" + QDir::toNativeSeparators(result.file)};
+    case Outcome::SameAsWorking:
+        return {QStringLiteral("提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！")};
+    case Outcome::NotDue:
+        return {};
+    default:
+        return {QStringLiteral("数据备份出错！")};
     }
 }
 
@@ -48,18 +52,24 @@ TfrmDB::Message TfrmDB::RestoreMessage(const DBMaintenance::Result &result)
     const QString failed = QStringLiteral("数据恢复出错！");
     const QString safetyCopy = QDir::toNativeSeparators(result.safetyCopy);
     switch (result.outcome) {
-    case Outcome::Done: return {u"数据恢复成功！\n还原前的数据库已另存为：" + safetyCopy};
-    case Outcome::NoFileChosen: return {QStringLiteral("请选择要恢复的数据库文件！")};
-    case Outcome::SameAsWorking: return {QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！")};
-    case Outcome::NotADatabase: return {QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！")};
+    case Outcome::Done:
+        return {u"数据恢复成功！\n还原前的数据库已另存为：" + safetyCopy};
+    case Outcome::NoFileChosen:
+        return {QStringLiteral("请选择要恢复的数据库文件！")};
+    case Outcome::SameAsWorking:
+        return {QStringLiteral("提示：所选文件就是正在使用的数据库文件，不需要还原！")};
+    case Outcome::NotADatabase:
+        return {QStringLiteral("提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！")};
     case Outcome::CopyFailed: {
         const QString notRestored = QStringLiteral("提示：还原失败！");
         return {result.reconnected ? notRestored : notRestored + u'\n' + failed, true};
     }
     case Outcome::ReopenFailed:
         return {result.reconnected ? failed : failed + u"\n原数据库已保存为：" + safetyCopy};
-    case Outcome::RestoredNotReopened: return {failed + u"\n还原前的数据库已另存为：" + safetyCopy};
-    case Outcome::NotDue: break;
+    case Outcome::RestoredNotReopened:
+        return {failed + u"\n还原前的数据库已另存为：" + safetyCopy};
+    case Outcome::NotDue:
+        break;
     }
     return {};
 }
@@ -68,7 +78,8 @@ QString TfrmDB::RestoreQuestion(const QString &source)
 {
     const QFileInfo file(source);
     return u"确定要用备份文件\n" + QDir::toNativeSeparators(file.absoluteFilePath()) + u"\n（备份于 "
-        + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + u"）\n还原数据库吗？当前的数据库将被替换。";
+           + file.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+           + u"）\n还原数据库吗？当前的数据库将被替换。";
 }
 
 TfrmDB::TfrmDB(Services &services, QWidget *parent)
@@ -194,8 +205,7 @@ void TfrmDB::btnBackDBClick()
 void TfrmDB::btnReBackClick()
 {
     const QString chosen = FileList->FileName();
-    if (QFileInfo(chosen).isFile()
-        && !services_.dialogs.Question(this, RestoreQuestion(chosen), MessageCaption))
+    if (QFileInfo(chosen).isFile() && !services_.dialogs.Question(this, RestoreQuestion(chosen), MessageCaption))
         return;
     RunWithProgress(maintenance_, this, QStringLiteral("正在还原数据……"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

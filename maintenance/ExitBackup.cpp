@@ -2,8 +2,8 @@
 
 #include "backup/DBMaintenance.h"
 #include "kit/Dialogs.h"
-#include "maintenance/WorkProgress.h"
 #include "maintenance/DatabaseForm.h"
+#include "maintenance/WorkProgress.h"
 
 bool BackUpAtExit(TDataConnect &data, Dialogs &dialogs, QWidget *window)
 {

@@ -116,7 +116,8 @@ DirectoryListBox::DirectoryListBox(QWidget *parent)
     setItemDelegate(new IndentDelegate(this));
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::open);
-    connect(this, &QListWidget::currentItemChanged, this, [this] { Q_EMIT selectedDirectoryChanged(SelectedDirectory()); });
+    connect(this, &QListWidget::currentItemChanged, this,
+            [this] { Q_EMIT selectedDirectoryChanged(SelectedDirectory()); });
 }
 
 QString DirectoryListBox::SelectedDirectory() const
@@ -146,7 +147,7 @@ void DirectoryListBox::Update()
 
     // The chain from the root down to the open folder.
     QStringList chain;
-    for (QDir dir(directory_);; ) {
+    for (QDir dir(directory_);;) {
         chain.prepend(dir.absolutePath());
         if (dir.isRoot() || !dir.cdUp())
             break;
@@ -207,7 +208,8 @@ void FileListBox::Update()
     if (directory_.isEmpty())
         return;
     // Name filters match regardless of case, as the masks were written for.
-    const QStringList names = QDir(directory_).entryList(QStringList{mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        QDir(directory_).entryList(QStringList{mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     addItems(names);
 }
 

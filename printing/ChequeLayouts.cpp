@@ -12,7 +12,10 @@ namespace {
 // files hold them (14 mm is 52.91342 px).
 constexpr double FiveMm = 18.89765; // the height of a line, the width of most digit cells
 
-QString field(const char *name) { return QStringLiteral("[票据数据.\"%1\"]").arg(QString::fromUtf8(name)); }
+QString field(const char *name)
+{
+    return QStringLiteral("[票据数据.\"%1\"]").arg(QString::fromUtf8(name));
+}
 QString amountDigit(int place)
 {
     return QStringLiteral("[getNumStr(<票据数据.\"金额\">,%1)]").arg(place);
@@ -100,9 +103,13 @@ QList<ReportObject> transferTexts()
     // Body, amount line and digit grid (places 9 down to 1, then 角 and 分)
     t << text("Memo13", {325.03958, 117.16543, 332.59864, FiveMm}, 12, H::Left, V::Top,
               QStringLiteral("[MoneyConvert(<票据数据.\"金额\">)]"));
-    const struct { const char *name; double left, width; int place; } cells[] = {
-        {"Memo27", 684.09493, 15.11812, 9}, {"Memo26", 699.21305, FiveMm, 8}, {"Memo25", 714.33117, FiveMm, 7},
-        {"Memo24", 729.44929, FiveMm, 6},     {"Memo23", 744.56741, FiveMm, 5}, {"Memo22", 763.46506, 15.11812, 4},
+    const struct {
+        const char *name;
+        double left, width;
+        int place;
+    } cells[] = {
+        {"Memo27", 684.09493, 15.11812, 9}, {"Memo26", 699.21305, FiveMm, 8},  {"Memo25", 714.33117, FiveMm, 7},
+        {"Memo24", 729.44929, FiveMm, 6},   {"Memo23", 744.56741, FiveMm, 5},  {"Memo22", 763.46506, 15.11812, 4},
         {"Memo21", 778.58318, 15.11812, 3}, {"Memo20", 793.7013, 15.11812, 2}, {"Memo19", 808.81942, 15.11812, 1},
     };
     const double gridTop = 124.72449;
@@ -171,7 +178,10 @@ const Layout &Cash()
     return layout;
 }
 
-const Layout &ForKind(Kind kind) { return kind == Kind::Cash ? Cash() : Transfer(); }
+const Layout &ForKind(Kind kind)
+{
+    return kind == Kind::Cash ? Cash() : Transfer();
+}
 
 QString TemplateFileFor(const QString &chequeType)
 {

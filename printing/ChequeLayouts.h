@@ -15,10 +15,10 @@ enum class Kind { Transfer, Cash };
 
 struct Layout {
     Kind kind;
-    QString chequeType;      // the registry's type text
-    QString templateFile;    // the registry's layout file, relative to the program folder
-    QString pictureFile;     // the drawn blank cheque, in printing/layouts/
-    ReportLayout report;     // what the template file holds: the blank cheque, then the texts
+    QString chequeType;   // the registry's type text
+    QString templateFile; // the registry's layout file, relative to the program folder
+    QString pictureFile;  // the drawn blank cheque, in printing/layouts/
+    ReportLayout report;  // what the template file holds: the blank cheque, then the texts
 };
 
 const Layout &Transfer();

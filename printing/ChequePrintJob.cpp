@@ -1,12 +1,14 @@
 #include "printing/ChequePrintJob.h"
 
 #include "core/AppEnvironment.h"
-#include "printing/ChequeLayouts.h"
-#include "printing/ChequeReport.h"
 #include "data/ChequeStore.h"
 #include "data/DataConnect.h"
+#include "printing/ChequeLayouts.h"
+#include "printing/ChequeReport.h"
 
-ChequePrintJob::ChequePrintJob(TDataConnect &data, Report &report) : data_(data), report_(report)
+ChequePrintJob::ChequePrintJob(TDataConnect &data, Report &report)
+    : data_(data)
+    , report_(report)
 {
 }
 

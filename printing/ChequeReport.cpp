@@ -1,7 +1,7 @@
 #include "printing/ChequeReport.h"
 
-#include "printing/ChequeLayouts.h"
 #include "data/DataConnect.h"
+#include "printing/ChequeLayouts.h"
 #include "wording/Wording.h"
 
 namespace ChequeReport {

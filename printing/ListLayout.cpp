@@ -87,8 +87,8 @@ ReportLayout Build()
                            u"出票日期：" + field(TotalsDatasetName, FromField) + u" 至 "
                                + field(TotalsDatasetName, ToField),
                            10);
-    ReportObject pageNo = text(QStringLiteral("PageNo"), 177, 10, 100, 6,
-                               QStringLiteral("第 [Page#] 页，共 [TotalPages#] 页"), 10);
+    ReportObject pageNo =
+        text(QStringLiteral("PageNo"), 177, 10, 100, 6, QStringLiteral("第 [Page#] 页，共 [TotalPages#] 页"), 10);
     pageNo.hAlign = HAlign::Right;
     header.objects << pageNo;
 
@@ -103,8 +103,8 @@ ReportLayout Build()
         heading.fill = QColor(0xe8, 0xe8, 0xe8);
         header.objects << heading;
 
-        ReportObject value = cell(u"Cell" + QString::number(index), left, 0, column.widthMm,
-                                  field(DatasetName, name), column.align);
+        ReportObject value =
+            cell(u"Cell" + QString::number(index), left, 0, column.widthMm, field(DatasetName, name), column.align);
         value.dataSet = DatasetName;
         value.dataField = name;
         if (name == AmountField) {
@@ -125,10 +125,11 @@ ReportLayout Build()
     ReportBand summary = band(ReportBand::Type::ReportSummary, QStringLiteral("ReportSummary1"), 40, RowMm + 2);
     ReportObject count = cell(QStringLiteral("Count"), 0, 0, amountLeft,
                               u"合计：共 " + field(TotalsDatasetName, CountField) + u" 张支票（其中作废 "
-                                  + field(TotalsDatasetName, VoidCountField) + u" 张）", HAlign::Right);
+                                  + field(TotalsDatasetName, VoidCountField) + u" 张）",
+                              HAlign::Right);
     count.bold = true;
-    ReportObject sum = cell(QStringLiteral("Sum"), amountLeft, 0, 26, field(TotalsDatasetName, SumField),
-                            HAlign::Right);
+    ReportObject sum =
+        cell(QStringLiteral("Sum"), amountLeft, 0, 26, field(TotalsDatasetName, SumField), HAlign::Right);
     sum.bold = true;
     sum.displayFormat = {DisplayFormat::Kind::Number, QStringLiteral("%2.2n")};
     summary.objects << count << sum;

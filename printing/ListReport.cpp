@@ -28,9 +28,8 @@ ListReport::ListReport(TDataConnect &data)
     , totals_(ListLayout::TotalsDatasetName)
 {
     ChequeReport::SetUpFormReport(report_);
-    totalsRow_.setHorizontalHeaderLabels(
-        {ListLayout::FromField, ListLayout::ToField, ListLayout::CountField, ListLayout::VoidCountField,
-         ListLayout::SumField});
+    totalsRow_.setHorizontalHeaderLabels({ListLayout::FromField, ListLayout::ToField, ListLayout::CountField,
+                                          ListLayout::VoidCountField, ListLayout::SumField});
 }
 
 ListReport::~ListReport()

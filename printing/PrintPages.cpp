@@ -59,15 +59,15 @@ PrintOutcome PrintOn(QPrinter &printer, PageSource &pages, const QTransform &pla
     };
     QString error;
     const QString toFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    const bool printed = toFile.isEmpty()
-        ? RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, &error)
-        : WriteOutputFile(
-              toFile,
-              [&](const QString &temporary, QString *failed) {
-                  printer.setOutputFileName(temporary);
-                  return RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, failed);
-              },
-              &error);
+    const bool printed =
+        toFile.isEmpty() ? RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, &error)
+                         : WriteOutputFile(
+                             toFile,
+                             [&](const QString &temporary, QString *failed) {
+                                 printer.setOutputFileName(temporary);
+                                 return RenderPages(printer, pages, RenderTarget::Paper, placement, stopping, failed);
+                             },
+                             &error);
     if (!toFile.isEmpty())
         printer.setOutputFileName(toFile);
     if (printed)

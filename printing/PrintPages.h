@@ -22,7 +22,9 @@ using ConfirmPrinter = std::function<bool(QPrinter &printer)>;
 struct PrintOutcome {
     enum class Status { Printed, Cancelled, NothingToPrint, Failed };
     PrintOutcome(Status status = Status::Printed, const QString &message = {}, const QString &printer = {})
-        : status(status), message(message), printer(printer)
+        : status(status)
+        , message(message)
+        , printer(printer)
     {
     }
     Status status;

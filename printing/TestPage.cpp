@@ -1,8 +1,8 @@
 #include "printing/TestPage.h"
 
-#include "printing/ChequeLayouts.h"
 #include "core/Fonts.h"
 #include "core/OutputFile.h"
+#include "printing/ChequeLayouts.h"
 #include "printing/PrinterSettings.h"
 #include "report/Render.h"
 

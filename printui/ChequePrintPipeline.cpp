@@ -1,11 +1,11 @@
 #include "printui/ChequePrintPipeline.h"
 
 #include "core/AppEnvironment.h"
+#include "data/DataConnect.h"
+#include "kit/Dialogs.h"
 #include "printing/ChequeLayouts.h"
 #include "printing/ChequePrintJob.h"
 #include "printing/ChequeReport.h"
-#include "data/DataConnect.h"
-#include "kit/Dialogs.h"
 #include "printing/PrinterSettings.h"
 #include "reportui/ReportUi.h"
 
@@ -18,12 +18,12 @@ const QString Caption = QStringLiteral("系统提示");
 
 ChequePrintPipeline::ChequePrintPipeline(TDataConnect &data, Dialogs &dialogs, const Session &session, ReportUi *ui,
                                          QObject *parent)
-    : QObject(parent),
-      data_(data),
-      dialogs_(dialogs),
-      session_(session),
-      ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor)),
-      ui_(ui ? *ui : *ownUi_)
+    : QObject(parent)
+    , data_(data)
+    , dialogs_(dialogs)
+    , session_(session)
+    , ownUi_(ui ? nullptr : std::make_unique<QtReportUi>(PrinterSettings::PlacementFor))
+    , ui_(ui ? *ui : *ownUi_)
 {
     ChequeReport::SetUpFormReport(report_);
 }
@@ -60,10 +60,11 @@ void ChequePrintPipeline::log(qint64 chequeId, const PreviewOutput &output, QWid
 {
     ChequeLog log(data_);
     const bool logged = output.kind == PreviewOutput::Kind::Print
-        ? log.RecordPrint(chequeId, session_.CurrentUserName, output.target)
-        : log.RecordExport(chequeId,
-                           output.kind == PreviewOutput::Kind::Pdf ? ChequeLogKind::ExportPdf : ChequeLogKind::ExportPng,
-                           session_.CurrentUserName, output.target);
+                            ? log.RecordPrint(chequeId, session_.CurrentUserName, output.target)
+                            : log.RecordExport(chequeId,
+                                               output.kind == PreviewOutput::Kind::Pdf ? ChequeLogKind::ExportPdf
+                                                                                       : ChequeLogKind::ExportPng,
+                                               session_.CurrentUserName, output.target);
     if (!logged)
         warn(owner, data_.WithLastError(QStringLiteral("提示：支票已输出，但打印记录没有保存！")));
 }
@@ -124,7 +125,8 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
         const PrintOutcome printed = ui_.Print(report_, owner);
         if (printed.Printed())
             log(chequeId, {PreviewOutput::Kind::Print, printed.printer}, owner);
-        else if (printed.status == PrintOutcome::Status::Failed || printed.status == PrintOutcome::Status::NothingToPrint)
+        else if (printed.status == PrintOutcome::Status::Failed
+                 || printed.status == PrintOutcome::Status::NothingToPrint)
             warn(owner, printed.message + QStringLiteral("（支票已保存。）"));
         return;
     }

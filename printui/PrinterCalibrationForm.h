@@ -2,8 +2,8 @@
 // "打印校准": the work form in which the cashier chooses the printer of each cheque type,
 // lines a printer up with the cheque form (offset and scale, typed, nudged, or computed
 // from two readings of the test page), prints the test page and saves.
-#include "printing/PrinterCalibration.h"
 #include "kit/WorkForms.h"
+#include "printing/PrinterCalibration.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "query/ChequeListModel.h"
 
-#include "export/ChequeExport.h"
+#include "core/Fonts.h"
 #include "data/ChequeLog.h"
 #include "data/DataConnect.h"
-#include "core/Fonts.h"
+#include "export/ChequeExport.h"
 
 #include <QColor>
 #include <QSqlRecord>

@@ -23,8 +23,22 @@ class ChequeListModel : public QAbstractTableModel {
 public:
     // Columns of the list (see ChequeStore::List).
     enum Column {
-        Id, Date, Number, Type, Bank, Account, Amount, Payee, Note, Purpose, Password, LineCode,
-        Status, VoidReason, VoidBy, VoidTime
+        Id,
+        Date,
+        Number,
+        Type,
+        Bank,
+        Account,
+        Amount,
+        Payee,
+        Note,
+        Purpose,
+        Password,
+        LineCode,
+        Status,
+        VoidReason,
+        VoidBy,
+        VoidTime
     };
     // Rows read in one statement.
     static constexpr int PageSize = 64;

@@ -1,17 +1,17 @@
 #include "query/QueryForm.h"
 
 #include "core/AppEnvironment.h"
+#include "core/Fonts.h"
 #include "data/BaseDataTable.h"
-#include "query/ChequeListModel.h"
-#include "query/ChequeLogDialog.h"
 #include "data/ChequePolicy.h"
+#include "data/Session.h"
 #include "entry/ChequeWidgets.h"
 #include "entry/EntryForms.h"
-#include "core/Fonts.h"
 #include "kit/ListPrinting.h"
 #include "kit/Services.h"
-#include "data/Session.h"
 #include "kit/WorkForms.h"
+#include "query/ChequeListModel.h"
+#include "query/ChequeLogDialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,7 +57,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
 TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint)
     , services_(services)
-    , printing_(printing                       ? printing
+    , printing_(printing                    ? printing
                 : services.pipelines.cheque ? services.pipelines.cheque(services, this)
                                             : nullptr)
     , model_(new ChequeListModel(this))
@@ -166,8 +166,8 @@ void TfrmQuery::buildControls()
     DBAdvGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DBAdvGrid1->setAlternatingRowColors(true);
     DBAdvGrid1->setWordWrap(false);
-    DBAdvGrid1->setStyleSheet(QStringLiteral(
-        "QTableView { selection-background-color: #0a246a; selection-color: white; }"));
+    DBAdvGrid1->setStyleSheet(
+        QStringLiteral("QTableView { selection-background-color: #0a246a; selection-color: white; }"));
     QHeaderView *header = DBAdvGrid1->horizontalHeader();
     header->setFixedHeight(22);
     header->setFont(SansFont(11, true)); // Tahoma
@@ -488,7 +488,8 @@ void TfrmQuery::PrintSelected(const QList<int> &rows)
     int printed = 0, voided = 0;
     try {
         for (const int row : rows) {
-            const ChequeState state = ChequeLog(services_.data).State(model_->text(row, ChequeListModel::Id).toLongLong());
+            const ChequeState state =
+                ChequeLog(services_.data).State(model_->text(row, ChequeListModel::Id).toLongLong());
             printed += state.prints > 0 ? 1 : 0;
             voided += state.isVoid ? 1 : 0;
         }
@@ -545,9 +546,10 @@ void TfrmQuery::ExportList(ExportFormat format)
     const QString suffix = csv ? QStringLiteral("csv") : QStringLiteral("xlsx");
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(DefaultExportName(model_->filter().begin, model_->filter().end, format));
-    QString fileName = services_.dialogs.SaveFileName(
-        this, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"), suggested,
-        csv ? QStringLiteral("CSV 文件 (*.csv)") : QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    QString fileName =
+        services_.dialogs.SaveFileName(this, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"), suggested,
+                                       csv ? QStringLiteral("CSV 文件 (*.csv)")
+                                           : QStringLiteral("Excel 工作簿 (*.xlsx)"));
     if (fileName.isEmpty())
         return;
     if (QFileInfo(fileName).suffix().isEmpty())
@@ -558,11 +560,11 @@ void TfrmQuery::ExportList(ExportFormat format)
         reportError(result.error);
         return;
     }
-    services_.dialogs.Information(
-        this,
-        QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName))
-            + result.CutCellsNote(),
-        QStringLiteral("提示"));
+    services_.dialogs
+        .Information(this,
+                     QStringLiteral("已导出 %1 张支票到“%2”。").arg(result.rows).arg(QDir::toNativeSeparators(fileName))
+                         + result.CutCellsNote(),
+                     QStringLiteral("提示"));
 }
 
 void TfrmQuery::Button4Click()

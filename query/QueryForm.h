@@ -2,8 +2,8 @@
 // The cheque query form: lists the stored cheques by issue date, number, payee and
 // purpose, sorted by a column the cashier clicks, with their count and total; reopens,
 // reprints, voids or deletes them, shows a cheque's print log, or prints the list.
-#include "export/ChequeExport.h"
 #include "data/ChequeStore.h"
+#include "export/ChequeExport.h"
 
 #include <QWidget>
 #include <memory>

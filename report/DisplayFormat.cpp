@@ -38,13 +38,21 @@ std::optional<QDateTime> ValueToDateTime(const QVariant &value)
 std::optional<double> ValueToNumber(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return value.toDouble();
     case QMetaType::Bool:
         return value.toBool() ? 1.0 : 0.0;
-    case QMetaType::QString: case QMetaType::QByteArray: {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
         // "1,234" is not a number here: a comma would silently change the amount.
         QLocale c = QLocale::c();
         c.setNumberOptions(QLocale::RejectGroupSeparator);
@@ -60,7 +68,8 @@ std::optional<double> ValueToNumber(const QVariant &value)
 QString ValueToText(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -99,17 +108,26 @@ QString FormatDateTimeText(const QString &format, const QDateTime &value)
                             : QString::number(date.year() % 100).rightJustified(2, u'0');
         } else if (letter == u'm') {
             if (afterHour && run <= 2)
-                out += run == 2 ? QString::number(time.minute()).rightJustified(2, u'0') : QString::number(time.minute());
-            else if (run == 1) out += QString::number(date.month());
-            else if (run == 2) out += QString::number(date.month()).rightJustified(2, u'0');
-            else if (run == 3) out += chinese.monthName(date.month(), QLocale::ShortFormat);
-            else out += chinese.monthName(date.month(), QLocale::LongFormat);
+                out +=
+                    run == 2 ? QString::number(time.minute()).rightJustified(2, u'0') : QString::number(time.minute());
+            else if (run == 1)
+                out += QString::number(date.month());
+            else if (run == 2)
+                out += QString::number(date.month()).rightJustified(2, u'0');
+            else if (run == 3)
+                out += chinese.monthName(date.month(), QLocale::ShortFormat);
+            else
+                out += chinese.monthName(date.month(), QLocale::LongFormat);
             afterHour = false;
         } else if (letter == u'd') {
-            if (run == 1) out += QString::number(date.day());
-            else if (run == 2) out += QString::number(date.day()).rightJustified(2, u'0');
-            else if (run == 3) out += chinese.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            else out += chinese.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            if (run == 1)
+                out += QString::number(date.day());
+            else if (run == 2)
+                out += QString::number(date.day()).rightJustified(2, u'0');
+            else if (run == 3)
+                out += chinese.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            else
+                out += chinese.dayName(date.dayOfWeek(), QLocale::LongFormat);
         } else if (letter == u'h') {
             out += run >= 2 ? QString::number(time.hour()).rightJustified(2, u'0') : QString::number(time.hour());
             afterHour = true;
@@ -194,7 +212,8 @@ std::optional<QString> FormatNumberText(const QString &format, double value)
         bool ok = true;
         const int n = digits.isEmpty() ? 0 : digits.toInt(&ok);
         if (!ok || n > kMaxFormatDigits)
-            throw ExpressionError(QString::fromUtf8("显示格式 “%1” 的宽度或精度超过 %2").arg(format).arg(kMaxFormatDigits));
+            throw ExpressionError(
+                QString::fromUtf8("显示格式 “%1” 的宽度或精度超过 %2").arg(format).arg(kMaxFormatDigits));
         return n;
     };
     const bool left = !m.captured(1).isEmpty();
@@ -206,7 +225,8 @@ std::optional<QString> FormatNumberText(const QString &format, double value)
     if (type == u'd') {
         text = RoundedDecimal(value, 0);
         if (hasPrecision && text.size() < precision)
-            text = text.startsWith(u'-') ? u'-' + text.mid(1).rightJustified(precision, u'0') : text.rightJustified(precision, u'0');
+            text = text.startsWith(u'-') ? u'-' + text.mid(1).rightJustified(precision, u'0')
+                                         : text.rightJustified(precision, u'0');
     } else if (type == u'f') {
         text = RoundedDecimal(value, hasPrecision ? precision : 2);
     } else if (type == u'n') {
@@ -215,8 +235,7 @@ std::optional<QString> FormatNumberText(const QString &format, double value)
         const QString amount = GroupThousands(RoundedDecimal(value, hasPrecision ? precision : 2));
         text = amount.startsWith(u'-') ? QStringLiteral("￥-") + amount.mid(1) : QStringLiteral("￥") + amount;
     } else if (type == u'g') {
-        text = hasPrecision && precision > 0 ? QString::number(value, 'g', precision)
-                                            : QString::number(value, 'g', 15);
+        text = hasPrecision && precision > 0 ? QString::number(value, 'g', precision) : QString::number(value, 'g', 15);
     } else {
         text = QString::number(value, 'e', hasPrecision ? precision : 6);
     }

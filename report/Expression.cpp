@@ -14,11 +14,16 @@ struct Token {
     double number = 0;
 };
 
-QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class Parser {
 public:
-    Parser(const QString &source, ExpressionContext &context) : source_(source), context_(context)
+    Parser(const QString &source, ExpressionContext &context)
+        : source_(source)
+        , context_(context)
     {
         Tokenize();
     }
@@ -95,7 +100,13 @@ private:
     }
 
     const Token &Peek(int ahead = 0) const { return tokens_[qMin(pos_ + ahead, int(tokens_.size()) - 1)]; }
-    Token Take() { Token t = Peek(); if (pos_ < tokens_.size() - 1) ++pos_; return t; }
+    Token Take()
+    {
+        Token t = Peek();
+        if (pos_ < tokens_.size() - 1)
+            ++pos_;
+        return t;
+    }
     bool IsPunct(const char *p, int ahead = 0) const
     {
         return Peek(ahead).type == Token::Punct && Peek(ahead).text == QLatin1String(p);
@@ -117,7 +128,8 @@ private:
 
     // Nesting is bounded so that no template can exhaust the stack.
     struct Depth {
-        explicit Depth(int &depth) : depth_(depth)
+        explicit Depth(int &depth)
+            : depth_(depth)
         {
             if (++depth_ > 100)
                 throw ExpressionError(Tr("表达式嵌套过深"));

@@ -14,7 +14,10 @@
 class ExpressionError : public std::runtime_error {
 public:
     explicit ExpressionError(const QString &message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+        : std::runtime_error(message.toStdString())
+        , message_(message)
+    {
+    }
     QString Message() const { return message_; }
 
 private:
@@ -31,7 +34,12 @@ public:
     // Throws ExpressionError for a wrong number of arguments or a failing function.
     virtual bool CallFunction(const QString &name, const QVariantList &args, QVariant &result) = 0;
     // A system variable (Page#, TotalPages#, Line#); false if there is none of that name.
-    virtual bool Variable(const QString &name, QVariant &value) { Q_UNUSED(name); Q_UNUSED(value); return false; }
+    virtual bool Variable(const QString &name, QVariant &value)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(value);
+        return false;
+    }
 };
 
 // Evaluates one expression (the text between the brackets).

@@ -3,7 +3,8 @@
 #include "report/PrepareEngine.h"
 #include "report/Report.h"
 
-PageStream::PageStream(Report &report) : report_(report)
+PageStream::PageStream(Report &report)
+    : report_(report)
 {
     try {
         count_ = PrepareEngine::CountPages(report_);

@@ -24,7 +24,10 @@ public:
 // Pages prepared whole beforehand.
 class PreparedPages : public PageSource {
 public:
-    explicit PreparedPages(PreparedReport pages) : pages_(std::move(pages)) {}
+    explicit PreparedPages(PreparedReport pages)
+        : pages_(std::move(pages))
+    {
+    }
     PrintSettings Settings() const override { return pages_; }
     int PageCount() const override { return int(pages_.pages.size()); }
     const PreparedPage *Page(int index) override

@@ -7,12 +7,21 @@
 #include <climits>
 
 namespace {
-QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
-double BandHeight(const ReportBand &band) { return units::PxToMm(band.height); }
+QString Tr(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+double BandHeight(const ReportBand &band)
+{
+    return units::PxToMm(band.height);
+}
 } // namespace
 
 PrepareEngine::PrepareEngine(Report &report, int totalPages, Mode mode)
-    : report_(report), totalPages_(totalPages), mode_(mode), placeFrom_(mode == Mode::Count ? INT_MAX : 0)
+    : report_(report)
+    , totalPages_(totalPages)
+    , mode_(mode)
+    , placeFrom_(mode == Mode::Count ? INT_MAX : 0)
 {
     for (ReportDataset *ds : report_.Datasets()) {
         ds->Refresh();
@@ -56,7 +65,9 @@ bool PrepareEngine::CallFunction(const QString &name, const QVariantList &args, 
         return false;
     if (args.size() != function->argumentCount)
         throw ExpressionError(Tr("函数 %1 需要 %2 个参数，实际有 %3 个")
-                                  .arg(function->name).arg(function->argumentCount).arg(args.size()));
+                                  .arg(function->name)
+                                  .arg(function->argumentCount)
+                                  .arg(args.size()));
     if (!report_.handler_)
         throw ExpressionError(Tr("函数 %1 没有处理程序").arg(function->name));
     try {
@@ -142,8 +153,8 @@ void PrepareEngine::Place(const ReportObject &o, QPointF originMm)
     if (o.kind == ReportObject::Kind::Text) {
         // An object bound to a field with no text of its own shows the field.
         const QString text = o.text.isEmpty() && !o.dataField.isEmpty()
-            ? QStringLiteral("[%1.\"%2\"]").arg(o.dataSet, o.dataField)
-            : o.text;
+                                 ? QStringLiteral("[%1.\"%2\"]").arg(o.dataSet, o.dataField)
+                                 : o.text;
         try {
             item.text = ExpandText(text, o.displayFormat, *this);
         } catch (const ExpressionError &e) {

@@ -13,8 +13,8 @@ class ReportDataset;
 class PrepareEngine : public ExpressionContext {
 public:
     enum class Mode {
-        Pages,  // every object with its text
-        Count,  // the pages only, to count them: no row is read, no text expanded
+        Pages, // every object with its text
+        Count, // the pages only, to count them: no row is read, no text expanded
     };
 
     // Starts at the first page, every dataset read afresh from its first row. totalPages
@@ -51,17 +51,17 @@ private:
     Report &report_;
     const int totalPages_;
     const Mode mode_;
-    int placeFrom_ = 0;                  // the first page whose objects are placed
+    int placeFrom_ = 0; // the first page whose objects are placed
 
-    int layoutPage_ = 0;                 // the layout page being prepared
-    bool inBandedPage_ = false;          // its bands are being placed
-    QList<const ReportBand *> bands_;    // in the order they are placed: titles, data, summaries
-    int band_ = 0;                       // the next of bands_
-    bool inRows_ = false;                // a data band is going through its dataset's rows
-    int rowCount_ = 0;                   // Count mode: the rows of that dataset
+    int layoutPage_ = 0;              // the layout page being prepared
+    bool inBandedPage_ = false;       // its bands are being placed
+    QList<const ReportBand *> bands_; // in the order they are placed: titles, data, summaries
+    int band_ = 0;                    // the next of bands_
+    bool inRows_ = false;             // a data band is going through its dataset's rows
+    int rowCount_ = 0;                // Count mode: the rows of that dataset
 
-    std::optional<PreparedPage> page_;   // the page being filled
-    QList<PreparedPage> ready_;          // pages complete, not yet handed out
+    std::optional<PreparedPage> page_; // the page being filled
+    QList<PreparedPage> ready_;        // pages complete, not yet handed out
     bool done_ = false;
     int pagesStarted_ = 0;
     int line_ = 0;

@@ -12,11 +12,11 @@
 struct PreparedItem {
     ReportObject::Kind kind = ReportObject::Kind::Text;
     QString name;
-    QRectF rectMm;          // on the page, from the paper's top left corner
+    QRectF rectMm; // on the page, from the paper's top left corner
     bool printable = true;
-    QString text;           // text objects: the expanded text
-    ReportObject style;     // font, colours, alignment, frame, picture data of the object
-    QImage picture;         // picture objects: the decoded image
+    QString text;       // text objects: the expanded text
+    ReportObject style; // font, colours, alignment, frame, picture data of the object
+    QImage picture;     // picture objects: the decoded image
 };
 
 struct PreparedPage {

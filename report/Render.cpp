@@ -12,7 +12,10 @@
 #include <QPdfWriter>
 
 namespace {
-QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 // The paper for a page as it lies: a landscape page is its paper turned, so that a
 // landscape A4 page goes to the printer as A4 landscape, not as a custom size.
@@ -44,15 +47,29 @@ int textFlags(const ReportObject &o)
 {
     int flags = 0;
     switch (o.hAlign) {
-    case HAlign::Left: flags |= Qt::AlignLeft; break;
-    case HAlign::Center: flags |= Qt::AlignHCenter; break;
-    case HAlign::Right: flags |= Qt::AlignRight; break;
-    case HAlign::Justify: flags |= Qt::AlignJustify; break;
+    case HAlign::Left:
+        flags |= Qt::AlignLeft;
+        break;
+    case HAlign::Center:
+        flags |= Qt::AlignHCenter;
+        break;
+    case HAlign::Right:
+        flags |= Qt::AlignRight;
+        break;
+    case HAlign::Justify:
+        flags |= Qt::AlignJustify;
+        break;
     }
     switch (o.vAlign) {
-    case VAlign::Top: flags |= Qt::AlignTop; break;
-    case VAlign::Center: flags |= Qt::AlignVCenter; break;
-    case VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case VAlign::Top:
+        flags |= Qt::AlignTop;
+        break;
+    case VAlign::Center:
+        flags |= Qt::AlignVCenter;
+        break;
+    case VAlign::Bottom:
+        flags |= Qt::AlignBottom;
+        break;
     }
     if (o.wordWrap)
         flags |= Qt::TextWordWrap;
@@ -91,10 +108,9 @@ double fittingSize(const ReportObject &o, const QString &text, const QRectF &inn
 double FittingFontSize(const PreparedItem &item, QPaintDevice *device)
 {
     const double pixelsPerMm = device->logicalDpiX() / units::MmPerInch;
-    const QRectF rect(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm,
-                      item.rectMm.width() * pixelsPerMm, item.rectMm.height() * pixelsPerMm);
-    return fittingSize(item.style, item.text, innerRect(rect, pixelsPerMm / units::PixelsPerMm), pixelsPerMm,
-                       device);
+    const QRectF rect(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm, item.rectMm.width() * pixelsPerMm,
+                      item.rectMm.height() * pixelsPerMm);
+    return fittingSize(item.style, item.text, innerRect(rect, pixelsPerMm / units::PixelsPerMm), pixelsPerMm, device);
 }
 
 void DrawObject(QPainter &painter, const ReportObject &o, const QString &text, const QImage &picture,
@@ -135,10 +151,14 @@ void DrawObject(QPainter &painter, const ReportObject &o, const QString &text, c
         QPen pen(o.frameColor, qMax(o.frameWidth * perPx, 0.5));
         pen.setCapStyle(Qt::SquareCap);
         painter.setPen(pen);
-        if (o.frame & FrameLeft) painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        if (o.frame & FrameTop) painter.drawLine(rect.topLeft(), rect.topRight());
-        if (o.frame & FrameRight) painter.drawLine(rect.topRight(), rect.bottomRight());
-        if (o.frame & FrameBottom) painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (o.frame & FrameLeft)
+            painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        if (o.frame & FrameTop)
+            painter.drawLine(rect.topLeft(), rect.topRight());
+        if (o.frame & FrameRight)
+            painter.drawLine(rect.topRight(), rect.bottomRight());
+        if (o.frame & FrameBottom)
+            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
     painter.restore();
 }
@@ -164,8 +184,8 @@ void RenderPage(QPainter &painter, const PreparedPage &page, double pixelsPerMm,
         painter.setTransform(unplaced);
         if (item.printable)
             ApplyPlacement(painter, pixelsPerMm, placement);
-        const QRectF r(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm,
-                       item.rectMm.width() * pixelsPerMm, item.rectMm.height() * pixelsPerMm);
+        const QRectF r(item.rectMm.x() * pixelsPerMm, item.rectMm.y() * pixelsPerMm, item.rectMm.width() * pixelsPerMm,
+                       item.rectMm.height() * pixelsPerMm);
         DrawObject(painter, item.style, item.text, item.picture, r, pixelsPerMm, TextFit::Shrink);
     }
     painter.restore();

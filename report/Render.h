@@ -64,5 +64,5 @@ bool ExportPdf(const PreparedReport &report, const QString &fileName, RenderTarg
 // Writes one page as PNG at dpi; false with error set on failure.
 bool ExportPng(PageSource &pages, int pageIndex, const QString &fileName, double dpi, RenderTarget target,
                QString *error, const QTransform &placement = QTransform());
-bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi,
-               RenderTarget target, QString *error, const QTransform &placement = QTransform());
+bool ExportPng(const PreparedReport &report, int pageIndex, const QString &fileName, double dpi, RenderTarget target,
+               QString *error, const QTransform &placement = QTransform());

@@ -9,7 +9,8 @@
 bool ReportFunction::Parse(const QString &declaration, QString *name, int *argumentCount)
 {
     // "function getNumStr(dtNum: string; inum:integer): string;"
-    static const QRegularExpression re(QStringLiteral("^\\s*function\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\(([^)]*)\\))?"),
+    static const QRegularExpression re(QStringLiteral(
+                                           "^\\s*function\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(?:\\(([^)]*)\\))?"),
                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(declaration);
     if (!m.hasMatch())

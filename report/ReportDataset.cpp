@@ -7,7 +7,8 @@
 #include <QSqlField>
 
 ReportDataset::ReportDataset(const QString &userName, QObject *parent)
-    : QObject(parent), userName_(userName)
+    : QObject(parent)
+    , userName_(userName)
 {
 }
 

@@ -3,13 +3,13 @@
 // whose fields are read by name. The program owns it, like the dataset components of
 // its data module; reports find it by name when they are prepared.
 #include <QObject>
-#include <functional>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class QAbstractItemModel;

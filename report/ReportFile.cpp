@@ -16,10 +16,19 @@
 
 namespace {
 
-QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-QString Num(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
-QString Bool(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString Num(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+QString Bool(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
 QString Color(const QColor &c)
 {
     return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
@@ -28,30 +37,42 @@ QString Color(const QColor &c)
 const char *HAlignName(HAlign a)
 {
     switch (a) {
-    case HAlign::Left: return "left";
-    case HAlign::Center: return "center";
-    case HAlign::Right: return "right";
-    case HAlign::Justify: return "justify";
+    case HAlign::Left:
+        return "left";
+    case HAlign::Center:
+        return "center";
+    case HAlign::Right:
+        return "right";
+    case HAlign::Justify:
+        return "justify";
     }
     return "left";
 }
 const char *VAlignName(VAlign a)
 {
     switch (a) {
-    case VAlign::Top: return "top";
-    case VAlign::Center: return "center";
-    case VAlign::Bottom: return "bottom";
+    case VAlign::Top:
+        return "top";
+    case VAlign::Center:
+        return "center";
+    case VAlign::Bottom:
+        return "bottom";
     }
     return "top";
 }
 const char *BandName(ReportBand::Type t)
 {
     switch (t) {
-    case ReportBand::Type::ReportTitle: return "ReportTitle";
-    case ReportBand::Type::PageHeader: return "PageHeader";
-    case ReportBand::Type::MasterData: return "MasterData";
-    case ReportBand::Type::PageFooter: return "PageFooter";
-    case ReportBand::Type::ReportSummary: return "ReportSummary";
+    case ReportBand::Type::ReportTitle:
+        return "ReportTitle";
+    case ReportBand::Type::PageHeader:
+        return "PageHeader";
+    case ReportBand::Type::MasterData:
+        return "MasterData";
+    case ReportBand::Type::PageFooter:
+        return "PageFooter";
+    case ReportBand::Type::ReportSummary:
+        return "ReportSummary";
     }
     return "MasterData";
 }
@@ -60,10 +81,14 @@ QString FrameText(int frame)
     if (frame == FrameAll)
         return QStringLiteral("all");
     QStringList sides;
-    if (frame & FrameLeft) sides << QStringLiteral("left");
-    if (frame & FrameTop) sides << QStringLiteral("top");
-    if (frame & FrameRight) sides << QStringLiteral("right");
-    if (frame & FrameBottom) sides << QStringLiteral("bottom");
+    if (frame & FrameLeft)
+        sides << QStringLiteral("left");
+    if (frame & FrameTop)
+        sides << QStringLiteral("top");
+    if (frame & FrameRight)
+        sides << QStringLiteral("right");
+    if (frame & FrameBottom)
+        sides << QStringLiteral("bottom");
     return sides.join(u'|');
 }
 
@@ -78,11 +103,16 @@ void WriteReadableText(QXmlStreamWriter &w, const QString &text)
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'&') escaped += QLatin1String("&amp;");
-        else if (c == u'<') escaped += QLatin1String("&lt;");
-        else if (c == u'>') escaped += QLatin1String("&gt;");
-        else if (c == u'\r') escaped += QLatin1String("&#13;");
-        else escaped += c;
+        if (c == u'&')
+            escaped += QLatin1String("&amp;");
+        else if (c == u'<')
+            escaped += QLatin1String("&lt;");
+        else if (c == u'>')
+            escaped += QLatin1String("&gt;");
+        else if (c == u'\r')
+            escaped += QLatin1String("&#13;");
+        else
+            escaped += c;
     }
     w.device()->write(escaped.toUtf8());
 }
@@ -100,28 +130,44 @@ void WriteObject(QXmlStreamWriter &w, const ReportObject &o, const ReportPage &p
         w.writeAttribute(QStringLiteral("printable"), Bool(false));
     if (text) {
         const ReportObject d; // defaults
-        if (o.fontName != page.fontName) w.writeAttribute(QStringLiteral("fontName"), o.fontName);
-        if (o.fontSize != page.fontSize) w.writeAttribute(QStringLiteral("fontSize"), Num(o.fontSize));
-        if (o.bold) w.writeAttribute(QStringLiteral("bold"), Bool(true));
-        if (o.italic) w.writeAttribute(QStringLiteral("italic"), Bool(true));
-        if (o.color != page.fontColor) w.writeAttribute(QStringLiteral("color"), Color(o.color));
-        if (o.hAlign != d.hAlign) w.writeAttribute(QStringLiteral("hAlign"), QLatin1String(HAlignName(o.hAlign)));
-        if (o.vAlign != d.vAlign) w.writeAttribute(QStringLiteral("vAlign"), QLatin1String(VAlignName(o.vAlign)));
-        if (!o.wordWrap) w.writeAttribute(QStringLiteral("wordWrap"), Bool(false));
-        if (o.frame != FrameNone) w.writeAttribute(QStringLiteral("frame"), FrameText(o.frame));
-        if (o.frameWidth != d.frameWidth) w.writeAttribute(QStringLiteral("frameWidth"), Num(o.frameWidth));
-        if (o.frameColor != d.frameColor) w.writeAttribute(QStringLiteral("frameColor"), Color(o.frameColor));
-        if (o.fill.isValid()) w.writeAttribute(QStringLiteral("fill"), Color(o.fill));
+        if (o.fontName != page.fontName)
+            w.writeAttribute(QStringLiteral("fontName"), o.fontName);
+        if (o.fontSize != page.fontSize)
+            w.writeAttribute(QStringLiteral("fontSize"), Num(o.fontSize));
+        if (o.bold)
+            w.writeAttribute(QStringLiteral("bold"), Bool(true));
+        if (o.italic)
+            w.writeAttribute(QStringLiteral("italic"), Bool(true));
+        if (o.color != page.fontColor)
+            w.writeAttribute(QStringLiteral("color"), Color(o.color));
+        if (o.hAlign != d.hAlign)
+            w.writeAttribute(QStringLiteral("hAlign"), QLatin1String(HAlignName(o.hAlign)));
+        if (o.vAlign != d.vAlign)
+            w.writeAttribute(QStringLiteral("vAlign"), QLatin1String(VAlignName(o.vAlign)));
+        if (!o.wordWrap)
+            w.writeAttribute(QStringLiteral("wordWrap"), Bool(false));
+        if (o.frame != FrameNone)
+            w.writeAttribute(QStringLiteral("frame"), FrameText(o.frame));
+        if (o.frameWidth != d.frameWidth)
+            w.writeAttribute(QStringLiteral("frameWidth"), Num(o.frameWidth));
+        if (o.frameColor != d.frameColor)
+            w.writeAttribute(QStringLiteral("frameColor"), Color(o.frameColor));
+        if (o.fill.isValid())
+            w.writeAttribute(QStringLiteral("fill"), Color(o.fill));
         if (o.displayFormat.kind == DisplayFormat::Kind::Date)
             w.writeAttribute(QStringLiteral("dateFormat"), o.displayFormat.format);
         else if (o.displayFormat.kind == DisplayFormat::Kind::Number)
             w.writeAttribute(QStringLiteral("numberFormat"), o.displayFormat.format);
-        if (!o.dataSet.isEmpty()) w.writeAttribute(QStringLiteral("dataSet"), o.dataSet);
-        if (!o.dataField.isEmpty()) w.writeAttribute(QStringLiteral("dataField"), o.dataField);
+        if (!o.dataSet.isEmpty())
+            w.writeAttribute(QStringLiteral("dataSet"), o.dataSet);
+        if (!o.dataField.isEmpty())
+            w.writeAttribute(QStringLiteral("dataField"), o.dataField);
         WriteReadableText(w, o.text);
     } else {
-        if (!o.stretch) w.writeAttribute(QStringLiteral("stretch"), Bool(false));
-        if (o.keepAspect) w.writeAttribute(QStringLiteral("keepAspect"), Bool(true));
+        if (!o.stretch)
+            w.writeAttribute(QStringLiteral("stretch"), Bool(false));
+        if (o.keepAspect)
+            w.writeAttribute(QStringLiteral("keepAspect"), Bool(true));
         const QByteArray data = o.image.toBase64();
         for (int i = 0; i < data.size(); i += 76) {
             w.writeCharacters(QStringLiteral("\n"));
@@ -137,7 +183,10 @@ void WriteObject(QXmlStreamWriter &w, const ReportObject &o, const ReportPage &p
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &data) : xml_(data) {}
+    explicit Reader(const QByteArray &data)
+        : xml_(data)
+    {
+    }
 
     bool Read(ReportLayout *layout, QString *error)
     {
@@ -202,8 +251,10 @@ private:
         if (!Has(name))
             return fallback;
         const QString v = Text(name);
-        if (v == QLatin1String("true")) return true;
-        if (v == QLatin1String("false")) return false;
+        if (v == QLatin1String("true"))
+            return true;
+        if (v == QLatin1String("false"))
+            return false;
         Fail(Tr("属性 “%1” 的值 “%2” 应为 true 或 false").arg(QLatin1String(name), v));
         return fallback;
     }
@@ -216,7 +267,7 @@ private:
             Fail(Tr("属性 “%1” 的值 “%2” 不是颜色").arg(QLatin1String(name), Text(name)));
         return c;
     }
-    template <typename E>
+    template<typename E>
     E Choice(const char *name, E fallback, std::initializer_list<std::pair<const char *, E>> choices)
     {
         if (!Has(name))
@@ -302,9 +353,12 @@ private:
         CheckAttributes({"type", "name", "top", "height", "dataSet"});
         using T = ReportBand::Type;
         ReportBand band;
-        band.type = Choice("type", T::MasterData, {{"ReportTitle", T::ReportTitle}, {"PageHeader", T::PageHeader},
-                                                   {"MasterData", T::MasterData}, {"PageFooter", T::PageFooter},
-                                                   {"ReportSummary", T::ReportSummary}});
+        band.type = Choice("type", T::MasterData,
+                           {{"ReportTitle", T::ReportTitle},
+                            {"PageHeader", T::PageHeader},
+                            {"MasterData", T::MasterData},
+                            {"PageFooter", T::PageFooter},
+                            {"ReportSummary", T::ReportSummary}});
         band.name = Text("name");
         band.top = Number("top", 0);
         band.height = Required("height");
@@ -321,9 +375,10 @@ private:
         if (!text && xml_.name() != QLatin1String("Picture"))
             Fail(Tr("未知的元素 <%1>").arg(xml_.name().toString()));
         if (text)
-            CheckAttributes({"name", "left", "top", "width", "height", "printable", "fontName", "fontSize", "bold",
-                             "italic", "color", "hAlign", "vAlign", "wordWrap", "frame", "frameWidth", "frameColor",
-                             "fill", "dateFormat", "numberFormat", "dataSet", "dataField"});
+            CheckAttributes({"name",       "left",         "top",     "width",      "height",     "printable",
+                             "fontName",   "fontSize",     "bold",    "italic",     "color",      "hAlign",
+                             "vAlign",     "wordWrap",     "frame",   "frameWidth", "frameColor", "fill",
+                             "dateFormat", "numberFormat", "dataSet", "dataField"});
         else
             CheckAttributes({"name", "left", "top", "width", "height", "printable", "stretch", "keepAspect"});
         o.kind = text ? ReportObject::Kind::Text : ReportObject::Kind::Picture;
@@ -347,21 +402,30 @@ private:
             o.bold = Flag("bold", false);
             o.italic = Flag("italic", false);
             o.color = ColorValue("color", page.fontColor);
-            o.hAlign = Choice("hAlign", HAlign::Left, {{"left", HAlign::Left}, {"center", HAlign::Center},
-                                                       {"right", HAlign::Right}, {"justify", HAlign::Justify}});
-            o.vAlign = Choice("vAlign", VAlign::Top, {{"top", VAlign::Top}, {"center", VAlign::Center},
-                                                      {"bottom", VAlign::Bottom}});
+            o.hAlign = Choice("hAlign", HAlign::Left,
+                              {{"left", HAlign::Left},
+                               {"center", HAlign::Center},
+                               {"right", HAlign::Right},
+                               {"justify", HAlign::Justify}});
+            o.vAlign = Choice("vAlign", VAlign::Top,
+                              {{"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom}});
             o.wordWrap = Flag("wordWrap", true);
             if (Has("frame")) {
                 o.frame = 0;
                 const QString frame = Text("frame");
                 for (const QString &side : frame.split(u'|', Qt::SkipEmptyParts)) {
-                    if (side == QLatin1String("all")) o.frame |= FrameAll;
-                    else if (side == QLatin1String("left")) o.frame |= FrameLeft;
-                    else if (side == QLatin1String("top")) o.frame |= FrameTop;
-                    else if (side == QLatin1String("right")) o.frame |= FrameRight;
-                    else if (side == QLatin1String("bottom")) o.frame |= FrameBottom;
-                    else Fail(Tr("属性 “frame” 的值 “%1” 无效").arg(frame));
+                    if (side == QLatin1String("all"))
+                        o.frame |= FrameAll;
+                    else if (side == QLatin1String("left"))
+                        o.frame |= FrameLeft;
+                    else if (side == QLatin1String("top"))
+                        o.frame |= FrameTop;
+                    else if (side == QLatin1String("right"))
+                        o.frame |= FrameRight;
+                    else if (side == QLatin1String("bottom"))
+                        o.frame |= FrameBottom;
+                    else
+                        Fail(Tr("属性 “frame” 的值 “%1” 无效").arg(frame));
                 }
             }
             o.frameWidth = Number("frameWidth", o.frameWidth);
@@ -385,7 +449,8 @@ private:
             if (xml_.hasError())
                 Fail(xml_.errorString());
             base64.remove(QRegularExpression(QStringLiteral("\\s")));
-            const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded =
+                QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 Fail(Tr("图片 %1 的数据不是有效的 base64").arg(o.name));
             o.image = *decoded;
@@ -439,7 +504,8 @@ QByteArray WriteTemplate(const ReportLayout &layout)
         w.writeAttribute(QStringLiteral("name"), page.name);
         w.writeAttribute(QStringLiteral("width"), Num(page.widthMm));
         w.writeAttribute(QStringLiteral("height"), Num(page.heightMm));
-        w.writeAttribute(QStringLiteral("orientation"), page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        w.writeAttribute(QStringLiteral("orientation"),
+                         page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
         w.writeAttribute(QStringLiteral("leftMargin"), Num(page.leftMargin));
         w.writeAttribute(QStringLiteral("topMargin"), Num(page.topMargin));
         w.writeAttribute(QStringLiteral("rightMargin"), Num(page.rightMargin));

@@ -12,10 +12,22 @@ namespace units {
 constexpr double PixelsPerInch = 96.0;
 constexpr double MmPerInch = 25.4;
 constexpr double PixelsPerMm = PixelsPerInch / MmPerInch; // 3.7795...
-inline double PxToMm(double px) { return px / PixelsPerMm; }
-inline double MmToPx(double mm) { return mm * PixelsPerMm; }
-inline QRectF PxToMm(const QRectF &r) { return {PxToMm(r.x()), PxToMm(r.y()), PxToMm(r.width()), PxToMm(r.height())}; }
-inline QRectF MmToPx(const QRectF &r) { return {MmToPx(r.x()), MmToPx(r.y()), MmToPx(r.width()), MmToPx(r.height())}; }
+inline double PxToMm(double px)
+{
+    return px / PixelsPerMm;
+}
+inline double MmToPx(double mm)
+{
+    return mm * PixelsPerMm;
+}
+inline QRectF PxToMm(const QRectF &r)
+{
+    return {PxToMm(r.x()), PxToMm(r.y()), PxToMm(r.width()), PxToMm(r.height())};
+}
+inline QRectF MmToPx(const QRectF &r)
+{
+    return {MmToPx(r.x()), MmToPx(r.y()), MmToPx(r.width()), MmToPx(r.height())};
+}
 } // namespace units
 
 enum class HAlign { Left, Center, Right, Justify };
@@ -38,30 +50,30 @@ struct ReportObject {
     enum class Kind { Text, Picture };
     Kind kind = Kind::Text;
     QString name;
-    QRectF rect;            // pixels at 96 dpi, from the page's printable origin or the band's top
-    bool printable = true;  // false: shown in preview and designer, never printed
+    QRectF rect;           // pixels at 96 dpi, from the page's printable origin or the band's top
+    bool printable = true; // false: shown in preview and designer, never printed
 
     // Text objects.
     QString text;
     QString fontName = QStringLiteral("宋体");
-    double fontSize = 10;   // points
+    double fontSize = 10; // points
     bool bold = false;
     bool italic = false;
     QColor color = Qt::black;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = true;
-    int frame = FrameNone;  // FrameSide flags
-    double frameWidth = 1;  // pixels
+    int frame = FrameNone; // FrameSide flags
+    double frameWidth = 1; // pixels
     QColor frameColor = Qt::black;
-    QColor fill;            // invalid: transparent
+    QColor fill; // invalid: transparent
     DisplayFormat displayFormat;
-    QString dataSet;        // the dataset the object names (kept for the designer)
-    QString dataField;      // the field it shows, if bound to one
+    QString dataSet;   // the dataset the object names (kept for the designer)
+    QString dataField; // the field it shows, if bound to one
 
     // Picture objects.
-    QByteArray image;       // the encoded image file (PNG, JPEG, ...)
-    bool stretch = true;    // fill the rectangle; false: natural size at 96 dpi
+    QByteArray image;    // the encoded image file (PNG, JPEG, ...)
+    bool stretch = true; // fill the rectangle; false: natural size at 96 dpi
     bool keepAspect = false;
 
     QRectF rectMm() const { return units::PxToMm(rect); }
@@ -82,9 +94,9 @@ struct ReportBand {
     enum class Type { ReportTitle, PageHeader, MasterData, PageFooter, ReportSummary };
     Type type = Type::MasterData;
     QString name;
-    double top = 0;         // pixels: where the designer draws it; printing stacks bands
-    double height = 0;      // pixels
-    QString dataSet;        // MasterData: the dataset whose rows repeat it
+    double top = 0;    // pixels: where the designer draws it; printing stacks bands
+    double height = 0; // pixels
+    QString dataSet;   // MasterData: the dataset whose rows repeat it
     QList<ReportObject> objects;
     bool operator==(const ReportBand &) const = default;
 };
@@ -107,15 +119,15 @@ struct ReportPage {
 struct ReportOptions {
     bool showPrintDialog = true;
     int copies = 1;
-    QString printer;        // empty or "预设": the system's default printer
-    int previewZoom = 100;  // percent
+    QString printer;       // empty or "预设": the system's default printer
+    int previewZoom = 100; // percent
     bool operator==(const ReportOptions &) const = default;
 };
 
 // A function registered on a report: its declaration as given, and what the designer shows.
 struct ReportFunction {
-    QString declaration;  // "function MoneyConvert(RMB: string): string;"
-    QString name;         // "MoneyConvert"
+    QString declaration; // "function MoneyConvert(RMB: string): string;"
+    QString name;        // "MoneyConvert"
     int argumentCount = 0;
     QString category;
     QString description;
@@ -126,9 +138,9 @@ struct ReportFunction {
 // The layout proper: everything a template file holds.
 struct ReportLayout {
     QList<ReportPage> pages;
-    QStringList dataSets;   // names of the datasets the layout uses
+    QStringList dataSets; // names of the datasets the layout uses
     QString mainDataSet;
     ReportOptions options;
-    QString script;         // kept as written; never run
+    QString script; // kept as written; never run
     bool operator==(const ReportLayout &) const = default;
 };

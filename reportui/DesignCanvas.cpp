@@ -7,11 +7,13 @@
 #include <QPainter>
 
 namespace {
-constexpr int Border = 20;  // grey space around the page, in widget pixels
+constexpr int Border = 20; // grey space around the page, in widget pixels
 constexpr double HandleSize = 6;
 } // namespace
 
-DesignCanvas::DesignCanvas(DesignDocument &doc, QWidget *parent) : QWidget(parent), doc_(doc)
+DesignCanvas::DesignCanvas(DesignDocument &doc, QWidget *parent)
+    : QWidget(parent)
+    , doc_(doc)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -68,9 +70,10 @@ QRectF DesignCanvas::ObjectRectOnPage(const QString &name) const
 QList<QRectF> DesignCanvas::HandleRects(const QRectF &r) const
 {
     const double h = HandleSize;
-    const QPointF points[8] = {r.topLeft(), QPointF(r.center().x(), r.top()), r.topRight(),
-                               QPointF(r.right(), r.center().y()), r.bottomRight(),
-                               QPointF(r.center().x(), r.bottom()), r.bottomLeft(), QPointF(r.left(), r.center().y())};
+    const QPointF points[8] = {r.topLeft(),     QPointF(r.center().x(), r.top()),
+                               r.topRight(),    QPointF(r.right(), r.center().y()),
+                               r.bottomRight(), QPointF(r.center().x(), r.bottom()),
+                               r.bottomLeft(),  QPointF(r.left(), r.center().y())};
     QList<QRectF> rects;
     for (const QPointF &p : points)
         rects << QRectF(p.x() - h / 2, p.y() - h / 2, h, h);
@@ -216,16 +219,20 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         }
         QRectF r = o->rect;
         const QPointF d(qRound(page.x() - pressPage_.x()), qRound(page.y() - pressPage_.y()));
-        if (handle_ == 0 || handle_ == 6 || handle_ == 7) r.setLeft(r.left() + d.x());
-        if (handle_ == 2 || handle_ == 3 || handle_ == 4) r.setRight(r.right() + d.x());
-        if (handle_ == 0 || handle_ == 1 || handle_ == 2) r.setTop(r.top() + d.y());
-        if (handle_ == 4 || handle_ == 5 || handle_ == 6) r.setBottom(r.bottom() + d.y());
+        if (handle_ == 0 || handle_ == 6 || handle_ == 7)
+            r.setLeft(r.left() + d.x());
+        if (handle_ == 2 || handle_ == 3 || handle_ == 4)
+            r.setRight(r.right() + d.x());
+        if (handle_ == 0 || handle_ == 1 || handle_ == 2)
+            r.setTop(r.top() + d.y());
+        if (handle_ == 4 || handle_ == 5 || handle_ == 6)
+            r.setBottom(r.bottom() + d.y());
         resizeRect_ = r;
         update();
     } else {
         const int h = HandleAt(event->position());
-        static const Qt::CursorShape shapes[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                                                  Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+        static const Qt::CursorShape shapes[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+                                                  Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                   Qt::SizeBDiagCursor, Qt::SizeHorCursor};
         const QString hit = doc_.ObjectAt(page);
         setCursor(h >= 0 ? shapes[h] : hit.isEmpty() ? Qt::ArrowCursor : Qt::SizeAllCursor);
@@ -280,10 +287,18 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     }
     QPointF delta;
     switch (event->key()) {
-    case Qt::Key_Left: delta = {-1, 0}; break;
-    case Qt::Key_Right: delta = {1, 0}; break;
-    case Qt::Key_Up: delta = {0, -1}; break;
-    case Qt::Key_Down: delta = {0, 1}; break;
+    case Qt::Key_Left:
+        delta = {-1, 0};
+        break;
+    case Qt::Key_Right:
+        delta = {1, 0};
+        break;
+    case Qt::Key_Up:
+        delta = {0, -1};
+        break;
+    case Qt::Key_Down:
+        delta = {0, 1};
+        break;
     case Qt::Key_Delete:
         doc_.DeleteSelection();
         return;

@@ -36,7 +36,7 @@ Q_SIGNALS:
 
 private:
     enum class Mode { None, Moving, Resizing, Selecting };
-    int HandleAt(const QPointF &widget) const; // 0..7 for the handles of a single selection, -1 else
+    int HandleAt(const QPointF &widget) const;          // 0..7 for the handles of a single selection, -1 else
     QRectF ObjectRectOnPage(const QString &name) const; // page pixels, with a drag applied
     QList<QRectF> HandleRects(const QRectF &widgetRect) const;
     void Relayout();
@@ -52,7 +52,7 @@ private:
     QPointF dragDelta_;
     int handle_ = -1;
     QRectF resizeRect_;
-    QRectF band_;               // Selecting: the rubber band, page pixels
-    QString bandStart_;         // Selecting: the background (or nothing) where it started
-    bool bandAdds_ = false;     // Selecting: Ctrl or Shift held, the band adds to the selection
+    QRectF band_;           // Selecting: the rubber band, page pixels
+    QString bandStart_;     // Selecting: the background (or nothing) where it started
+    bool bandAdds_ = false; // Selecting: Ctrl or Shift held, the band adds to the selection
 };

@@ -1,20 +1,26 @@
 #include "reportui/DesignDocument.h"
 
-#include "reportui/DesignCommands.h"
 #include "report/ReportFile.h"
+#include "reportui/DesignCommands.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
 
 namespace {
-QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 } // namespace
 
 // ---- Commands ----
 
 MoveObjectsCommand::MoveObjectsCommand(DesignDocument &doc, const QStringList &names, const QPointF &delta, bool nudge)
-    : doc_(doc), names_(names), delta_(delta), nudge_(nudge)
+    : doc_(doc)
+    , names_(names)
+    , delta_(delta)
+    , nudge_(nudge)
 {
     for (const QString &name : names_) {
         const ReportObject *o = doc_.Object(name);
@@ -47,7 +53,10 @@ bool MoveObjectsCommand::mergeWith(const QUndoCommand *other)
 
 ChangeObjectCommand::ChangeObjectCommand(DesignDocument &doc, const ReportObject &before, const ReportObject &after,
                                          const QString &what, const QString &mergeKey)
-    : doc_(doc), before_(before), after_(after), mergeKey_(mergeKey)
+    : doc_(doc)
+    , before_(before)
+    , after_(after)
+    , mergeKey_(mergeKey)
 {
     setText(what);
 }
@@ -62,7 +71,9 @@ bool ChangeObjectCommand::mergeWith(const QUndoCommand *other)
 }
 
 AddObjectCommand::AddObjectCommand(DesignDocument &doc, const DesignDocument::Place &place, const ReportObject &object)
-    : doc_(doc), place_(place), object_(object)
+    : doc_(doc)
+    , place_(place)
+    , object_(object)
 {
     setText(Tr("添加%1").arg(DesignDocument::Label(object)));
 }
@@ -74,7 +85,8 @@ void AddObjectCommand::undo()
 }
 
 RemoveObjectCommand::RemoveObjectCommand(DesignDocument &doc, const QString &name, QUndoCommand *parent)
-    : QUndoCommand(parent), doc_(doc)
+    : QUndoCommand(parent)
+    , doc_(doc)
 {
     if (const ReportObject *o = doc.Object(name))
         object_ = *o;
@@ -83,7 +95,9 @@ RemoveObjectCommand::RemoveObjectCommand(DesignDocument &doc, const QString &nam
 
 // ---- Document ----
 
-DesignDocument::DesignDocument(Report &report, QObject *parent) : QObject(parent), report_(report)
+DesignDocument::DesignDocument(Report &report, QObject *parent)
+    : QObject(parent)
+    , report_(report)
 {
     connect(&undo_, &QUndoStack::indexChanged, this, [this] {
         // Drop selected names that no longer exist (after undoing an add, say).
@@ -189,7 +203,8 @@ QStringList DesignDocument::ForegroundObjectNames() const
 QStringList DesignDocument::ObjectsMeeting(const QRectF &pagePx) const
 {
     QStringList names = ForegroundObjectNames();
-    names.removeIf([&](const QString &name) { return !Find(name)->rect.translated(OriginOf(name)).intersects(pagePx); });
+    names.removeIf(
+        [&](const QString &name) { return !Find(name)->rect.translated(OriginOf(name)).intersects(pagePx); });
     return names;
 }
 
@@ -401,8 +416,8 @@ void DesignDocument::Insert(const Place &place, const ReportObject &object)
     ReportPage *page = Page();
     if (!page)
         return;
-    QList<ReportObject> &list = place.band < 0 || place.band >= page->bands.size() ? page->objects
-                                                                                   : page->bands[place.band].objects;
+    QList<ReportObject> &list =
+        place.band < 0 || place.band >= page->bands.size() ? page->objects : page->bands[place.band].objects;
     list.insert(qBound(0, place.index, int(list.size())), object);
     Q_EMIT Changed();
 }

@@ -71,7 +71,10 @@ public:
     // A rectangle with the binary noise of sums taken off values of five decimals, so
     // that edited positions stay as short in the file as they were.
     static QRectF Tidy(const QRectF &rectPx);
-    struct Place { int band = -1; int index = 0; }; // band -1: the page's own objects
+    struct Place {
+        int band = -1;
+        int index = 0;
+    }; // band -1: the page's own objects
     Place Take(const QString &name, ReportObject *object);
     void Insert(const Place &place, const ReportObject &object);
 

@@ -25,7 +25,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 QDoubleSpinBox *MmBox(QWidget *parent)
 {
@@ -39,7 +42,11 @@ QDoubleSpinBox *MmBox(QWidget *parent)
 }
 
 // Built-ins offered in the function list, with what they do.
-struct BuiltIn { const char *name; const char *category; const char *description; };
+struct BuiltIn {
+    const char *name;
+    const char *category;
+    const char *description;
+};
 const BuiltIn BuiltIns[] = {
     {"IntToStr(<数字>)", "转换", "整数转为文字。"},
     {"FloatToStr(<数字>)", "转换", "数字转为文字。"},
@@ -59,7 +66,9 @@ const BuiltIn BuiltIns[] = {
 
 // ---- Property panel ----
 
-PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent) : QWidget(parent), doc_(doc)
+PropertyPanel::PropertyPanel(DesignDocument &doc, QWidget *parent)
+    : QWidget(parent)
+    , doc_(doc)
 {
     auto *form = new QFormLayout(this);
     kind_ = new QLabel(this);
@@ -219,10 +228,14 @@ ReportObject PropertyPanel::Edited(const ReportObject &current) const
     const QRectF mm = current.rectMm();
     auto changed = [](double shown, double actual) { return qAbs(shown - std::round(actual * 100) / 100) > 1e-9; };
     QRectF rect = current.rect;
-    if (changed(left_->value(), mm.left())) rect.moveLeft(units::MmToPx(left_->value()));
-    if (changed(top_->value(), mm.top())) rect.moveTop(units::MmToPx(top_->value()));
-    if (changed(width_->value(), mm.width())) rect.setWidth(units::MmToPx(width_->value()));
-    if (changed(height_->value(), mm.height())) rect.setHeight(units::MmToPx(height_->value()));
+    if (changed(left_->value(), mm.left()))
+        rect.moveLeft(units::MmToPx(left_->value()));
+    if (changed(top_->value(), mm.top()))
+        rect.moveTop(units::MmToPx(top_->value()));
+    if (changed(width_->value(), mm.width()))
+        rect.setWidth(units::MmToPx(width_->value()));
+    if (changed(height_->value(), mm.height()))
+        rect.setHeight(units::MmToPx(height_->value()));
     o.rect = rect;
     return o;
 }
@@ -241,7 +254,9 @@ void PropertyPanel::Apply(const QString &what, const QString &mergeKey)
 // ---- Window ----
 
 DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
-    : QDialog(parent), doc_(report), saved_(report.Layout())
+    : QDialog(parent)
+    , doc_(report)
+    , saved_(report.Layout())
 {
     setModal(true);
     resize(1280, 760);
@@ -329,9 +344,8 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({230, 760, 290});
 
-    connect(zoom, &QComboBox::activated, this, [this, zoom](int index) {
-        canvas_->SetZoom(zoom->itemData(index).toInt() / 100.0);
-    });
+    connect(zoom, &QComboBox::activated, this,
+            [this, zoom](int index) { canvas_->SetZoom(zoom->itemData(index).toInt() / 100.0); });
     connect(canvas_, &DesignCanvas::EditTextRequested, panel_, &PropertyPanel::FocusText);
     connect(tree_, &QTreeWidget::itemActivated, this, &DesignerWindow::TreeItemActivated);
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -451,8 +465,8 @@ bool DesignerWindow::SaveTo(const QString &file)
 
 bool DesignerWindow::SaveAs()
 {
-    QString file = QFileDialog::getSaveFileName(this, Tr("另存为"), doc_.GetReport().FileName(),
-                                                Tr("报表模板 (*.fr3)"));
+    QString file =
+        QFileDialog::getSaveFileName(this, Tr("另存为"), doc_.GetReport().FileName(), Tr("报表模板 (*.fr3)"));
     if (file.isEmpty())
         return false;
     if (!file.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive))

@@ -33,7 +33,7 @@ private:
 
     DesignDocument &doc_;
     bool refreshing_ = false;
-    QString shownName_;        // the object the panel shows
+    QString shownName_;         // the object the panel shows
     bool cursorPlaced_ = false; // the user put the cursor in its text
     int textCursorAt_ = 0;
     QLabel *kind_;

@@ -10,18 +10,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Tr(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 constexpr int PageGap = 12;
 
 // Shows how far a job over the pages is, once it takes longer than a moment; the cashier
@@ -29,7 +32,11 @@ constexpr int PageGap = 12;
 // dialog is still open.
 class PageProgress {
 public:
-    PageProgress(const QString &job, QWidget *owner) : job_(job), owner_(owner) {}
+    PageProgress(const QString &job, QWidget *owner)
+        : job_(job)
+        , owner_(owner)
+    {
+    }
 
     RenderProgress Callback()
     {
@@ -53,7 +60,8 @@ private:
 };
 } // namespace
 
-PreviewPage::PreviewPage(QWidget *parent) : QWidget(parent)
+PreviewPage::PreviewPage(QWidget *parent)
+    : QWidget(parent)
 {
     setAutoFillBackground(false);
 }
@@ -116,8 +124,10 @@ PreviewWindow::~PreviewWindow() = default;
 
 PreviewWindow::PreviewWindow(PageSource *borrowed, std::unique_ptr<PageSource> own, QWidget *parent,
                              PlacementForPrinter placement)
-    : QDialog(parent), ownPages_(std::move(own)), pages_(borrowed ? *borrowed : *ownPages_),
-      placement_(std::move(placement))
+    : QDialog(parent)
+    , ownPages_(std::move(own))
+    , pages_(borrowed ? *borrowed : *ownPages_)
+    , placement_(std::move(placement))
 {
     setWindowTitle(Tr("预览"));
     setModal(true);
@@ -277,8 +287,8 @@ bool PreviewWindow::ExportPngTo(const QString &fileName, QString *error)
     // One file per page: name.png, name_2.png, ...
     const QFileInfo info(fileName);
     for (int i = 0; i < PageCount(); ++i) {
-        const QString name = i == 0 ? fileName
-                                    : info.dir().filePath(info.completeBaseName() + QStringLiteral("_%1.png").arg(i + 1));
+        const QString name =
+            i == 0 ? fileName : info.dir().filePath(info.completeBaseName() + QStringLiteral("_%1.png").arg(i + 1));
         if (!ExportPng(pages_, i, name, 200, RenderTarget::Paper, error))
             return false;
     }
@@ -310,7 +320,8 @@ void PreviewWindow::ExportPdfClicked()
     if (name.isEmpty())
         return;
     QString error;
-    if (!ExportPdfTo(name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".pdf"), &error))
+    if (!ExportPdfTo(name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".pdf"),
+                     &error))
         QMessageBox::warning(this, Tr("提示"), error);
 }
 
@@ -320,7 +331,8 @@ void PreviewWindow::ExportPngClicked()
     if (name.isEmpty())
         return;
     QString error;
-    if (!ExportPngTo(name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".png"), &error))
+    if (!ExportPngTo(name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".png"),
+                     &error))
         QMessageBox::warning(this, Tr("提示"), error);
 }
 

@@ -61,7 +61,8 @@ public:
     bool ExportPngTo(const QString &fileName, QString *error);
 
 private:
-    PreviewWindow(PageSource *borrowed, std::unique_ptr<PageSource> own, QWidget *parent, PlacementForPrinter placement);
+    PreviewWindow(PageSource *borrowed, std::unique_ptr<PageSource> own, QWidget *parent,
+                  PlacementForPrinter placement);
     void Refresh();
     void ShowZoom();
     void FitWidth(bool wholePage);

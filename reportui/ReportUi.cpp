@@ -1,9 +1,9 @@
 #include "reportui/ReportUi.h"
 
-#include "reportui/DesignerWindow.h"
 #include "core/OutputFile.h"
-#include "reportui/PreviewWindow.h"
 #include "report/Render.h"
+#include "reportui/DesignerWindow.h"
+#include "reportui/PreviewWindow.h"
 
 #include <QPrintDialog>
 #include <QPrinterInfo>

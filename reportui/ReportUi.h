@@ -44,7 +44,10 @@ public:
 
 class QtReportUi : public ReportUi {
 public:
-    explicit QtReportUi(PlacementForPrinter placement = {}) : placement_(std::move(placement)) {}
+    explicit QtReportUi(PlacementForPrinter placement = {})
+        : placement_(std::move(placement))
+    {
+    }
     void ShowPreview(Report &report, QWidget *owner, const PreviewHooks &hooks = {}) override;
     void ShowPreview(PageStream &pages, QWidget *owner) override;
     PrintOutcome Print(Report &report, QWidget *owner) override;

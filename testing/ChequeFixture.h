@@ -45,8 +45,8 @@ public:
         const bool ok = db.data.ExecCommand(
             QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH, CGSKR)"
                            " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {c.date, c.number, c.type, c.bank, c.account, QStringLiteral("admin"), c.amount, c.payee, c.info,
-             c.purpose, c.password, c.lineCode, c.payee},
+            {c.date, c.number, c.type, c.bank, c.account, QStringLiteral("admin"), c.amount, c.payee, c.info, c.purpose,
+             c.password, c.lineCode, c.payee},
             &id);
         return ok ? id.toLongLong() : 0;
     }

@@ -43,7 +43,7 @@ inline QList<QStringList> ParseCsv(const QString &text)
 inline QString Unguarded(const QString &cell)
 {
     return cell.size() > 1 && cell.front() == u'\'' && QStringLiteral("=+-@\t\r").contains(cell.at(1)) ? cell.mid(1)
-                                                                                                        : cell;
+                                                                                                       : cell;
 }
 
 // One member of a zip file; empty when unzip fails.

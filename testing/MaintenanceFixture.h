@@ -20,7 +20,8 @@ namespace fixture {
 
 inline bool addCheque(TDataConnect &data, const QString &number, double amount)
 {
-    return data.ExecCommand(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT) values (?, ?, ?, ?, ?, ?)"),
+    return data.ExecCommand(QStringLiteral(
+                                "insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT) values (?, ?, ?, ?, ?, ?)"),
                             {QDate(2026, 12, 1), number, QStringLiteral("建行转账支票"), amount,
                              QString(u"收款单位" + number), QStringLiteral("货款")});
 }
@@ -122,8 +123,8 @@ inline QStringList filesIn(const QString &folder)
 // True when neither the group nor others may do anything with path.
 inline bool ownerOnly(const QString &path)
 {
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-        | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     return QFileInfo::exists(path) && !(QFile::permissions(path) & others);
 }
 

@@ -13,8 +13,8 @@ public:
         QString caption;
     };
     QList<Message> messages;
-    QList<bool> answers; // consumed by Question in order; No when empty
-    QList<Choice> choices; // consumed by YesNoCancel in order; Cancel when empty
+    QList<bool> answers;    // consumed by Question in order; No when empty
+    QList<Choice> choices;  // consumed by YesNoCancel in order; Cancel when empty
     QStringList savedFiles; // consumed by SaveFileName in order; cancelled when empty
     QStringList typedTexts; // consumed by AskText in order; cancelled when empty
     int beeps = 0;

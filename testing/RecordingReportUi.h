@@ -1,8 +1,8 @@
 #pragma once
 // Test double of ReportUi: records what would have been previewed, printed or designed,
 // and renders it to PDF or PNG so that tests can look at real pages.
-#include "reportui/ReportUi.h"
 #include "report/Render.h"
+#include "reportui/ReportUi.h"
 
 #include <QList>
 #include <QStringList>
@@ -13,17 +13,17 @@ public:
     struct Call {
         enum class Kind { Preview, Print, Design };
         Kind kind;
-        PreparedReport pages;  // Preview and Print: the prepared pages shown or printed
-        ReportLayout layout;   // the layout as it was at the call
-        QString fileName;      // the report's template file
+        PreparedReport pages;     // Preview and Print: the prepared pages shown or printed
+        ReportLayout layout;      // the layout as it was at the call
+        QString fileName;         // the report's template file
         bool printDialog = false; // Print: whether the print dialog would have been shown
         QString streamError;      // Preview of streamed pages: why they ended early
     };
 
     QList<Call> calls;
-    bool printerInstalled = true;  // false: Print fails with NoPrinterMessage()
-    QStringList printers;          // the printers HasPrinter finds
-    int printsBeforeFailure = -1;  // from 0 on: after that many prints the printer fails as above
+    bool printerInstalled = true;   // false: Print fails with NoPrinterMessage()
+    QStringList printers;           // the printers HasPrinter finds
+    int printsBeforeFailure = -1;   // from 0 on: after that many prints the printer fails as above
     bool printDialogAccepts = true; // false: the print dialog is cancelled
     // What the user does in the designer, e.g. move a field and save the template.
     std::function<void(Report &)> designerAction;

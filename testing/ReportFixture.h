@@ -11,9 +11,12 @@ inline void RegisterChequeFunctions(Report &report)
     const QString category = QStringLiteral("自定义函数");
     report.AddFunction(QStringLiteral("function getNumToCHS(str:string; inum:integer):string;"), category,
                        QStringLiteral("小写金额转大写单数字转换。 参数：str 要转换的金额，inum 要转换的位数"));
-    report.AddFunction(QStringLiteral("function MoneyConvert(RMB: string): string;"), category, QStringLiteral("小写金额转大写。 "));
-    report.AddFunction(QStringLiteral("function NumToChines(dtNum, dtType: string): string;"), category, QStringLiteral("支票日期转换。 "));
-    report.AddFunction(QStringLiteral("function getNumStr(dtNum: string; inum:integer): string;"), category, QStringLiteral("获取指定位的数字。 "));
+    report.AddFunction(QStringLiteral("function MoneyConvert(RMB: string): string;"), category,
+                       QStringLiteral("小写金额转大写。 "));
+    report.AddFunction(QStringLiteral("function NumToChines(dtNum, dtType: string): string;"), category,
+                       QStringLiteral("支票日期转换。 "));
+    report.AddFunction(QStringLiteral("function getNumStr(dtNum: string; inum:integer): string;"), category,
+                       QStringLiteral("获取指定位的数字。 "));
 }
 
 // Fake handler: "NAME(arg0|arg1)" in upper case; throws for the argument "boom".
@@ -34,8 +37,8 @@ struct ChequeData {
 
     ChequeData()
     {
-        model.setHorizontalHeaderLabels({QStringLiteral("出票日期"), QStringLiteral("金额"), QStringLiteral("收款人"),
-                                         QStringLiteral("用途")});
+        model.setHorizontalHeaderLabels(
+            {QStringLiteral("出票日期"), QStringLiteral("金额"), QStringLiteral("收款人"), QStringLiteral("用途")});
         AddRow(QDate(2012, 10, 5), 1234.5, QStringLiteral("某某公司"), QStringLiteral("货款"));
         dataset.BindModel(&model);
     }
@@ -113,9 +116,11 @@ inline ReportLayout ChequeLayout()
     memo6.vAlign = VAlign::Center;
     memo6.displayFormat = {DisplayFormat::Kind::Number, QStringLiteral("%2.2m")};
     page.objects << memo6;
-    ReportObject memo13 = TextAt(QStringLiteral("Memo13"), 86, 31, 88, 5, QStringLiteral("[MoneyConvert(<票据数据.\"金额\">)]"));
+    ReportObject memo13 =
+        TextAt(QStringLiteral("Memo13"), 86, 31, 88, 5, QStringLiteral("[MoneyConvert(<票据数据.\"金额\">)]"));
     page.objects << memo13;
-    ReportObject memo18 = TextAt(QStringLiteral("Memo18"), 218, 33, 5, 5, QStringLiteral("[getNumStr(<票据数据.\"金额\">,-2)]"));
+    ReportObject memo18 =
+        TextAt(QStringLiteral("Memo18"), 218, 33, 5, 5, QStringLiteral("[getNumStr(<票据数据.\"金额\">,-2)]"));
     memo18.hAlign = HAlign::Center;
     memo18.vAlign = VAlign::Center;
     memo18.displayFormat = {DisplayFormat::Kind::Number, QStringLiteral("%g")};

@@ -9,8 +9,8 @@ QStringList characters(const QString &text)
 {
     QStringList chars;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size()
-                && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const qsizetype width =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
         chars << text.mid(i, width);
         i += width - 1;
     }
@@ -121,8 +121,8 @@ QString DigitToCHS(const QString &digit)
     if (digit.isEmpty())
         return {};
     // An integer: an optional sign and decimal digits only.
-    const QStringView body = digit.startsWith(u'+') || digit.startsWith(u'-')
-        ? QStringView(digit).mid(1) : QStringView(digit);
+    const QStringView body =
+        digit.startsWith(u'+') || digit.startsWith(u'-') ? QStringView(digit).mid(1) : QStringView(digit);
     if (body.isEmpty())
         throw DigitConversionError(digit);
     for (QChar c : body)

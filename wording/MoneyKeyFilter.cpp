@@ -14,8 +14,7 @@ MoneyKeyResult FilterMoneyKey(const QString &text, QChar key)
 
     if (key == u'.' && !trimmed.isEmpty() && trimmed.contains(u'.'))
         return {QChar(), false}; // a second decimal point, refused quietly
-    if (key == QChar(8) || key == QChar(9) || key == QChar(13) || key == u'.'
-        || (key >= u'0' && key <= u'9'))
+    if (key == QChar(8) || key == QChar(9) || key == QChar(13) || key == u'.' || (key >= u'0' && key <= u'9'))
         return {key, false};
     return {QChar(), true};
 }

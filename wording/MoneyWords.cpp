@@ -107,10 +107,17 @@ QString MoneyConvert(double rmb)
         const char16_t *pattern;
         const char16_t *replacement;
     } steps[] = {
-        {u"零仟", u"零"}, {u"零佰", u"零"}, {u"零拾", u"零"}, {u"零角", u"零"}, {u"零分", u"整"},
+        {u"零仟", u"零"},
+        {u"零佰", u"零"},
+        {u"零拾", u"零"},
+        {u"零角", u"零"},
+        {u"零分", u"整"},
         // Twice on purpose: one pass halves a run of 零, two bring the longest run (four) to one.
-        {u"零零", u"零"}, {u"零零", u"零"},
-        {u"零亿", u"亿"}, {u"零万", u"万"}, {u"零元", u"元"},
+        {u"零零", u"零"},
+        {u"零零", u"零"},
+        {u"零亿", u"亿"},
+        {u"零万", u"万"},
+        {u"零元", u"元"},
     };
     for (const auto &step : steps)
         words = ReplaceAll(words, QString::fromUtf16(step.pattern), QString::fromUtf16(step.replacement));

@@ -16,10 +16,19 @@ namespace {
 bool isNumber(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return true;
     default:
         return false;
@@ -29,7 +38,7 @@ bool isNumber(const QVariant &value)
 bool isText(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray
-        || value.typeId() == QMetaType::QChar;
+           || value.typeId() == QMetaType::QChar;
 }
 
 [[noreturn]] void raiseNull(const QString &wanted)
@@ -39,8 +48,8 @@ bool isText(const QVariant &value)
 
 [[noreturn]] void raiseType(const QVariant &value, const QString &wanted)
 {
-    throw VariantConversionError(QStringLiteral("%1类型的值无法转换为%2")
-                                     .arg(QString::fromLatin1(value.typeName()), wanted));
+    throw VariantConversionError(
+        QStringLiteral("%1类型的值无法转换为%2").arg(QString::fromLatin1(value.typeName()), wanted));
 }
 
 // A double as plain decimal text with at most 15 significant digits: no exponent, no
@@ -118,9 +127,8 @@ double VariantToDouble(const QVariant &value)
     const QString text = value.toString();
     if (const auto number = parseNumber(text))
         return *number;
-    throw VariantConversionError(text.trimmed().isEmpty()
-                                     ? QStringLiteral("空文本无法转换为数字")
-                                     : QStringLiteral("“%1”不是有效的数字").arg(text));
+    throw VariantConversionError(text.trimmed().isEmpty() ? QStringLiteral("空文本无法转换为数字")
+                                                          : QStringLiteral("“%1”不是有效的数字").arg(text));
 }
 
 int VariantToInteger(const QVariant &value)
@@ -148,13 +156,12 @@ int VariantToInteger(const QVariant &value)
         if (rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max())
             return static_cast<int>(rounded);
     }
-    throw VariantConversionError(shown.trimmed().isEmpty()
-                                     ? QStringLiteral("空文本无法转换为整数")
-                                     : QStringLiteral("“%1”不是有效的整数").arg(shown));
+    throw VariantConversionError(shown.trimmed().isEmpty() ? QStringLiteral("空文本无法转换为整数")
+                                                           : QStringLiteral("“%1”不是有效的整数").arg(shown));
 }
 
-void ReportUserFunction(const QString &mode, const ReportFunctionRegistrar &report,
-                        const QString &functionName, const QVariantList &args, QVariant &result)
+void ReportUserFunction(const QString &mode, const ReportFunctionRegistrar &report, const QString &functionName,
+                        const QVariantList &args, QVariant &result)
 {
     if (mode == u"name") {
         const QString category = QStringLiteral("自定义函数");

@@ -72,5 +72,5 @@ using ReportFunctionRegistrar =
 // mode "name" registers the four wording functions on report (nothing when it is empty);
 // mode "dfine" evaluates the function called functionName on args into result.
 // Conversion errors propagate.
-void ReportUserFunction(const QString &mode, const ReportFunctionRegistrar &report,
-                        const QString &functionName, const QVariantList &args, QVariant &result);
+void ReportUserFunction(const QString &mode, const ReportFunctionRegistrar &report, const QString &functionName,
+                        const QVariantList &args, QVariant &result);

@@ -32,14 +32,17 @@ private Q_SLOTS:
         QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("first pass")));
 
         // An existing file is never overwritten.
-        const Run again = admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, "x\n");
+        const Run again =
+            admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, "x\n");
         QCOMPARE(again.code, 1);
         QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("first pass")));
 
-        const Run passwd = admin({QStringLiteral("passwd"), QStringLiteral("ADMIN"), QStringLiteral("--db"), db}, "second\n");
+        const Run passwd =
+            admin({QStringLiteral("passwd"), QStringLiteral("ADMIN"), QStringLiteral("--db"), db}, "second\n");
         QCOMPARE(passwd.code, 0);
         QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("second")));
-        QCOMPARE(admin({QStringLiteral("passwd"), QStringLiteral("nobody"), QStringLiteral("--db"), db}, "x\n").code, 1);
+        QCOMPARE(admin({QStringLiteral("passwd"), QStringLiteral("nobody"), QStringLiteral("--db"), db}, "x\n").code,
+                 1);
     }
 
     void initGeneratesAndPrintsPassword()
@@ -73,13 +76,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, input);
         QTemporaryDir dir;
         const QString db = dir.filePath(QStringLiteral("x.mdb"));
-        const Run init = admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, input);
+        const Run init =
+            admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, input);
         QCOMPARE(init.code, 1);
         QVERIFY2(init.err.contains(QStringLiteral("密码")), qPrintable(init.err));
         QVERIFY(!QFile::exists(db));
 
-        QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")}, "good\n").code, 0);
-        const Run passwd = admin({QStringLiteral("passwd"), QStringLiteral("admin"), QStringLiteral("--db"), db}, input);
+        QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--db"), db, QStringLiteral("--password-stdin")},
+                       "good\n")
+                     .code,
+                 0);
+        const Run passwd =
+            admin({QStringLiteral("passwd"), QStringLiteral("admin"), QStringLiteral("--db"), db}, input);
         QCOMPARE(passwd.code, 1);
         QVERIFY2(passwd.err.contains(QStringLiteral("密码")), qPrintable(passwd.err));
         QVERIFY(Passwords::Verify(storedHash(db, QStringLiteral("admin")), QStringLiteral("good")));

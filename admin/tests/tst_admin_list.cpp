@@ -15,9 +15,20 @@ class TestAdminList : public QObject {
     std::unique_ptr<TestDatabase> db_;
     void store(const QDate &date, const QString &number, const QString &payee, const QString &purpose)
     {
-        ChequeRecord cheque{0, date, number, QStringLiteral("建行转账支票"), QStringLiteral("建设银行"),
-                            QStringLiteral("31001"), QStringLiteral("admin"), QStringLiteral("100.5"), payee,
-                            QString(), purpose, QString(), QString(), QString()};
+        ChequeRecord cheque{0,
+                            date,
+                            number,
+                            QStringLiteral("建行转账支票"),
+                            QStringLiteral("建设银行"),
+                            QStringLiteral("31001"),
+                            QStringLiteral("admin"),
+                            QStringLiteral("100.5"),
+                            payee,
+                            QString(),
+                            purpose,
+                            QString(),
+                            QString(),
+                            QString()};
         QVERIFY(ChequeStore(db_->data).Insert(cheque) > 0);
     }
     QString file(const QString &name) const { return db_->folder() + name; }
@@ -76,15 +87,16 @@ private Q_SLOTS:
     void printedListAsPdf()
     {
         const QString target = file(QStringLiteral("list.pdf"));
-        const Run run = admin({"list", "--db", db_->path(), "--from", "2026-12-01", "--to", "2026-12-31", "--payee", "甲",
-                               "--pdf", target});
+        const Run run = admin({"list", "--db", db_->path(), "--from", "2026-12-01", "--to", "2026-12-31", "--payee",
+                               "甲", "--pdf", target});
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), target, QStringLiteral("-")});
         QVERIFY(pdftotext.waitForFinished(30000));
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
         // The list of the filters, newest first, with its date range and total.
-        QVERIFY2(text.indexOf(QStringLiteral("004")) >= 0 && text.indexOf(QStringLiteral("004")) < text.indexOf(QStringLiteral("002")),
+        QVERIFY2(text.indexOf(QStringLiteral("004")) >= 0
+                     && text.indexOf(QStringLiteral("004")) < text.indexOf(QStringLiteral("002")),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("003")) && !text.contains(QStringLiteral("005")));
         QVERIFY(text.contains(QStringLiteral("2026-12-01")) && text.contains(QStringLiteral("201.00")));
@@ -97,15 +109,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QStringList range{"--from", "2026-12-01", "--to", "2026-12-31"};
         QTest::newRow("no target") << range << 2 << "--csv、--xlsx";
-        QTest::newRow("two targets") << range + QStringList{"--csv", "a.csv", "--xlsx", "a.xlsx"} << 2 << "--csv、--xlsx";
+        QTest::newRow("two targets") << range + QStringList{"--csv", "a.csv", "--xlsx", "a.xlsx"} << 2
+                                     << "--csv、--xlsx";
         QTest::newRow("no dates") << QStringList{"--csv", "a.csv"} << 2 << "缺少 --from";
         QTest::newRow("bad date") << QStringList{"--from", "2026-13-01", "--to", "2026-12-31", "--csv", "a.csv"} << 2
                                   << "不是 YYYY-MM-DD";
         QTest::newRow("unknown option") << range + QStringList{"--csv", "a.csv", "--sort"} << 2 << "未知的选项“sort”";
         QTest::newRow("dates reversed") << QStringList{"--from", "2026-12-31", "--to", "2026-12-01", "--csv", "a.csv"}
                                         << 1 << "晚于";
-        QTest::newRow("unwritable target") << range + QStringList{"--xlsx", "no/such/folder/a.xlsx"} << 1
-                                           << "无法写入文件";
+        QTest::newRow("unwritable target")
+            << range + QStringList{"--xlsx", "no/such/folder/a.xlsx"} << 1 << "无法写入文件";
         QTest::newRow("not a database") << range + QStringList{"--csv", "a.csv", "--db", "missing.db"} << 1
                                         << "不是本系统的数据库";
     }

@@ -1,10 +1,10 @@
 // zavuve-admin backup, restore and check, run as cron or a user would, on real database files.
 #include "admin/tests/AdminProcess.h"
 #include "backup/DBMaintenance.h"
-#include "testing/MaintenanceFixture.h"
 #include "backup/PartFiles.h"
 #include "data/SideConnection.h"
 #include "data/SingleInstance.h"
+#include "testing/MaintenanceFixture.h"
 #include "testing/TestDatabase.h"
 
 #include <QTemporaryDir>

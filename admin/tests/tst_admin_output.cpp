@@ -63,10 +63,20 @@ private Q_SLOTS:
     void init()
     {
         db_ = std::make_unique<TestDatabase>();
-        ChequeRecord cheque{0, QDate(2026, 12, 1), QStringLiteral("10000001"), QStringLiteral("建行转账支票"),
-                            QStringLiteral("建设银行"), QStringLiteral("31001"), QStringLiteral("admin"),
-                            QStringLiteral("100.5"), QStringLiteral("甲公司"), QString(), QStringLiteral("货款"),
-                            QStringLiteral("1234567890123456"), QStringLiteral("105290036005"), QString()};
+        ChequeRecord cheque{0,
+                            QDate(2026, 12, 1),
+                            QStringLiteral("10000001"),
+                            QStringLiteral("建行转账支票"),
+                            QStringLiteral("建设银行"),
+                            QStringLiteral("31001"),
+                            QStringLiteral("admin"),
+                            QStringLiteral("100.5"),
+                            QStringLiteral("甲公司"),
+                            QString(),
+                            QStringLiteral("货款"),
+                            QStringLiteral("1234567890123456"),
+                            QStringLiteral("105290036005"),
+                            QString()};
         cheque_ = ChequeStore(db_->data).Insert(cheque);
         QVERIFY(cheque_ > 0);
     }
@@ -94,7 +104,8 @@ private Q_SLOTS:
 
         const Run r = run(command, path);
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("无法写入文件")) && r.err.contains(QStringLiteral("数据库")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("无法写入文件")) && r.err.contains(QStringLiteral("数据库")),
+                 qPrintable(r.err));
         QCOMPARE(digest(registerFile), registerBytes);
         QCOMPARE(digest(safetyCopy), copyBytes);
         QVERIFY(QFileInfo(file(QStringLiteral("link"))).isSymLink());

@@ -84,11 +84,12 @@ private Q_SLOTS:
         // One page each, in the order given: the cash cheque's amount in capitals on the first.
         auto pageText = [&pdf](int page) {
             QProcess pdftotext;
-            pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
-                                                          QStringLiteral("-l"), QString::number(page), pdf,
-                                                          QStringLiteral("-")});
+            pdftotext.start(QStringLiteral("pdftotext"),
+                            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                             pdf, QStringLiteral("-")});
             pdftotext.waitForFinished(30000);
-            return QString::fromUtf8(pdftotext.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral("\\s")));
+            return QString::fromUtf8(pdftotext.readAllStandardOutput())
+                .remove(QRegularExpression(QStringLiteral("\\s")));
         };
         QVERIFY2(pageText(1).contains(QStringLiteral("捌拾捌元整")), qPrintable(pageText(1)));
         QVERIFY2(pageText(2).contains(QStringLiteral("壹仟贰佰叁拾肆元伍角")), qPrintable(pageText(2)));
@@ -104,11 +105,13 @@ private Q_SLOTS:
 
         // Each cheque written is logged with the file, under this program and the system user;
         // the refused job logged nothing.
-        const QString logged = u"导出PDF|zavuve-admin ("_qs + QString::fromLocal8Bit(getpwuid(getuid())->pw_name) + u")|" + pdf;
+        const QString logged =
+            u"导出PDF|zavuve-admin ("_qs + QString::fromLocal8Bit(getpwuid(getuid())->pw_name) + u")|" + pdf;
         for (const QString &id : {cash, transfer}) {
             const QList<ChequeLogEntry> entries = ChequeLog(db_->data).Entries(id.toLongLong());
             QCOMPARE(entries.size(), 1);
-            QCOMPARE(entries.first().kind + u'|' + entries.first().operatorName + u'|' + entries.first().target, logged);
+            QCOMPARE(entries.first().kind + u'|' + entries.first().operatorName + u'|' + entries.first().target,
+                     logged);
         }
     }
 

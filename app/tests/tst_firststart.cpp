@@ -1,15 +1,15 @@
 // The first start of an installed copy: when the dialog appears, what it refuses, and the
 // register and configuration it leaves for the login.
-#include "core/AppEnvironment.h"
-#include "data/DataConnect.h"
 #include "app/FirstStart.h"
 #include "app/Login.h"
-#include "testing/RecordingDialogs.h"
+#include "app/StartUp.h"
+#include "core/AppEnvironment.h"
+#include "core/SysConfig.h"
+#include "data/DataConnect.h"
 #include "data/Schema.h"
 #include "data/Session.h"
 #include "data/SideConnection.h"
-#include "app/StartUp.h"
-#include "core/SysConfig.h"
+#include "testing/RecordingDialogs.h"
 #include "testing/TestFiles.h"
 
 #include <QComboBox>
@@ -81,13 +81,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no operator") << "" << "pw" << "pw" << "提示：请输入操作员！";
-        QTest::newRow("blank operator") << "   " << "pw" << "pw" << "提示：请输入操作员！";
-        QTest::newRow("quote in operator") << "o'neil" << "pw" << "pw" << "提示：操作员和登录密码中不能有单引号（'）！";
-        QTest::newRow("no password") << "admin" << "" << "" << "提示：请输入登录密码！";
-        QTest::newRow("quote in password") << "admin" << "p'w" << "p'w" << "提示：登录密码中不能有单引号（'）！";
-        QTest::newRow("blank around password") << "admin" << "pw " << "pw " << "提示：登录密码的开头和结尾不能有空格！";
-        QTest::newRow("repeat differs") << "admin" << "pw-1" << "pw-2" << "提示：两次输入的登录密码不一致！";
+        QTest::newRow("no operator") << ""
+                                     << "pw"
+                                     << "pw"
+                                     << "提示：请输入操作员！";
+        QTest::newRow("blank operator") << "   "
+                                        << "pw"
+                                        << "pw"
+                                        << "提示：请输入操作员！";
+        QTest::newRow("quote in operator") << "o'neil"
+                                           << "pw"
+                                           << "pw"
+                                           << "提示：操作员和登录密码中不能有单引号（'）！";
+        QTest::newRow("no password") << "admin"
+                                     << ""
+                                     << ""
+                                     << "提示：请输入登录密码！";
+        QTest::newRow("quote in password") << "admin"
+                                           << "p'w"
+                                           << "p'w"
+                                           << "提示：登录密码中不能有单引号（'）！";
+        QTest::newRow("blank around password") << "admin"
+                                               << "pw "
+                                               << "pw "
+                                               << "提示：登录密码的开头和结尾不能有空格！";
+        QTest::newRow("repeat differs") << "admin"
+                                        << "pw-1"
+                                        << "pw-2"
+                                        << "提示：两次输入的登录密码不一致！";
     }
     void refusals()
     {

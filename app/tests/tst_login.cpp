@@ -1,7 +1,7 @@
 #include "app/Login.h"
 #include "data/Passwords.h"
-#include "testing/RecordingDialogs.h"
 #include "data/Session.h"
+#include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
 
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -53,19 +53,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: logged in
         QTest::addColumn<QString>("userName");
 
-        QTest::newRow("right") << "admin" << "admin-pass" << "" << "admin";
-        QTest::newRow("name in other case, blanks") << "  ADMIN " << "admin-pass" << "" << "ADMIN";
-        QTest::newRow("password with blanks") << "admin" << "  admin-pass " << "" << "admin";
-        QTest::newRow("chinese name") << "张三" << "pw 1" << "" << "张三";
-        QTest::newRow("empty password matches empty") << "blank" << "" << "" << "blank";
-        QTest::newRow("password case matters") << "admin" << "ADMIN-PASS" << Wrong << "";
-        QTest::newRow("wrong password") << "admin" << "nope" << Wrong << "";
-        QTest::newRow("empty password refused") << "admin" << "" << Wrong << "";
-        QTest::newRow("unknown name") << "nobody" << "admin-pass" << Wrong << "";
-        QTest::newRow("quote in name") << "o'brien" << "x" << Wrong << "";
-        QTest::newRow("quote in password") << "admin" << "admin'-pass" << Wrong << "";
-        QTest::newRow("empty name") << "" << "admin-pass" << "提示：请输入用户名！" << "";
-        QTest::newRow("blank name") << "   " << "admin-pass" << "提示：请输入用户名！" << "";
+        QTest::newRow("right") << "admin"
+                               << "admin-pass"
+                               << ""
+                               << "admin";
+        QTest::newRow("name in other case, blanks") << "  ADMIN "
+                                                    << "admin-pass"
+                                                    << ""
+                                                    << "ADMIN";
+        QTest::newRow("password with blanks") << "admin"
+                                              << "  admin-pass "
+                                              << ""
+                                              << "admin";
+        QTest::newRow("chinese name") << "张三"
+                                      << "pw 1"
+                                      << ""
+                                      << "张三";
+        QTest::newRow("empty password matches empty") << "blank"
+                                                      << ""
+                                                      << ""
+                                                      << "blank";
+        QTest::newRow("password case matters") << "admin"
+                                               << "ADMIN-PASS" << Wrong << "";
+        QTest::newRow("wrong password") << "admin"
+                                        << "nope" << Wrong << "";
+        QTest::newRow("empty password refused") << "admin"
+                                                << "" << Wrong << "";
+        QTest::newRow("unknown name") << "nobody"
+                                      << "admin-pass" << Wrong << "";
+        QTest::newRow("quote in name") << "o'brien"
+                                       << "x" << Wrong << "";
+        QTest::newRow("quote in password") << "admin"
+                                           << "admin'-pass" << Wrong << "";
+        QTest::newRow("empty name") << ""
+                                    << "admin-pass"
+                                    << "提示：请输入用户名！"
+                                    << "";
+        QTest::newRow("blank name") << "   "
+                                    << "admin-pass"
+                                    << "提示：请输入用户名！"
+                                    << "";
     }
     void confirms()
     {
@@ -143,7 +170,8 @@ private Q_SLOTS:
         Tfrmlogin login(db->data, dialogs, session);
         QVERIFY(!login.FormShow());
         // The words stay; the reason and the file follow on a second line.
-        QCOMPARE(dialogs.texts(), QStringList{u"连接数据库失败！\n" + reason + u"（" + QDir::toNativeSeparators(db->data.DatabasePath()) + u"）"});
+        QCOMPARE(dialogs.texts(), QStringList{u"连接数据库失败！\n" + reason + u"（"
+                                              + QDir::toNativeSeparators(db->data.DatabasePath()) + u"）"});
         QCOMPARE(dialogs.messages.last().caption, QStringLiteral("系统提示"));
         QCOMPARE(QFile::exists(db->path()), !content.isEmpty());
     }
@@ -160,7 +188,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), login.txtPWD);
         // What is typed shows as stars.
         QCOMPARE(login.txtPWD->echoMode(), QLineEdit::Password);
-        QCOMPARE(login.txtPWD->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.txtPWD), int(u'*'));
+        QCOMPARE(login.txtPWD->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.txtPWD),
+                 int(u'*'));
         QTest::keyClicks(login.txtPWD, QStringLiteral("admin-pass"));
         QTest::keyClick(login.txtPWD, Qt::Key_Enter);
         QCOMPARE(session.CurrentUserName, QStringLiteral("admin"));

@@ -1,17 +1,16 @@
 // The main window with real widgets on a test database: the work area's tabs, the
 // navigation items and leaving the program.
-#include "core/AppEnvironment.h"
 #include "app/Help.h"
+#include "app/MainWindow.h"
 #include "app/NavBar.h"
 #include "app/Placeholder.h"
-#include "testing/RecordingDialogs.h"
 #include "app/StartUp.h"
+#include "core/AppEnvironment.h"
+#include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
-#include "app/MainWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QTextBrowser>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
@@ -303,7 +303,8 @@ private Q_SLOTS:
         QTest::newRow("selected in the middle: the right neighbour")
             << Cash << Cash << QStringList{Transfer, Query, Base} << Query;
         QTest::newRow("selected registered form") << Query << Query << QStringList{Transfer, Cash, Base} << Base;
-        QTest::newRow("selected first: the new first") << Transfer << Transfer << QStringList{Cash, Query, Base} << Cash;
+        QTest::newRow("selected first: the new first")
+            << Transfer << Transfer << QStringList{Cash, Query, Base} << Cash;
         QTest::newRow("selected last: the new last") << Base << Base << QStringList{Transfer, Cash, Query} << Query;
         QTest::newRow("another than the selected: selection stays")
             << Cash << Base << QStringList{Transfer, Cash, Query} << Cash;
@@ -384,7 +385,8 @@ private Q_SLOTS:
         ProbeForm::inputMayGo = inputMayGo;
         const bool leaves = yes && inputMayGo;
 
-        const QString insert = QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR) values (?, ?, ?, ?, ?)");
+        const QString insert =
+            QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR) values (?, ?, ?, ?, ?)");
         const QDate day(2026, 12, 13);
         const QString transferType = QStringLiteral("建行转账支票");
         const QString cashType = QStringLiteral("建行现金支票");
@@ -462,7 +464,8 @@ private Q_SLOTS:
         QTest::keyClick(window->WorkForm(Transfer), Qt::Key_F1);
         auto *help = window->findChild<HelpWindow *>();
         QVERIFY(help && help->isVisible());
-        QVERIFY2(help->Browser->toPlainText().startsWith(QStringLiteral("用户指南")), qPrintable(help->Browser->toPlainText()));
+        QVERIFY2(help->Browser->toPlainText().startsWith(QStringLiteral("用户指南")),
+                 qPrintable(help->Browser->toPlainText()));
     }
 
     void qtButtonsReadInChinese()

@@ -1,10 +1,10 @@
 // Backup and restore on real database files: what is reported is what happened, and no
 // path leaves the working database damaged, replaced by something else, or disconnected.
+#include "backup/DBMaintenance.h"
+#include "backup/PartFiles.h"
 #include "core/AppEnvironment.h"
 #include "data/ChequeStore.h"
-#include "backup/DBMaintenance.h"
 #include "testing/MaintenanceFixture.h"
-#include "backup/PartFiles.h"
 #include "testing/TestDatabase.h"
 
 #include "data/SideConnection.h"
@@ -27,7 +27,7 @@ public:
     using DBMaintenance::DBMaintenance;
     bool failReplace = false;
     QString failReplaceOnto; // fails only the rename onto this file
-    int failReopens = 0; // this many reopens fail, then they work again
+    int failReopens = 0;     // this many reopens fail, then they work again
     QStringList replaced;
 
 protected:
@@ -137,18 +137,24 @@ void tst_DBMaintenance::defaultBackupName()
     QFETCH(QDateTime, now);
     QFETCH(QString, expected);
     QCOMPARE(DBMaintenance::DefaultBackupName(now), expected);
-    QCOMPARE(DBMaintenance::BackupTarget(QStringLiteral("/b"), QStringLiteral("  "), now), QString(u"/b/" + expected + u".mdb"));
+    QCOMPARE(DBMaintenance::BackupTarget(QStringLiteral("/b"), QStringLiteral("  "), now),
+             QString(u"/b/" + expected + u".mdb"));
 }
 
 void tst_DBMaintenance::backupWritesConsistentCopy_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("file");
-    QTest::newRow("no name") << "" << "DaruZuzor2026121308.mdb";
-    QTest::newRow("blanks only") << "   " << "DaruZuzor2026121308.mdb";
-    QTest::newRow("name") << "月末" << "月末.mdb";
-    QTest::newRow("name with blanks") << "  十二月 备份  " << "十二月 备份.mdb";
-    QTest::newRow("name with the extension") << "abc.mdb" << "abc.mdb.mdb";
+    QTest::newRow("no name") << ""
+                             << "DaruZuzor2026121308.mdb";
+    QTest::newRow("blanks only") << "   "
+                                 << "DaruZuzor2026121308.mdb";
+    QTest::newRow("name") << "月末"
+                          << "月末.mdb";
+    QTest::newRow("name with blanks") << "  十二月 备份  "
+                                      << "十二月 备份.mdb";
+    QTest::newRow("name with the extension") << "abc.mdb"
+                                             << "abc.mdb.mdb";
 }
 
 void tst_DBMaintenance::backupWritesConsistentCopy()
@@ -167,7 +173,8 @@ void tst_DBMaintenance::backupWritesConsistentCopy()
     QCOMPARE(result.file, target.filePath(file));
     QVERIFY(ownerOnly(result.file));
     QCOMPARE(filesIn(target.path()), QStringList{file});
-    QVERIFY2(DBMaintenance::CheckDatabaseFile(result.file).isEmpty(), qPrintable(DBMaintenance::CheckDatabaseFile(result.file)));
+    QVERIFY2(DBMaintenance::CheckDatabaseFile(result.file).isEmpty(),
+             qPrintable(DBMaintenance::CheckDatabaseFile(result.file)));
     QCOMPARE(dumpOf(result.file), dumpOf(db.data.database()));
     expectConnectedTo(db.data, db.path());
 }
@@ -231,11 +238,16 @@ void tst_DBMaintenance::backupFailures_data()
 {
     QTest::addColumn<QString>("folder"); // relative to a scratch folder that holds a regular file "plain"
     QTest::addColumn<QString>("typed");
-    QTest::newRow("folder under a regular file") << "plain/sub" << "x";
-    QTest::newRow("regular file as folder") << "plain" << "x";
-    QTest::newRow("missing folder") << "missing" << "x";
-    QTest::newRow("slash in the name") << "." << "a/b";
-    QTest::newRow("backslash in the name") << "." << "a\\b";
+    QTest::newRow("folder under a regular file") << "plain/sub"
+                                                 << "x";
+    QTest::newRow("regular file as folder") << "plain"
+                                            << "x";
+    QTest::newRow("missing folder") << "missing"
+                                    << "x";
+    QTest::newRow("slash in the name") << "."
+                                       << "a/b";
+    QTest::newRow("backslash in the name") << "."
+                                           << "a\\b";
     QTest::newRow("no folder") << QString() << "x";
 }
 
@@ -284,10 +296,14 @@ void tst_DBMaintenance::backupOntoWorkingFileRefused_data()
 {
     QTest::addColumn<QString>("folder"); // relative to the program folder
     QTest::addColumn<QString>("typed");
-    QTest::newRow("program folder") << "" << "DaruZuzor";
-    QTest::newRow("with blanks") << "" << "  DaruZuzor ";
-    QTest::newRow("dotted path") << "sub/.." << "DaruZuzor";
-    QTest::newRow("through a link") << "link" << "DaruZuzor";
+    QTest::newRow("program folder") << ""
+                                    << "DaruZuzor";
+    QTest::newRow("with blanks") << ""
+                                 << "  DaruZuzor ";
+    QTest::newRow("dotted path") << "sub/.."
+                                 << "DaruZuzor";
+    QTest::newRow("through a link") << "link"
+                                    << "DaruZuzor";
 }
 
 void tst_DBMaintenance::backupOntoWorkingFileRefused()
@@ -361,8 +377,8 @@ void tst_DBMaintenance::restoreNeverGivesOutAKeyAgain()
     // Saved after the backup; an entry form may still hold its key when the backup comes back.
     QVariant heldCheque;
     QVariant heldPurpose;
-    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('held', 2)"), {},
-                                &heldCheque));
+    QVERIFY(
+        db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('held', 2)"), {}, &heldCheque));
     QVERIFY(db.data.ExecCommand(QStringLiteral("insert into YTList (YT) values ('held')"), {}, &heldPurpose));
 
     QCOMPARE(maintenance.Restore(backup.file).outcome, Outcome::Done);
@@ -370,8 +386,7 @@ void tst_DBMaintenance::restoreNeverGivesOutAKeyAgain()
 
     QVariant newCheque;
     QVariant newPurpose;
-    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('new', 3)"), {},
-                                &newCheque));
+    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('new', 3)"), {}, &newCheque));
     QVERIFY(db.data.ExecCommand(QStringLiteral("insert into YTList (YT) values ('new')"), {}, &newPurpose));
     QVERIFY2(newCheque.toLongLong() > heldCheque.toLongLong(), qPrintable(newCheque.toString()));
     QVERIFY2(newPurpose.toLongLong() > heldPurpose.toLongLong(), qPrintable(newPurpose.toString()));
@@ -383,8 +398,8 @@ void tst_DBMaintenance::restoreNeverGivesOutAKeyAgain()
     QVERIFY(db.data.ExecCommand(QStringLiteral("update sqlite_sequence set seq = 1 where name = 'BCheckList'")));
     QCOMPARE(maintenance.Restore(higher.file).outcome, Outcome::Done);
     QVariant afterHigher;
-    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('later', 4)"), {},
-                                &afterHigher));
+    QVERIFY(
+        db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('later', 4)"), {}, &afterHigher));
     QCOMPARE(afterHigher.toLongLong(), newCheque.toLongLong() + 1);
 }
 
@@ -440,8 +455,8 @@ void tst_DBMaintenance::restoreOlderVersion()
     QVariant cheque;
     QVariant logged;
     QVERIFY(db.data.ExecCommand(QStringLiteral("insert into BCheckList (ZPHM, JE) values ('new', 3)"), {}, &cheque));
-    QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {},
-                                &logged));
+    QVERIFY(
+        db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, '打印')"), {}, &logged));
     QCOMPARE(cheque.toLongLong(), 61);
     QVERIFY2(logged.toLongLong() > loggedBefore.toLongLong(), qPrintable(logged.toString()));
 }
@@ -484,12 +499,14 @@ void tst_DBMaintenance::restoreRefusesFile()
             file.write(QByteArray(512, '\xA5'));
         }
     } else if (kind == u"foreign") {
-        QCOMPARE(createSqliteFile(chosen, {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
-                                           QStringLiteral("insert into BCheckList (JE) values (1)")}),
+        QCOMPARE(createSqliteFile(chosen,
+                                  {QStringLiteral("create table BCheckList (ID integer primary key, JE numeric)"),
+                                   QStringLiteral("insert into BCheckList (JE) values (1)")}),
                  QString());
     } else if (kind == u"no ChequeBook" || kind == u"other ChequeLog") {
         QCOMPARE(olderRegister(chosen, Schema::Version, 1, 3), QString());
-        QCOMPARE(createSqliteFile(chosen, kind == u"no ChequeBook"
+        QCOMPARE(createSqliteFile(chosen,
+                                  kind == u"no ChequeBook"
                                       ? QStringList{QStringLiteral("drop table ChequeBook")}
                                       : QStringList{QStringLiteral("drop table ChequeLog"),
                                                     QStringLiteral("create table ChequeLog (ID integer primary key,"
@@ -702,15 +719,21 @@ void tst_DBMaintenance::leftoversRemovedUnlessBeingWritten()
 
 void tst_DBMaintenance::autoBackupConfig_data()
 {
-    QTest::addColumn<QString>("ini"); // lines of section SYSCONFIG
+    QTest::addColumn<QString>("ini");    // lines of section SYSCONFIG
     QTest::addColumn<QString>("folder"); // relative to the database's folder
     QTest::addColumn<int>("keep");
-    QTest::newRow("defaults") << "" << "backup" << 30;
-    QTest::newRow("blank values") << "AutoBackupPath=\nAutoBackupKeep=\n" << "backup" << 30;
-    QTest::newRow("relative folder") << "AutoBackupPath=copies/daily\nAutoBackupKeep=7\n" << "copies/daily" << 7;
-    QTest::newRow("absolute folder") << "AutoBackupPath=/srv/zavuve\n" << "/srv/zavuve" << 30;
-    QTest::newRow("off") << "AutoBackupKeep=0\n" << "backup" << 0;
-    QTest::newRow("not a number") << "AutoBackupKeep=many\n" << "backup" << 30;
+    QTest::newRow("defaults") << ""
+                              << "backup" << 30;
+    QTest::newRow("blank values") << "AutoBackupPath=\nAutoBackupKeep=\n"
+                                  << "backup" << 30;
+    QTest::newRow("relative folder") << "AutoBackupPath=copies/daily\nAutoBackupKeep=7\n"
+                                     << "copies/daily" << 7;
+    QTest::newRow("absolute folder") << "AutoBackupPath=/srv/zavuve\n"
+                                     << "/srv/zavuve" << 30;
+    QTest::newRow("off") << "AutoBackupKeep=0\n"
+                         << "backup" << 0;
+    QTest::newRow("not a number") << "AutoBackupKeep=many\n"
+                                  << "backup" << 30;
 }
 
 void tst_DBMaintenance::autoBackupConfig()
@@ -771,7 +794,8 @@ void tst_DBMaintenance::autoBackupOnceADay()
     QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::NotDue);
     SetNow(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
     QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::Done);
-    QCOMPARE(filesIn(folder), (QStringList{QStringLiteral("DaruZuzor2026120109.mdb"), QStringLiteral("DaruZuzor2026120209.mdb")}));
+    QCOMPARE(filesIn(folder),
+             (QStringList{QStringLiteral("DaruZuzor2026120109.mdb"), QStringLiteral("DaruZuzor2026120209.mdb")}));
 
     // A folder that cannot be made fails with a reason.
     QVERIFY(writeFile(root.filePath(QStringLiteral("plain")), "x"));

@@ -1,7 +1,7 @@
 // Backup and restore of a register on the test server through the backup form's code.
-#include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
 #include "backup/DBMaintenance.h"
+#include "core/ChequeTypes.h"
+#include "data/ChequeStore.h"
 #include "testing/TestDatabase.h"
 
 #include <QFile>
@@ -54,8 +54,8 @@ private Q_SLOTS:
         // The keys go on after those given out before the restore, in every table.
         QVERIFY(store.Insert(cheque) > later);
         QVariant logged;
-        QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, 'x')"), {},
-                                    &logged));
+        QVERIFY(
+            db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, 'x')"), {}, &logged));
         QVERIFY2(logged.toLongLong() > 1, qPrintable(logged.toString())); // the deletion was logged before
     }
 

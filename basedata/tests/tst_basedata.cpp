@@ -1,19 +1,19 @@
 // The base data form driven through its widgets against a real database, the drawer
 // account and cheque book pages among them.
-#include "testing/RecordingWorkArea.h"
+#include "basedata/BaseDataForm.h"
 #include "basedata/ChequeBookPages.h"
+#include "basedata/DBGrid.h"
+#include "core/ChequeTypes.h"
 #include "data/ChequeBooks.h"
 #include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
-#include "basedata/DBGrid.h"
 #include "data/DrawerAccounts.h"
 #include "data/Operators.h"
 #include "data/Passwords.h"
-#include "testing/RecordingDialogs.h"
 #include "data/Session.h"
-#include "testing/TestDatabase.h"
 #include "kit/WorkArea.h"
-#include "basedata/BaseDataForm.h"
+#include "testing/RecordingDialogs.h"
+#include "testing/RecordingWorkArea.h"
+#include "testing/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,13 +70,41 @@ struct Fixture {
     {
         TfrmBase *f = form;
         if (which == u"operators")
-            return {0, f->dbUserGrid, f->edtUserID, f->edtUser, f->btnUserSave, f->btnDelUser,
-                    "QNUser", "UserName", "提示：请输入操作员！", "提示：该操作员已经存在！", "确定要删除该操作员？", f->edtPwd};
+            return {0,
+                    f->dbUserGrid,
+                    f->edtUserID,
+                    f->edtUser,
+                    f->btnUserSave,
+                    f->btnDelUser,
+                    "QNUser",
+                    "UserName",
+                    "提示：请输入操作员！",
+                    "提示：该操作员已经存在！",
+                    "确定要删除该操作员？",
+                    f->edtPwd};
         if (which == u"purposes")
-            return {1, f->dbUseGrid, f->edtUseID, f->edtUse, f->btnSaveUse, f->btnDelUse,
-                    "YTList", "YT", "提示：请输入用途！", "提示：该用途已经存在！", "确定要删除该用途？"};
-        return {2, f->dbSKRGrid, f->edtSKRID, f->edtSKR, f->Button2, f->btnDelSKR,
-                "SKRList", "SKR", "提示：请输入收款人！", "提示：该收款人已经存在！", "确定要删除该收款人？"};
+            return {1,
+                    f->dbUseGrid,
+                    f->edtUseID,
+                    f->edtUse,
+                    f->btnSaveUse,
+                    f->btnDelUse,
+                    "YTList",
+                    "YT",
+                    "提示：请输入用途！",
+                    "提示：该用途已经存在！",
+                    "确定要删除该用途？"};
+        return {2,
+                f->dbSKRGrid,
+                f->edtSKRID,
+                f->edtSKR,
+                f->Button2,
+                f->btnDelSKR,
+                "SKRList",
+                "SKR",
+                "提示：请输入收款人！",
+                "提示：该收款人已经存在！",
+                "确定要删除该收款人？"};
     }
 
     void exec(const QString &sql, const QVariantList &values = {})
@@ -337,7 +365,8 @@ void TestBaseData::renameToAnExistingName()
     p.save->click();
     if (accepted) {
         QVERIFY(f.dialogs.messages.isEmpty());
-        QCOMPARE(f.column(p.table, p.nameColumn), QStringList(before).replaceInStrings(QStringLiteral("Bob"), QStringLiteral("ANNA")));
+        QCOMPARE(f.column(p.table, p.nameColumn),
+                 QStringList(before).replaceInStrings(QStringLiteral("Bob"), QStringLiteral("ANNA")));
         return;
     }
     QCOMPARE(f.dialogs.texts(), QStringList{p.duplicateMessage});
@@ -349,15 +378,18 @@ void TestBaseData::renameToAnExistingName()
     p.name->setText(QStringLiteral("BOB"));
     p.save->click();
     QVERIFY(f.dialogs.messages.isEmpty());
-    QCOMPARE(f.column(p.table, p.nameColumn), QStringList(before).replaceInStrings(QStringLiteral("Bob"), QStringLiteral("BOB")));
+    QCOMPARE(f.column(p.table, p.nameColumn),
+             QStringList(before).replaceInStrings(QStringLiteral("Bob"), QStringLiteral("BOB")));
 }
 
 void TestBaseData::operatorsKeepSomeoneToLogIn_data()
 {
     QTest::addColumn<QString>("deleted");
     QTest::addColumn<QString>("message");
-    QTest::newRow("the one logged in") << "loggedIn" << "提示：当前登录的操作员不能删除！";
-    QTest::newRow("the last one left") << "last" << "提示：最后一个操作员不能删除！";
+    QTest::newRow("the one logged in") << "loggedIn"
+                                       << "提示：当前登录的操作员不能删除！";
+    QTest::newRow("the last one left") << "last"
+                                       << "提示：最后一个操作员不能删除！";
 }
 
 void TestBaseData::operatorsKeepSomeoneToLogIn()
@@ -367,8 +399,8 @@ void TestBaseData::operatorsKeepSomeoneToLogIn()
     Fixture f;
     f.exec(QStringLiteral("insert into QNUser (UserName) values ('甲')"));
     f.exec(QStringLiteral("insert into QNUser (UserName) values ('乙')"));
-    const QString loggedIn = f.db.data.OpenQuery(QStringLiteral("select ID from QNUser where UserName = '乙'"))
-                                 ->value(0).toString();
+    const QString loggedIn =
+        f.db.data.OpenQuery(QStringLiteral("select ID from QNUser where UserName = '乙'"))->value(0).toString();
     if (deleted == u"last")
         f.exec(QStringLiteral("delete from QNUser where UserName <> '甲'"));
     else
@@ -693,9 +725,12 @@ void TestBaseData::operatorRefusesAQuoteTheLoginWouldRefuse_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("focusOnPassword");
-    QTest::newRow("new, quote in name") << false << "o'brien" << "pw" << false;
-    QTest::newRow("new, quote in password") << false << "obrien" << "p'w" << true;
-    QTest::newRow("admin, quote in new password") << true << "admin" << "ad'min" << true;
+    QTest::newRow("new, quote in name") << false << "o'brien"
+                                        << "pw" << false;
+    QTest::newRow("new, quote in password") << false << "obrien"
+                                            << "p'w" << true;
+    QTest::newRow("admin, quote in new password") << true << "admin"
+                                                  << "ad'min" << true;
 }
 
 void TestBaseData::operatorRefusesAQuoteTheLoginWouldRefuse()
@@ -865,8 +900,8 @@ void TestBaseData::accountsAreSavedWithOneDefaultPerType()
     f.accounts().btnSaveAccount->click();
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(f.accounts().accountGrid->rowCount(), 2);
-    QCOMPARE(f.cells(f.accounts().accountGrid, 0),
-             QStringList({u"建行朝阳支行"_qs, u"11001018800053012345"_qs, u""_qs, u"现金支票、转账支票"_qs, u"现金支票"_qs}));
+    QCOMPARE(f.cells(f.accounts().accountGrid, 0), QStringList({u"建行朝阳支行"_qs, u"11001018800053012345"_qs, u""_qs,
+                                                                u"现金支票、转账支票"_qs, u"现金支票"_qs}));
     QCOMPARE(f.cells(f.accounts().accountGrid, 1),
              QStringList({u"建行西城支行"_qs, u"222"_qs, u"105100000017"_qs, u"转账支票"_qs, u"转账支票"_qs}));
     QVERIFY(f.accounts().edtDrawerBank->text().isEmpty()); // ready for the next one
@@ -893,10 +928,14 @@ void TestBaseData::accountRefusals_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QStringList>("used");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no bank") << " " << "333" << QStringList{Transfer} << "提示：请输入开户银行和银行账号！";
-    QTest::newRow("no account") << "建行" << "" << QStringList{Transfer} << "提示：请输入开户银行和银行账号！";
-    QTest::newRow("no type") << "建行" << "333" << QStringList() << "提示：请选择该账户用于哪种支票！";
-    QTest::newRow("account twice") << "建行" << "111" << QStringList{Cash} << "提示：该银行账号已经存在！";
+    QTest::newRow("no bank") << " "
+                             << "333" << QStringList{Transfer} << "提示：请输入开户银行和银行账号！";
+    QTest::newRow("no account") << "建行"
+                                << "" << QStringList{Transfer} << "提示：请输入开户银行和银行账号！";
+    QTest::newRow("no type") << "建行"
+                             << "333" << QStringList() << "提示：请选择该账户用于哪种支票！";
+    QTest::newRow("account twice") << "建行"
+                                   << "111" << QStringList{Cash} << "提示：该银行账号已经存在！";
 }
 
 void TestBaseData::accountRefusals()
@@ -906,7 +945,8 @@ void TestBaseData::accountRefusals()
     QFETCH(QStringList, used);
     QFETCH(QString, message);
     Fixture f;
-    QVERIFY(DrawerAccountStore(f.db.data).Save({0, u"建行朝阳支行"_qs, u"111"_qs, {}, {ChequeTypes::Transfer().type}, {}}));
+    QVERIFY(
+        DrawerAccountStore(f.db.data).Save({0, u"建行朝阳支行"_qs, u"111"_qs, {}, {ChequeTypes::Transfer().type}, {}}));
     f.typeAccount(bank, number, used, {});
     f.accounts().btnSaveAccount->click();
     QCOMPARE(f.dialogs.texts(), QStringList{message});

@@ -44,28 +44,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("editedLayout");
 
         const QStringList shipped{"{share}ini/sysconfig.ini", "{share}print/a.fr3"};
-        QTest::newRow("installed, first start")
-            << shipped << false << "{share}ini/sysconfig.ini" << "{data}" << "{share}print/a.fr3" << "{data}print/a.fr3";
+        QTest::newRow("installed, first start") << shipped << false << "{share}ini/sysconfig.ini"
+                                                << "{data}"
+                                                << "{share}print/a.fr3"
+                                                << "{data}print/a.fr3";
         QTest::newRow("installed, configured")
-            << shipped + QStringList{"{config}sysconfig.ini", "{data}DaruZuzor.mdb"} << false
-            << "{config}sysconfig.ini" << "{data}" << "{share}print/a.fr3" << "{data}print/a.fr3";
+            << shipped + QStringList{"{config}sysconfig.ini", "{data}DaruZuzor.mdb"} << false << "{config}sysconfig.ini"
+            << "{data}"
+            << "{share}print/a.fr3"
+            << "{data}print/a.fr3";
         QTest::newRow("installed, edited layout preferred over the shipped one")
-            << shipped + QStringList{"{data}print/a.fr3"} << false
-            << "{share}ini/sysconfig.ini" << "{data}" << "{data}print/a.fr3" << "{data}print/a.fr3";
+            << shipped + QStringList{"{data}print/a.fr3"} << false << "{share}ini/sysconfig.ini"
+            << "{data}"
+            << "{data}print/a.fr3"
+            << "{data}print/a.fr3";
         QTest::newRow("installed, an edit of another layout")
-            << shipped + QStringList{"{data}print/b.fr3"} << false
-            << "{share}ini/sysconfig.ini" << "{data}" << "{share}print/a.fr3" << "{data}print/a.fr3";
+            << shipped + QStringList{"{data}print/b.fr3"} << false << "{share}ini/sysconfig.ini"
+            << "{data}"
+            << "{share}print/a.fr3"
+            << "{data}print/a.fr3";
         // The user's folders play no part in a portable copy.
         const QStringList user{"{config}sysconfig.ini", "{data}DaruZuzor.mdb", "{data}print/a.fr3"};
         QTest::newRow("portable by its configuration")
-            << shipped + user + QStringList{"{bin}ini/sysconfig.ini"} << true
-            << "{bin}ini/sysconfig.ini" << "{bin}" << "{bin}print/a.fr3" << "{bin}print/a.fr3";
+            << shipped + user + QStringList{"{bin}ini/sysconfig.ini"} << true << "{bin}ini/sysconfig.ini"
+            << "{bin}"
+            << "{bin}print/a.fr3"
+            << "{bin}print/a.fr3";
         QTest::newRow("portable by its database")
-            << user + QStringList{"{bin}DaruZuzor.mdb"} << true
-            << "{bin}ini/sysconfig.ini" << "{bin}" << "{bin}print/a.fr3" << "{bin}print/a.fr3";
+            << user + QStringList{"{bin}DaruZuzor.mdb"} << true << "{bin}ini/sysconfig.ini"
+            << "{bin}"
+            << "{bin}print/a.fr3"
+            << "{bin}print/a.fr3";
         QTest::newRow("a folder named like the configuration is no configuration")
-            << shipped + QStringList{"{bin}ini/sysconfig.ini/x"} << false
-            << "{share}ini/sysconfig.ini" << "{data}" << "{share}print/a.fr3" << "{data}print/a.fr3";
+            << shipped + QStringList{"{bin}ini/sysconfig.ini/x"} << false << "{share}ini/sysconfig.ini"
+            << "{data}"
+            << "{share}print/a.fr3"
+            << "{data}print/a.fr3";
     }
     void decidesWhereFilesLie()
     {

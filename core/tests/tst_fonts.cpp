@@ -13,13 +13,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("face");
-        QTest::newRow("宋体") << "宋体" << "AR PL UMing CN";
-        QTest::newRow("SimSun") << "SimSun" << "AR PL UMing CN";
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "DejaVu Sans";
-        QTest::newRow("Tahoma") << "Tahoma" << "DejaVu Sans";
-        QTest::newRow("Arial") << "arial" << "DejaVu Sans";
-        QTest::newRow("empty") << " " << "AR PL UMing CN";
-        QTest::newRow("other") << "DejaVu Serif" << "DejaVu Serif";
+        QTest::newRow("宋体") << "宋体"
+                              << "AR PL UMing CN";
+        QTest::newRow("SimSun") << "SimSun"
+                                << "AR PL UMing CN";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                       << "DejaVu Sans";
+        QTest::newRow("Tahoma") << "Tahoma"
+                                << "DejaVu Sans";
+        QTest::newRow("Arial") << "arial"
+                               << "DejaVu Sans";
+        QTest::newRow("empty") << " "
+                               << "AR PL UMing CN";
+        QTest::newRow("other") << "DejaVu Serif"
+                               << "DejaVu Serif";
     }
     void mapsLayoutFaces()
     {

@@ -83,7 +83,8 @@ private Q_SLOTS:
 
         QString error;
         bool wrote = false;
-        QVERIFY(!WriteOutputFile(path(target), [&wrote](const QString &, QString *) { return wrote = true; }, &error));
+        QVERIFY(!WriteOutputFile(
+            path(target), [&wrote](const QString &, QString *) { return wrote = true; }, &error));
         QVERIFY2(error.startsWith(QStringLiteral("无法写入文件")) && error.contains(QStringLiteral("数据库")),
                  qPrintable(error));
         QVERIFY(!wrote);
@@ -122,7 +123,8 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("无法写入文件“%1”：磁盘已满").arg(name));
         QCOMPARE(contents(name), QByteArray("old"));
         // One that was stopped says nothing.
-        QVERIFY(!WriteOutputFile(name, [](const QString &, QString *) { return false; }, &error));
+        QVERIFY(!WriteOutputFile(
+            name, [](const QString &, QString *) { return false; }, &error));
         QVERIFY(error.isEmpty());
         QCOMPARE(files(), (QStringList{"DaruZuzor.mdb", "list.csv"}));
         // A complete one replaces it.
@@ -136,8 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("a folder") << QStringLiteral("backup") << QStringLiteral("这是一个文件夹");
         QTest::newRow("no such folder") << QStringLiteral("none/list.csv") << QStringLiteral("文件夹不存在（");
-        QTest::newRow("a file for a folder") << QStringLiteral("DaruZuzor.mdb/list.csv")
-                                             << QStringLiteral("路径中有一段不是文件夹（");
+        QTest::newRow("a file for a folder")
+            << QStringLiteral("DaruZuzor.mdb/list.csv") << QStringLiteral("路径中有一段不是文件夹（");
         QTest::newRow("no name") << QString() << QStringLiteral("没有给出文件名");
         QTest::newRow("a pipe") << QStringLiteral("pipe") << QStringLiteral("这不是普通文件");
     }

@@ -18,14 +18,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << QByteArray("[SYSCONFIG]\nAccessDBPath=/srv/data\n") << "AccessDBPath" << "/srv/data";
-        QTest::newRow("case") << QByteArray("[sysconfig]\naccessdbpath = /a b \n") << "AccessDBPath" << "/a b";
-        QTest::newRow("quoted") << QByteArray("[SYSCONFIG]\nCHKAccessDBPath=\" -1 \"\n") << "CHKAccessDBPath" << " -1 ";
-        QTest::newRow("crlf") << QByteArray("[SYSCONFIG]\r\nCHKAccessDBPath=-1\r\n") << "CHKAccessDBPath" << "-1";
-        QTest::newRow("other section") << QByteArray("[OTHER]\nAccessDBPath=/x\n[SYSCONFIG]\n") << "AccessDBPath" << "";
-        QTest::newRow("comment") << QByteArray("[SYSCONFIG]\n;AccessDBPath=/x\n") << "AccessDBPath" << "";
-        QTest::newRow("chinese") << QByteArray("[SYSCONFIG]\nAccessDBPath=/数据\n") << "AccessDBPath" << "/数据";
-        QTest::newRow("missing key") << QByteArray("[SYSCONFIG]\n") << "AccessDBPath" << "";
+        QTest::newRow("plain") << QByteArray("[SYSCONFIG]\nAccessDBPath=/srv/data\n") << "AccessDBPath"
+                               << "/srv/data";
+        QTest::newRow("case") << QByteArray("[sysconfig]\naccessdbpath = /a b \n") << "AccessDBPath"
+                              << "/a b";
+        QTest::newRow("quoted") << QByteArray("[SYSCONFIG]\nCHKAccessDBPath=\" -1 \"\n") << "CHKAccessDBPath"
+                                << " -1 ";
+        QTest::newRow("crlf") << QByteArray("[SYSCONFIG]\r\nCHKAccessDBPath=-1\r\n") << "CHKAccessDBPath"
+                              << "-1";
+        QTest::newRow("other section") << QByteArray("[OTHER]\nAccessDBPath=/x\n[SYSCONFIG]\n") << "AccessDBPath"
+                                       << "";
+        QTest::newRow("comment") << QByteArray("[SYSCONFIG]\n;AccessDBPath=/x\n") << "AccessDBPath"
+                                 << "";
+        QTest::newRow("chinese") << QByteArray("[SYSCONFIG]\nAccessDBPath=/数据\n") << "AccessDBPath"
+                                 << "/数据";
+        QTest::newRow("missing key") << QByteArray("[SYSCONFIG]\n") << "AccessDBPath"
+                                     << "";
     }
     void readsKeys()
     {

@@ -1,9 +1,9 @@
 // Drawer accounts, cheque books and cheque numbers on a real database file: the number
 // offered after a save, the namesakes of a number and the store that looks for them
 // again inside its write transaction, one default account per cheque type.
+#include "core/ChequeTypes.h"
 #include "data/ChequeBooks.h"
 #include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
 #include "data/DrawerAccounts.h"
 #include "testing/TestDatabase.h"
 
@@ -50,13 +50,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("next");
-        QTest::newRow("leading zeros kept") << "00123" << "00124";
-        QTest::newRow("carry inside the width") << "00199" << "00200";
-        QTest::newRow("carry beyond the width") << "999" << "1000";
-        QTest::newRow("text before the digits") << "No.09" << "No.10";
-        QTest::newRow("longer than any integer") << "123456789012345678901299" << "123456789012345678901300";
-        QTest::newRow("no digits at the end") << "A12b" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("leading zeros kept") << "00123"
+                                            << "00124";
+        QTest::newRow("carry inside the width") << "00199"
+                                                << "00200";
+        QTest::newRow("carry beyond the width") << "999"
+                                                << "1000";
+        QTest::newRow("text before the digits") << "No.09"
+                                                << "No.10";
+        QTest::newRow("longer than any integer") << "123456789012345678901299"
+                                                 << "123456789012345678901300";
+        QTest::newRow("no digits at the end") << "A12b"
+                                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void incrementedNumber()
     {
@@ -72,19 +79,58 @@ private Q_SLOTS:
         QTest::addColumn<QString>("used");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("usedUp"); // first number of the used-up book
-        QTest::newRow("next in the book") << "00101" << "00101" << "00102" << "";
-        QTest::newRow("skips numbers used") << "00102" << "00101 00102 00103 00104" << "00105" << "";
-        QTest::newRow("hand-typed number in between") << "00104" << "00101 00104" << "00105" << "";
-        QTest::newRow("earlier gap stays behind") << "00105" << "00101 00105" << "00201" << "";
-        QTest::newRow("across the book's end") << "00105" << "00105" << "00201" << "";
-        QTest::newRow("later book partly used") << "00105" << "00105 00201 00202" << "00203" << "";
-        QTest::newRow("last book used up") << "00205" << "00205" << "" << "00201";
-        QTest::newRow("both used up") << "00105" << "00105 00201 00202 00203 00204 00205" << "" << "00101";
-        QTest::newRow("outside every book") << "00999" << "00999" << "01000" << "";
-        QTest::newRow("other width is outside") << "0102" << "0102" << "0103" << "";
-        QTest::newRow("nothing saved yet, nothing used") << "" << "" << "00101" << "";
-        QTest::newRow("nothing saved yet, after the highest") << "" << "00101 00103" << "00104" << "";
-        QTest::newRow("nothing saved yet, in the later book") << "" << "00202 00101" << "00203" << "";
+        QTest::newRow("next in the book") << "00101"
+                                          << "00101"
+                                          << "00102"
+                                          << "";
+        QTest::newRow("skips numbers used") << "00102"
+                                            << "00101 00102 00103 00104"
+                                            << "00105"
+                                            << "";
+        QTest::newRow("hand-typed number in between") << "00104"
+                                                      << "00101 00104"
+                                                      << "00105"
+                                                      << "";
+        QTest::newRow("earlier gap stays behind") << "00105"
+                                                  << "00101 00105"
+                                                  << "00201"
+                                                  << "";
+        QTest::newRow("across the book's end") << "00105"
+                                               << "00105"
+                                               << "00201"
+                                               << "";
+        QTest::newRow("later book partly used") << "00105"
+                                                << "00105 00201 00202"
+                                                << "00203"
+                                                << "";
+        QTest::newRow("last book used up") << "00205"
+                                           << "00205"
+                                           << ""
+                                           << "00201";
+        QTest::newRow("both used up") << "00105"
+                                      << "00105 00201 00202 00203 00204 00205"
+                                      << ""
+                                      << "00101";
+        QTest::newRow("outside every book") << "00999"
+                                            << "00999"
+                                            << "01000"
+                                            << "";
+        QTest::newRow("other width is outside") << "0102"
+                                                << "0102"
+                                                << "0103"
+                                                << "";
+        QTest::newRow("nothing saved yet, nothing used") << ""
+                                                         << ""
+                                                         << "00101"
+                                                         << "";
+        QTest::newRow("nothing saved yet, after the highest") << ""
+                                                              << "00101 00103"
+                                                              << "00104"
+                                                              << "";
+        QTest::newRow("nothing saved yet, in the later book") << ""
+                                                              << "00202 00101"
+                                                              << "00203"
+                                                              << "";
     }
     void nextChequeNumber()
     {
@@ -135,9 +181,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("found");
         const QString transfer = ChequeTypes::Transfer().type;
         QTest::newRow("same number and account") << "00101" << Account << transfer << 1;
-        QTest::newRow("no account given") << "00101" << "" << transfer << 1;
-        QTest::newRow("other account") << "00101" << "999" << transfer << 0;
-        QTest::newRow("stored without account") << "00102" << "999" << transfer << 1;
+        QTest::newRow("no account given") << "00101"
+                                          << "" << transfer << 1;
+        QTest::newRow("other account") << "00101"
+                                       << "999" << transfer << 0;
+        QTest::newRow("stored without account") << "00102"
+                                                << "999" << transfer << 1;
         QTest::newRow("other type") << "00101" << Account << ChequeTypes::Cash().type << 0;
         QTest::newRow("other number") << "00103" << Account << transfer << 0;
         QTest::newRow("no number") << "" << Account << transfer << 0;
@@ -246,8 +295,12 @@ private Q_SLOTS:
     void nextAfterASave()
     {
         TestDatabase t;
-        DrawerAccount account{0, QStringLiteral("建行朝阳支行"), Account, QStringLiteral("105100000017"),
-                              {ChequeTypes::Transfer().type}, {ChequeTypes::Transfer().type}};
+        DrawerAccount account{0,
+                              QStringLiteral("建行朝阳支行"),
+                              Account,
+                              QStringLiteral("105100000017"),
+                              {ChequeTypes::Transfer().type},
+                              {ChequeTypes::Transfer().type}};
         account.id = DrawerAccountStore(t.data).Save(account);
         QVERIFY(account.id > 0);
         ChequeBookStore books(t.data);
@@ -294,9 +347,15 @@ private Q_SLOTS:
         const QString cash = ChequeTypes::Cash().type;
         QVERIFY(!accounts.DefaultFor(transfer));
 
-        DrawerAccount a{0, QStringLiteral("建行朝阳支行"), QStringLiteral("111"), {}, {transfer, cash}, {transfer, cash}};
+        DrawerAccount a{0,
+                        QStringLiteral("建行朝阳支行"),
+                        QStringLiteral("111"),
+                        {},
+                        {transfer, cash},
+                        {transfer, cash}};
         a.id = accounts.Save(a);
-        DrawerAccount b{0, QStringLiteral("建行西城支行"), QStringLiteral("222"), QStringLiteral("105"), {transfer}, {}};
+        DrawerAccount b{0, QStringLiteral("建行西城支行"), QStringLiteral("222"), QStringLiteral("105"), {transfer},
+                        {}};
         b.id = accounts.Save(b);
         QVERIFY(a.id > 0 && b.id > a.id);
         QCOMPARE(accounts.DefaultFor(transfer)->account, QStringLiteral("111"));

@@ -2,9 +2,9 @@
 // of a new cheque is that cheque's own, deletions and clean-ups take only their rows, and
 // the indexed searches list exactly the rows of the plain "like" statement.
 #include "core/AppEnvironment.h"
+#include "core/ChequeTypes.h"
 #include "data/ChequeLog.h"
 #include "data/ChequeStore.h"
-#include "core/ChequeTypes.h"
 #include "data/Schema.h"
 #include "data/SideConnection.h"
 #include "testing/TestDatabase.h"
@@ -47,30 +47,68 @@ ChequeFilter sampleDay()
 
 QStringList fieldsOf(const ChequeRecord &c)
 {
-    return {QString::number(c.id), c.date.toString(Qt::ISODate), c.number, c.type, c.bankName, c.account,
-            c.drawer, c.amount, c.payee, c.remark, c.purpose, c.password, c.lineCode, c.stubPayee};
+    return {QString::number(c.id),
+            c.date.toString(Qt::ISODate),
+            c.number,
+            c.type,
+            c.bankName,
+            c.account,
+            c.drawer,
+            c.amount,
+            c.payee,
+            c.remark,
+            c.purpose,
+            c.password,
+            c.lineCode,
+            c.stubPayee};
 }
 
 // Texts that a trigram index alone gets wrong: one and two characters, LIKE's own signs,
 // quotes, case, Chinese, characters beyond 16 bits, blanks, empty and null.
-const QStringList TrickyTexts = {
-    u"华东建材有限公司"_qs, u"华东"_qs, u"东"_qs, u"货款 goods"_qs, u"ab"_qs, u"AB"_qs, u"aBc"_qs, u"xABCDx公司"_qs,
-    u"100%"_qs, u"10%off"_qs, u"a_b"_qs, u"a_b_c"_qs, u"a\\b"_qs, u"c:\\x\\"_qs, u"it's"_qs, u"\"quoted\""_qs,
-    u"O'Brien & \"Co\""_qs, u"  spaced  "_qs, u"Ünïcode ü"_qs, u"ÜNÏ"_qs, u"𠀀𠀁x"_qs, u"%"_qs, u"_"_qs, u"\\"_qs,
-    u"'"_qs, u"10503320"_qs, u"5032"_qs, QString(), u""_qs};
+const QStringList TrickyTexts = {u"华东建材有限公司"_qs,
+                                 u"华东"_qs,
+                                 u"东"_qs,
+                                 u"货款 goods"_qs,
+                                 u"ab"_qs,
+                                 u"AB"_qs,
+                                 u"aBc"_qs,
+                                 u"xABCDx公司"_qs,
+                                 u"100%"_qs,
+                                 u"10%off"_qs,
+                                 u"a_b"_qs,
+                                 u"a_b_c"_qs,
+                                 u"a\\b"_qs,
+                                 u"c:\\x\\"_qs,
+                                 u"it's"_qs,
+                                 u"\"quoted\""_qs,
+                                 u"O'Brien & \"Co\""_qs,
+                                 u"  spaced  "_qs,
+                                 u"Ünïcode ü"_qs,
+                                 u"ÜNÏ"_qs,
+                                 u"𠀀𠀁x"_qs,
+                                 u"%"_qs,
+                                 u"_"_qs,
+                                 u"\\"_qs,
+                                 u"'"_qs,
+                                 u"10503320"_qs,
+                                 u"5032"_qs,
+                                 QString(),
+                                 u""_qs};
 
 // What the filters look for: each sign alone and in company, case, blanks around.
-const QStringList SearchTexts = {
-    u"华东"_qs, u"东"_qs, u"华东建材"_qs, u"货款"_qs, u"a"_qs, u"A"_qs, u"ab"_qs, u"AB"_qs, u"abc"_qs, u"BCD"_qs,
-    u"%"_qs, u"_"_qs, u"\\"_qs, u"'"_qs, u"\""_qs, u"0%"_qs, u"a_b"_qs, u"_b"_qs, u"10%o"_qs, u"t's"_qs,
-    u"\"Co\""_qs, u" "_qs, u"  ab "_qs, u"ü"_qs, u"Ü"_qs, u"ünï"_qs, u"𠀀"_qs, u"𠀀𠀁"_qs, u"𠀁x"_qs,
-    u"032"_qs, u"0"_qs, u"zz"_qs, u"公司"_qs, u"c:\\"_qs};
+const QStringList SearchTexts = {u"华东"_qs, u"东"_qs,  u"华东建材"_qs, u"货款"_qs, u"a"_qs,     u"A"_qs,
+                                 u"ab"_qs,   u"AB"_qs,  u"abc"_qs,      u"BCD"_qs,  u"%"_qs,     u"_"_qs,
+                                 u"\\"_qs,   u"'"_qs,   u"\""_qs,       u"0%"_qs,   u"a_b"_qs,   u"_b"_qs,
+                                 u"10%o"_qs, u"t's"_qs, u"\"Co\""_qs,   u" "_qs,    u"  ab "_qs, u"ü"_qs,
+                                 u"Ü"_qs,    u"ünï"_qs, u"𠀀"_qs,       u"𠀀𠀁"_qs, u"𠀁x"_qs,   u"032"_qs,
+                                 u"0"_qs,    u"zz"_qs,  u"公司"_qs,     u"c:\\"_qs};
 
 // Stores one row per tricky text, the texts turned round between the three columns.
 void storeTrickyRows(QSqlDatabase db, int from = 0)
 {
     QSqlQuery insert(db);
-    QVERIFY(insert.prepare(QStringLiteral("insert into BCheckList (CPRQ, ZPLX, JE, ZPHM, SKR, YT) values (?, ?, 1, ?, ?, ?)")));
+    QVERIFY(insert.prepare(
+        QStringLiteral("insert into BCheckList (CPRQ, ZPLX, JE, ZPHM, SKR, YT) values (?, ?, 1, ?, ?, ?)")));
     const int n = int(TrickyTexts.size());
     for (int i = 0; i < n; ++i) {
         insert.addBindValue(QDate(2026, 12, 13));
@@ -179,7 +217,8 @@ private Q_SLOTS:
     {
         TestDatabase db;
         ChequeStore store(db.data);
-        const qint64 kept = store.Insert(sample(ChequeTypes::Transfer().type, QStringLiteral("5"), QStringLiteral("1")));
+        const qint64 kept =
+            store.Insert(sample(ChequeTypes::Transfer().type, QStringLiteral("5"), QStringLiteral("1")));
         const qint64 newest = store.Insert(sample(ChequeTypes::Cash().type, QStringLiteral("6"), QStringLiteral("2")));
         QVERIFY(store.Delete(newest, u"admin"_qs));
         // Keys are never reused: a key held elsewhere (the query form's list, an open
@@ -220,7 +259,9 @@ private Q_SLOTS:
         store.Insert(sample(cash, QStringLiteral("5"), QStringLiteral("c5")));
         store.Insert(sample(QStringLiteral("其他支票"), QStringLiteral("0"), QStringLiteral("x0")));
 
-        QVERIFY(what == 0 ? store.Delete(paid, u"admin"_qs) : what == 1 ? store.RemoveUnfinished(transfer) : store.RemoveUnfinished());
+        QVERIFY(what == 0   ? store.Delete(paid, u"admin"_qs)
+                : what == 1 ? store.RemoveUnfinished(transfer)
+                            : store.RemoveUnfinished());
         QCOMPARE(numbers(db.data), left);
     }
 
@@ -247,7 +288,7 @@ private Q_SLOTS:
                 shown << QStringList{row->value(u"支票号码"_qs).toString(), row->value(u"状态"_qs).toString(),
                                      row->value(u"作废原因"_qs).toString(), row->value(u"作废人"_qs).toString(),
                                      ChequeLog::TimeText(row->value(u"作废时间"_qs))}
-                                 .join(u'|');
+                             .join(u'|');
             return shown;
         };
         QCOMPARE(statuses(), (QStringList{u"102|未打印|||"_qs, u"101|已打印 2 次|||"_qs}));
@@ -264,7 +305,8 @@ private Q_SLOTS:
         QVERIFY(!log.State(printed).exists);
         QStringList kept;
         for (const ChequeLogEntry &e : log.Entries(printed))
-            kept << QStringList{e.kind, e.operatorName, e.time, e.target, e.number, e.amount, e.payee, e.type}.join(u'|');
+            kept << QStringList{e.kind, e.operatorName, e.time, e.target, e.number, e.amount, e.payee, e.type}.join(
+                u'|');
         const QString cheque = u"|101|1234.5|"_qs + sample(transfer, {}).payee + u'|' + transfer;
         QCOMPARE(kept, (QStringList{u"打印|甲|2026-12-13 09:05:07|LQ-630K"_qs + cheque,
                                     u"导出PDF|甲|2026-12-13 09:05:07|/tmp/a.pdf"_qs + cheque,
@@ -280,8 +322,8 @@ private Q_SLOTS:
         TestDatabase db;
         ChequeStore store(db.data);
         const QString transfer = ChequeTypes::Transfer().type;
-        const QStringList amounts{u"0.1"_qs, u"0.2"_qs, u"0.29"_qs, u"12345678.91"_qs, u"99999999.99"_qs,
-                                  u"99999999.99"_qs, u"0.07"_qs};
+        const QStringList amounts{u"0.1"_qs,         u"0.2"_qs,         u"0.29"_qs, u"12345678.91"_qs,
+                                  u"99999999.99"_qs, u"99999999.99"_qs, u"0.07"_qs};
         QList<qint64> ids;
         for (const QString &amount : amounts)
             ids << store.Insert(sample(transfer, amount));
@@ -344,16 +386,20 @@ private Q_SLOTS:
         auto key = [&](qint64 id) -> QVariant {
             const qsizetype i = ids.indexOf(id);
             switch (column) {
-            case 6: return 1 + i % 4 * 10;
-            case 7: return i % 3 ? u"乙"_qs : u""_qs;
-            case 12: return i == 9 ? -1 : i == 5 ? 1 : 0;
-            default: return id;
+            case 6:
+                return 1 + i % 4 * 10;
+            case 7:
+                return i % 3 ? u"乙"_qs : u""_qs;
+            case 12:
+                return i == 9 ? -1 : i == 5 ? 1 : 0;
+            default:
+                return id;
             }
         };
         std::sort(expected.begin(), expected.end(), [&](qint64 a, qint64 b) {
-            const int order = QVariant::compare(key(a), key(b)) == QPartialOrdering::Less ? -1
-                : QVariant::compare(key(a), key(b)) == QPartialOrdering::Greater     ? 1
-                                                                                     : 0;
+            const int order = QVariant::compare(key(a), key(b)) == QPartialOrdering::Less      ? -1
+                              : QVariant::compare(key(a), key(b)) == QPartialOrdering::Greater ? 1
+                                                                                               : 0;
             const bool less = order != 0 ? order < 0 : a < b;
             return column < 0 ? a > b : descending ? !less && a != b : less;
         });

@@ -39,15 +39,13 @@ QStringList rows(QSqlDatabase db, const QString &sql)
 }
 
 // Points the configuration at a database of the test server, the settings changed by change.
-template <typename Change>
-void configureServer(const QString &folder, const QString &databaseName, Change change)
+template<typename Change> void configureServer(const QString &folder, const QString &databaseName, Change change)
 {
     ServerSettings server = TestDatabase::Server(databaseName);
     change(server);
-    WriteFile(folder + u"/ini/sysconfig.ini",
-              ("[SYSCONFIG]\nDriver=QPSQL\nHost=" + server.host + "\nDatabaseName=" + server.databaseName + "\nUser="
-               + server.user + "\n")
-                  .toUtf8());
+    WriteFile(folder + u"/ini/sysconfig.ini", ("[SYSCONFIG]\nDriver=QPSQL\nHost=" + server.host + "\nDatabaseName="
+                                               + server.databaseName + "\nUser=" + server.user + "\n")
+                                                  .toUtf8());
     SetProgramFolder(folder);
 }
 
@@ -81,11 +79,14 @@ private Q_SLOTS:
         QTest::newRow("no ini, no file") << "" << false << false << "none";
         QTest::newRow("folder without separator") << "AccessDBPath={other}" << true << true << "other";
         QTest::newRow("folder with separator") << "AccessDBPath={other}/" << false << true << "other";
-        QTest::newRow("-1 switches the folder off") << "AccessDBPath={other}\nCHKAccessDBPath=-1" << true << true << "program";
-        QTest::newRow("-1 with blanks") << "AccessDBPath={other}\nCHKAccessDBPath=\"  -1 \"" << true << true << "program";
+        QTest::newRow("-1 switches the folder off")
+            << "AccessDBPath={other}\nCHKAccessDBPath=-1" << true << true << "program";
+        QTest::newRow("-1 with blanks") << "AccessDBPath={other}\nCHKAccessDBPath=\"  -1 \"" << true << true
+                                        << "program";
         QTest::newRow("0 keeps the folder") << "AccessDBPath={other}\nCHKAccessDBPath=0" << true << true << "other";
         QTest::newRow("1 keeps the folder") << "AccessDBPath={other}\nCHKAccessDBPath=1" << true << true << "other";
-        QTest::newRow("text keeps the folder") << "AccessDBPath={other}\nCHKAccessDBPath=yes" << true << true << "other";
+        QTest::newRow("text keeps the folder")
+            << "AccessDBPath={other}\nCHKAccessDBPath=yes" << true << true << "other";
         QTest::newRow("blank folder means program") << "AccessDBPath=\nCHKAccessDBPath=0" << true << false << "program";
         QTest::newRow("file missing in configured folder") << "AccessDBPath={other}" << true << false << "none";
     }
@@ -100,7 +101,8 @@ private Q_SLOTS:
         SetProgramFolder(program.path());
         if (!ini.isEmpty())
             WriteFile(program.filePath(QStringLiteral("ini/sysconfig.ini")),
-                      ("[SYSCONFIG]\n" + QString(ini).replace(QStringLiteral("{other}"), other.path()) + "\n").toUtf8());
+                      ("[SYSCONFIG]\n" + QString(ini).replace(QStringLiteral("{other}"), other.path()) + "\n")
+                          .toUtf8());
         if (inProgram)
             createOurs(program.filePath(QStringLiteral("DaruZuzor.mdb")));
         if (inOther)
@@ -148,7 +150,8 @@ private Q_SLOTS:
         const mode_t umaskBefore = ::umask(022);
         createOurs(path);
         ::umask(umaskBefore);
-        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        QCOMPARE(QFile::permissions(path)
+                     & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
         TDataConnect data;
         QVERIFY(data.ConnectFile(path)); // an ordinary database of this program
@@ -160,7 +163,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // LastError, before the file's path
         const QString notOurs = QStringLiteral("不是本系统可以打开的数据库");
-        QTest::newRow("missing") << "missing" << "找不到数据库文件";
+        QTest::newRow("missing") << "missing"
+                                 << "找不到数据库文件";
         QTest::newRow("text file") << "text" << notOurs;
         QTest::newRow("empty file") << "empty" << notOurs;
         QTest::newRow("foreign sqlite") << "foreign" << notOurs;
@@ -212,11 +216,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("locked by another program") << "locked" << "数据库正被其他程序使用（已锁定），请稍后再试";
-        QTest::newRow("disk full") << "full" << "磁盘已满";
-        QTest::newRow("read-only") << "readonly" << "数据库文件是只读的";
-        QTest::newRow("refused by the engine") << "refused" << "数据库错误：no such table: NoSuchTable";
-        QTest::newRow("not connected") << "closed" << "数据库未连接";
+        QTest::newRow("locked by another program") << "locked"
+                                                   << "数据库正被其他程序使用（已锁定），请稍后再试";
+        QTest::newRow("disk full") << "full"
+                                   << "磁盘已满";
+        QTest::newRow("read-only") << "readonly"
+                                   << "数据库文件是只读的";
+        QTest::newRow("refused by the engine") << "refused"
+                                               << "数据库错误：no such table: NoSuchTable";
+        QTest::newRow("not connected") << "closed"
+                                       << "数据库未连接";
     }
     void failedStatementsSayWhy()
     {
@@ -289,9 +298,10 @@ private Q_SLOTS:
             QCOMPARE(Schema::CreateVersion(file.db(), version), QString());
             QSqlQuery q(file.db());
             QVERIFY(q.exec(QStringLiteral("insert into QNUser (UserName, Psw) values ('admin', 'hash')")));
-            QVERIFY(q.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH) values"
-                                          " ('2026-12-13', '10503320', '建行转账支票', 12.5, '华东建材', '货款', '105'),"
-                                          " ('2026-12-14', '10503321', '建行现金支票', 0, null, 'it''s %_', null)")));
+            QVERIFY(
+                q.exec(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE, SKR, YT, HH) values"
+                                      " ('2026-12-13', '10503320', '建行转账支票', 12.5, '华东建材', '货款', '105'),"
+                                      " ('2026-12-14', '10503321', '建行现金支票', 0, null, 'it''s %_', null)")));
             before = rows(file.db(), dump);
         }
         const QByteArray original = ReadFile(path);
@@ -318,7 +328,8 @@ private Q_SLOTS:
         QCOMPARE(copies.size(), 1);
         const QString copy = program.filePath(copies.first());
         QCOMPARE(ReadFile(copy), original);
-        QCOMPARE(QFile::permissions(copy) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        QCOMPARE(QFile::permissions(copy)
+                     & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
 
         data.CloseDB();
@@ -359,10 +370,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no such database") << "database" << "服务器上没有这个数据库：";
-        QTest::newRow("no server there") << "host" << "无法连接到数据库服务器：";
-        QTest::newRow("unknown user") << "user" << "服务器拒绝了登录（用户名或密码不对）：";
-        QTest::newRow("an empty database") << "empty" << "不是本系统可以打开的数据库（";
+        QTest::newRow("no such database") << "database"
+                                          << "服务器上没有这个数据库：";
+        QTest::newRow("no server there") << "host"
+                                         << "无法连接到数据库服务器：";
+        QTest::newRow("unknown user") << "user"
+                                      << "服务器拒绝了登录（用户名或密码不对）：";
+        QTest::newRow("an empty database") << "empty"
+                                           << "不是本系统可以打开的数据库（";
     }
     void serverConnectionsSayWhy()
     {
@@ -456,7 +471,8 @@ private Q_SLOTS:
         QVERIFY(fileStore.Delete(keys.takeAt(1), u"admin"_qs)); // a gap in the keys
         QVERIFY(file.ExecCommand(QStringLiteral("insert into YTList (YT) values ('货款'), ('差旅费')")));
         if (spoiled == u"a cheque's date")
-            QVERIFY(file.ExecCommand(QStringLiteral("update BCheckList set CPRQ = 'no date' where ID = ?"), {keys.last()}));
+            QVERIFY(
+                file.ExecCommand(QStringLiteral("update BCheckList set CPRQ = 'no date' where ID = ?"), {keys.last()}));
         if (spoiled == u"ChequeLog") {
             QVERIFY(file.ExecCommand(QStringLiteral("drop table ChequeLog")));
             QVERIFY(file.ExecCommand(QStringLiteral("create table ChequeLog (ID integer primary key, Note text)")));
@@ -497,7 +513,8 @@ private Q_SLOTS:
     {
         TestDatabase t;
         QVariant id;
-        QVERIFY(t.data.ExecCommand(QStringLiteral("insert into YTList (YT) values (?)"), {QStringLiteral("差旅费 'x' %_")}, &id));
+        QVERIFY(t.data.ExecCommand(QStringLiteral("insert into YTList (YT) values (?)"),
+                                   {QStringLiteral("差旅费 'x' %_")}, &id));
         QVERIFY(id.toLongLong() > 0);
         auto q = t.data.OpenQuery(QStringLiteral("select YT from YTList where ID = ?"), {id});
         QVERIFY(q->isValid());
@@ -509,7 +526,8 @@ private Q_SLOTS:
         auto count = t.data.OpenQuery(QStringLiteral("select count(*) from YTList"));
         QCOMPARE(count->value(0).toInt(), 1);
         // An update that matches nothing still ran.
-        QVERIFY(t.data.ExecCommand(QStringLiteral("update YTList set YT = ? where ID = ?"), {QStringLiteral("y"), 999}));
+        QVERIFY(
+            t.data.ExecCommand(QStringLiteral("update YTList set YT = ? where ID = ?"), {QStringLiteral("y"), 999}));
 
         try {
             t.data.OpenQuery(QStringLiteral("select * from NoSuchTable"));

@@ -54,18 +54,51 @@ private Q_SLOTS:
         QTest::addColumn<bool>("onPassword");
         QTest::addColumn<QString>("loginPassword"); // the password that logs in afterwards
 
-        QTest::newRow("new, trimmed") << "new" << " carol " << "  c pw " << "" << false << "c pw";
-        QTest::newRow("new, blank name") << "new" << "   " << "pw" << "提示：请输入操作员！" << false << "";
-        QTest::newRow("new, quote in name") << "new" << "o'neil" << "pw" << Quote << false << "";
-        QTest::newRow("new, quote in password") << "new" << "carol" << "p'w" << Quote << true << "";
-        QTest::newRow("new, no password") << "new" << "carol" << "" << "提示：请输入登录密码！" << true << "";
-        QTest::newRow("new, blanks for a password") << "new" << "carol" << "   " << "提示：请输入登录密码！" << true << "";
-        QTest::newRow("new, namesake in other letters") << "new" << "ADMIN" << "pw" << "提示：该操作员已经存在！" << false << "";
-        QTest::newRow("rename, keeps the password") << "bob" << "robert" << "" << "" << false << "bob-pw";
-        QTest::newRow("rename, own name in other letters") << "bob" << "BOB" << "" << "" << false << "bob-pw";
-        QTest::newRow("rename, new password") << "bob" << "bob" << " new " << "" << false << "new";
-        QTest::newRow("rename onto a namesake") << "bob" << "Admin" << "" << "提示：该操作员已经存在！" << false << "";
-        QTest::newRow("rename, quote in password") << "bob" << "bob" << "'" << Quote << true << "";
+        QTest::newRow("new, trimmed") << "new"
+                                      << " carol "
+                                      << "  c pw "
+                                      << "" << false << "c pw";
+        QTest::newRow("new, blank name") << "new"
+                                         << "   "
+                                         << "pw"
+                                         << "提示：请输入操作员！" << false << "";
+        QTest::newRow("new, quote in name") << "new"
+                                            << "o'neil"
+                                            << "pw" << Quote << false << "";
+        QTest::newRow("new, quote in password") << "new"
+                                                << "carol"
+                                                << "p'w" << Quote << true << "";
+        QTest::newRow("new, no password") << "new"
+                                          << "carol"
+                                          << ""
+                                          << "提示：请输入登录密码！" << true << "";
+        QTest::newRow("new, blanks for a password") << "new"
+                                                    << "carol"
+                                                    << "   "
+                                                    << "提示：请输入登录密码！" << true << "";
+        QTest::newRow("new, namesake in other letters") << "new"
+                                                        << "ADMIN"
+                                                        << "pw"
+                                                        << "提示：该操作员已经存在！" << false << "";
+        QTest::newRow("rename, keeps the password") << "bob"
+                                                    << "robert"
+                                                    << ""
+                                                    << "" << false << "bob-pw";
+        QTest::newRow("rename, own name in other letters") << "bob"
+                                                           << "BOB"
+                                                           << ""
+                                                           << "" << false << "bob-pw";
+        QTest::newRow("rename, new password") << "bob"
+                                              << "bob"
+                                              << " new "
+                                              << "" << false << "new";
+        QTest::newRow("rename onto a namesake") << "bob"
+                                                << "Admin"
+                                                << ""
+                                                << "提示：该操作员已经存在！" << false << "";
+        QTest::newRow("rename, quote in password") << "bob"
+                                                   << "bob"
+                                                   << "'" << Quote << true << "";
     }
     void save()
     {

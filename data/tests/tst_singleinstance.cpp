@@ -85,8 +85,8 @@ private Q_SLOTS:
         QVERIFY(first.TryLock());
         SingleInstance other(QStringLiteral("KQZ56SYSTEM"), b, locks);
         QVERIFY(other.TryLock());
-        for (const QString &spelling : {folder.filePath(QStringLiteral("data/sub/../a.mdb")),
-                                        folder.filePath(QStringLiteral("link.mdb"))}) {
+        for (const QString &spelling :
+             {folder.filePath(QStringLiteral("data/sub/../a.mdb")), folder.filePath(QStringLiteral("link.mdb"))}) {
             SingleInstance same(QStringLiteral("KQZ56SYSTEM"), spelling, locks);
             QVERIFY2(!same.TryLock(), qPrintable(spelling));
         }

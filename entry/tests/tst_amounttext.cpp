@@ -13,11 +13,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("grid"); // the ten cells, "." for a blank one
         QTest::addColumn<QString>("wording");
 
-        QTest::newRow("whole yuan") << "100" << ".....10000" << "壹佰元整";
-        QTest::newRow("one decimal is jiao") << "1234.5" << "....123450" << "壹仟贰佰叁拾肆元伍角整";
-        QTest::newRow("fen only") << "0.05" << ".......005" << "伍分";
-        QTest::newRow("trailing point") << "7." << ".......700" << "柒元整";
-        QTest::newRow("every place") << "99999999.99" << "9999999999" << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
+        QTest::newRow("whole yuan") << "100"
+                                    << ".....10000"
+                                    << "壹佰元整";
+        QTest::newRow("one decimal is jiao") << "1234.5"
+                                             << "....123450"
+                                             << "壹仟贰佰叁拾肆元伍角整";
+        QTest::newRow("fen only") << "0.05"
+                                  << ".......005"
+                                  << "伍分";
+        QTest::newRow("trailing point") << "7."
+                                        << ".......700"
+                                        << "柒元整";
+        QTest::newRow("every place") << "99999999.99"
+                                     << "9999999999"
+                                     << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
     }
     void face()
     {
@@ -37,12 +47,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("problem");
 
-        QTest::newRow("as accepted") << " 12.5 " << "12.5" << QString();
-        QTest::newRow("typed anew") << "13" << "12.5" << "提示：请确认金额！";
-        QTest::newRow("same value, other figures") << "12.50" << "12.5" << "提示：请确认金额！";
-        QTest::newRow("emptied, none before") << "" << "0" << QString();
-        QTest::newRow("emptied over an amount") << "  " << "12.5" << "提示：金额不能为空，请输入金额！";
-        QTest::newRow("refused") << "1.234" << "12.5" << "提示：金额最多只能有两位小数（角、分），请重新输入！";
+        QTest::newRow("as accepted") << " 12.5 "
+                                     << "12.5" << QString();
+        QTest::newRow("typed anew") << "13"
+                                    << "12.5"
+                                    << "提示：请确认金额！";
+        QTest::newRow("same value, other figures") << "12.50"
+                                                   << "12.5"
+                                                   << "提示：请确认金额！";
+        QTest::newRow("emptied, none before") << ""
+                                              << "0" << QString();
+        QTest::newRow("emptied over an amount") << "  "
+                                                << "12.5"
+                                                << "提示：金额不能为空，请输入金额！";
+        QTest::newRow("refused") << "1.234"
+                                 << "12.5"
+                                 << "提示：金额最多只能有两位小数（角、分），请重新输入！";
     }
     void typedProblem()
     {

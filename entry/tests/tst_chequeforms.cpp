@@ -1,15 +1,15 @@
 // The transfer and cash cheque entry forms, driven as the cashier drives them, against a
 // real database in a temporary program folder.
-#include "testing/RecordingWorkArea.h"
 #include "core/AppEnvironment.h"
 #include "data/BaseDataTable.h"
 #include "data/ChequeBooks.h"
-#include "entry/ChequeWidgets.h"
 #include "data/DrawerAccounts.h"
-#include "testing/RecordingDialogs.h"
-#include "testing/TestDatabase.h"
-#include "entry/TransferChequeForm.h"
 #include "entry/CashChequeForm.h"
+#include "entry/ChequeWidgets.h"
+#include "entry/TransferChequeForm.h"
+#include "testing/RecordingDialogs.h"
+#include "testing/RecordingWorkArea.h"
+#include "testing/TestDatabase.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -107,7 +107,7 @@ class TestChequeForms : public QObject {
             qWarning("form did not become active");
         return form;
     }
-    template <typename T> T *child(TChequeForm *form, const QString &name)
+    template<typename T> T *child(TChequeForm *form, const QString &name)
     {
         T *widget = form->findChild<T *>(name);
         if (!widget)
@@ -117,7 +117,8 @@ class TestChequeForms : public QObject {
     QLineEdit *edit(TChequeForm *form, const QString &name) { return child<QLineEdit>(form, name); }
     QLineEdit *amountBox(TChequeForm *form)
     {
-        return edit(form, qobject_cast<TForm2 *>(form) ? QStringLiteral("edtMoneyWCHS") : QStringLiteral("edtMoneyCHS"));
+        return edit(form,
+                    qobject_cast<TForm2 *>(form) ? QStringLiteral("edtMoneyWCHS") : QStringLiteral("edtMoneyCHS"));
     }
     QComboBox *combo(TChequeForm *form, const QString &name) { return child<QComboBox>(form, name); }
     TDigitGrid *digitGrid(TChequeForm *form) { return child<TDigitGrid>(form, QStringLiteral("AdvStringGrid1")); }
@@ -147,9 +148,9 @@ class TestChequeForms : public QObject {
         fx->db.data.ExecCommand(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ,"
                                                " YT, MM, HH, CGSKR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                 {QDate(2026, 3, 7), QStringLiteral("No.0001"), type, QStringLiteral("建行东城支行"),
-                                 QStringLiteral("6222001"), QStringLiteral("旧操作员"), amount, QStringLiteral("甲公司"),
-                                 QStringLiteral("备注"), QStringLiteral("货款"), QStringLiteral("9876"), hh,
-                                 QStringLiteral("存根收款人")},
+                                 QStringLiteral("6222001"), QStringLiteral("旧操作员"), amount,
+                                 QStringLiteral("甲公司"), QStringLiteral("备注"), QStringLiteral("货款"),
+                                 QStringLiteral("9876"), hh, QStringLiteral("存根收款人")},
                                 &id);
         return id.toLongLong();
     }
@@ -195,14 +196,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wording");
         QTest::addColumn<QString>("figures");
         for (const QString &kind : {transfer, cash}) {
-            auto row = [&kind](const char *name) { return &QTest::newRow(qPrintable(kind + u' ' + QLatin1String(name))); };
-            *row("1234.5") << kind << "1234.5" << "....123450" << "壹仟贰佰叁拾肆元伍角整" << "1234.5";
-            *row("100") << kind << "100" << ".....10000" << "壹佰元整" << "100";
-            *row("0.05") << kind << "0.05" << ".......005" << "伍分" << "0.05";
-            *row("largest") << kind << "99999999.99" << "9999999999" << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"
+            auto row = [&kind](const char *name) {
+                return &QTest::newRow(qPrintable(kind + u' ' + QLatin1String(name)));
+            };
+            *row("1234.5") << kind << "1234.5"
+                           << "....123450"
+                           << "壹仟贰佰叁拾肆元伍角整"
+                           << "1234.5";
+            *row("100") << kind << "100"
+                        << ".....10000"
+                        << "壹佰元整"
+                        << "100";
+            *row("0.05") << kind << "0.05"
+                         << ".......005"
+                         << "伍分"
+                         << "0.05";
+            *row("largest") << kind << "99999999.99"
+                            << "9999999999"
+                            << "玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"
                             << "99999999.99";
-            *row("leading zeros") << kind << "007.1" << ".......710" << "柒元壹角整" << "7.1";
-            *row("trailing point") << kind << "12." << "......1200" << "壹拾贰元整" << "12";
+            *row("leading zeros") << kind << "007.1"
+                                  << ".......710"
+                                  << "柒元壹角整"
+                                  << "7.1";
+            *row("trailing point") << kind << "12."
+                                   << "......1200"
+                                   << "壹拾贰元整"
+                                   << "12";
         }
     }
     void amountFillsGridStubAndWording()
@@ -264,10 +284,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nine integer digits") << "123456789" << "提示：金额不能超过8位整数（最大99999999.99元），请重新输入！";
-        QTest::newRow("three decimals") << "1.239" << "提示：金额最多只能有两位小数（角、分），请重新输入！";
-        QTest::newRow("pasted letters") << "12a" << "提示：金额只能由数字和一个小数点组成，请重新输入！";
-        QTest::newRow("point alone") << "." << "提示：金额只能由数字和一个小数点组成，请重新输入！";
+        QTest::newRow("nine integer digits") << "123456789"
+                                             << "提示：金额不能超过8位整数（最大99999999.99元），请重新输入！";
+        QTest::newRow("three decimals") << "1.239"
+                                        << "提示：金额最多只能有两位小数（角、分），请重新输入！";
+        QTest::newRow("pasted letters") << "12a"
+                                        << "提示：金额只能由数字和一个小数点组成，请重新输入！";
+        QTest::newRow("point alone") << "."
+                                     << "提示：金额只能由数字和一个小数点组成，请重新输入！";
     }
     void refusedAmountKeepsTheLastOne()
     {
@@ -302,9 +326,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("beeps");
-        QTest::newRow("transfer digits and one point") << transfer << "12.3.4" << "12.34" << 0;
-        QTest::newRow("cash letters and signs") << cash << "1a-2+ " << "12" << 4;
-        QTest::newRow("transfer full-width digit") << transfer << "１2" << "2" << 1;
+        QTest::newRow("transfer digits and one point") << transfer << "12.3.4"
+                                                       << "12.34" << 0;
+        QTest::newRow("cash letters and signs") << cash << "1a-2+ "
+                                                << "12" << 4;
+        QTest::newRow("transfer full-width digit") << transfer << "１2"
+                                                   << "2" << 1;
     }
     void keyFilter()
     {
@@ -488,11 +515,15 @@ private Q_SLOTS:
         QTest::addColumn<ChequeAction>("action");
         QTest::addColumn<QString>("message");
         const QString noAmount = QStringLiteral("提示：请输入金额！");
-        QTest::newRow("loaded, 0, preview") << "loaded" << "0" << ChequeAction::Preview << noAmount;
-        QTest::newRow("loaded, 0.00, print") << "loaded" << "0.00" << ChequeAction::Print << noAmount;
-        QTest::newRow("printed, 0, design") << "printed" << "0" << ChequeAction::Design << noAmount;
+        QTest::newRow("loaded, 0, preview") << "loaded"
+                                            << "0" << ChequeAction::Preview << noAmount;
+        QTest::newRow("loaded, 0.00, print") << "loaded"
+                                             << "0.00" << ChequeAction::Print << noAmount;
+        QTest::newRow("printed, 0, design") << "printed"
+                                            << "0" << ChequeAction::Design << noAmount;
         QTest::newRow("loaded, emptied, preview")
-            << "loaded" << "" << ChequeAction::Preview << QStringLiteral("提示：金额不能为空，请输入金额！");
+            << "loaded"
+            << "" << ChequeAction::Preview << QStringLiteral("提示：金额不能为空，请输入金额！");
     }
     void storedChequeKeepsItsAmount()
     {
@@ -741,7 +772,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("order");
         const QStringList head{"edtNoteCode", "edtBankName", "edtBankCode", "dtpDate", "cbbSKR"};
         QTest::newRow("transfer") << transfer
-                                  << head + QStringList{"edtMoneyWCHS", "cbbUse", "edtPassword", "edtLineCode", "mmContent"};
+                                  << head
+                                         + QStringList{"edtMoneyWCHS", "cbbUse", "edtPassword", "edtLineCode",
+                                                       "mmContent"};
         QTest::newRow("cash, password straight to memo")
             << cash << head + QStringList{"edtMoneyCHS", "cbbUse", "edtPassword", "mmContent"};
     }
@@ -812,7 +845,8 @@ private Q_SLOTS:
         QCOMPARE(row.value(QStringLiteral("CGSKR")).toString(), QStringLiteral("乙公司"));
         QCOMPARE(row.value(QStringLiteral("BZ")).toString(), QStringLiteral("第一行\n第二行"));
         QCOMPARE(row.value(QStringLiteral("ZPLX")).toString(), typeOf(kind));
-        QCOMPARE(row.value(QStringLiteral("HH")).toString(), kind == transfer ? QStringLiteral("105100000017") : QString());
+        QCOMPARE(row.value(QStringLiteral("HH")).toString(),
+                 kind == transfer ? QStringLiteral("105100000017") : QString());
 
         QVERIFY(form->LoadCheque(QString::number(id)));
         QCOMPARE(edit(form, QStringLiteral("edtNoteCode"))->text(), QStringLiteral("10203040"));
@@ -824,7 +858,8 @@ private Q_SLOTS:
         QCOMPARE(amountBox(form)->text(), QStringLiteral("贰仟伍佰捌拾元零陆分"));
         QCOMPARE(grid(digitGrid(form)), QStringLiteral("....258006"));
         QCOMPARE(edit(form, QStringLiteral("edtDay"))->text(), QStringLiteral("壹拾贰"));
-        QCOMPARE(child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->toPlainText(), QStringLiteral("第一行\n第二行"));
+        QCOMPARE(child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->toPlainText(),
+                 QStringLiteral("第一行\n第二行"));
     }
 
     void closingRemovesOnlyItsOwnZeroRows()
@@ -928,7 +963,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closes");
         QTest::addColumn<int>("rows");
         QTest::newRow("yes saves and closes") << Dialogs::Choice::Yes << "66" << QStringList{"保存成功！"} << true << 1;
-        QTest::newRow("yes, refused, stays") << Dialogs::Choice::Yes << "" << QStringList{"提示：请输入金额！"} << false << 0;
+        QTest::newRow("yes, refused, stays")
+            << Dialogs::Choice::Yes << "" << QStringList{"提示：请输入金额！"} << false << 0;
         QTest::newRow("no closes without saving") << Dialogs::Choice::No << "66" << QStringList{} << true << 0;
         QTest::newRow("cancel stays") << Dialogs::Choice::Cancel << "66" << QStringList{} << false << 0;
     }
@@ -961,14 +997,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: stored as typed
         QTest::newRow("number, right-to-left override")
             << "edtNoteCode" << QStringLiteral("No.1\u202E23") << "提示：支票号码中不能有控制字符！";
-        QTest::newRow("account, bell") << "edtBankCode" << QStringLiteral("6222\a001") << "提示：出票人账号中不能有控制字符！";
-        QTest::newRow("account, tab inside") << "edtBankCode" << QStringLiteral("6222\t001") << "提示：出票人账号中不能有控制字符！";
+        QTest::newRow("account, bell") << "edtBankCode" << QStringLiteral("6222\a001")
+                                       << "提示：出票人账号中不能有控制字符！";
+        QTest::newRow("account, tab inside")
+            << "edtBankCode" << QStringLiteral("6222\t001") << "提示：出票人账号中不能有控制字符！";
         QTest::newRow("password, right-to-left mark")
             << "edtPassword" << QStringLiteral("12\u200F34") << "提示：密码中不能有控制字符！";
-        QTest::newRow("line code, isolate") << "edtLineCode" << QStringLiteral("105\u2066100") << "提示：行号中不能有控制字符！";
+        QTest::newRow("line code, isolate")
+            << "edtLineCode" << QStringLiteral("105\u2066100") << "提示：行号中不能有控制字符！";
         QTest::newRow("line code, arabic letter mark")
             << "edtLineCode" << QStringLiteral("105\u061C100") << "提示：行号中不能有控制字符！";
-        QTest::newRow("number, blanks and tabs around are trimmed") << "edtNoteCode" << QStringLiteral("\t No.1 \t") << "";
+        QTest::newRow("number, blanks and tabs around are trimmed")
+            << "edtNoteCode" << QStringLiteral("\t No.1 \t") << "";
         QTest::newRow("number, full-width and Chinese text") << "edtNoteCode" << QStringLiteral("№１２三") << "";
         QTest::newRow("bank name is free text") << "edtBankName" << QStringLiteral("建行\u202E支行") << "";
     }
@@ -1009,7 +1049,8 @@ private Q_SLOTS:
         combo(form, QStringLiteral("cbbSKR"))->setEditText(QStringLiteral("'"));
         combo(form, QStringLiteral("cbbUse"))->setEditText(QStringLiteral("''"));
         edit(form, QStringLiteral("edtPassword"))->setText(QStringLiteral("\t密'码\t"));
-        child<QPlainTextEdit>(form, QStringLiteral("mmContent"))->setPlainText(QStringLiteral("\n  第一行'\n第二行;  \n"));
+        child<QPlainTextEdit>(form, QStringLiteral("mmContent"))
+            ->setPlainText(QStringLiteral("\n  第一行'\n第二行;  \n"));
         fx->session.CurrentUserName = QStringLiteral(" 操作员'乙 ");
 
         const qint64 id = form->SaveCheque();
@@ -1066,8 +1107,9 @@ private Q_SLOTS:
         enterAmount(form, u"7"_qs);
         form->Button1Click();
         QCOMPARE(fx->dialogs.texts(),
-                 QStringList({u"保存成功！"_qs, u"保存成功！"_qs,
-                              u"提示：支票号码00000101至00000103的支票簿已用完，请在基础数据的支票登记中登记新的支票簿！"_qs}));
+                 QStringList(
+                     {u"保存成功！"_qs, u"保存成功！"_qs,
+                      u"提示：支票号码00000101至00000103的支票簿已用完，请在基础数据的支票登记中登记新的支票簿！"_qs}));
         shows(QString());
         QCOMPARE(rowCount(u"YHZH = '11001018800053012345' and KHYH = '建行朝阳支行'"_qs), 2);
     }

@@ -1,10 +1,10 @@
 // The registry of cheque types against what it names: every type has an entry form,
 // a shipped template and a layout that agrees on the bank line code, and no two types
 // share the text or caption by which they are stored and opened.
-#include "entry/ChequeForm.h"
-#include "printing/ChequeLayouts.h"
 #include "core/ChequeTypes.h"
+#include "entry/ChequeForm.h"
 #include "entry/EntryForms.h"
+#include "printing/ChequeLayouts.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/RecordingWorkArea.h"
 #include "testing/TestDatabase.h"

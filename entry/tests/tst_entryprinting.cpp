@@ -1,12 +1,12 @@
 // The entry forms' print, preview and design buttons through the real print pipeline:
 // what the cashier typed is what the layout of the form's cheque type shows.
-#include "testing/RecordingWorkArea.h"
-#include "testing/ChequeFixture.h"
+#include "entry/CashChequeForm.h"
+#include "entry/TransferChequeForm.h"
 #include "printui/ChequePrintPipeline.h"
+#include "testing/ChequeFixture.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/RecordingReportUi.h"
-#include "entry/TransferChequeForm.h"
-#include "entry/CashChequeForm.h"
+#include "testing/RecordingWorkArea.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,7 +49,8 @@ private Q_SLOTS:
             form = std::make_unique<TForm2>(services, &pipeline);
         form->show();
 
-        auto *amount = form->findChild<QLineEdit *>(cash ? QStringLiteral("edtMoneyCHS") : QStringLiteral("edtMoneyWCHS"));
+        auto *amount =
+            form->findChild<QLineEdit *>(cash ? QStringLiteral("edtMoneyCHS") : QStringLiteral("edtMoneyWCHS"));
         QVERIFY(amount);
         amount->setText(QStringLiteral("1234.5"));
         QCOMPARE(form->ShowAmount(), AmountCheck::Accepted);

@@ -2,8 +2,8 @@
 // about a number already used and about a row someone else changed, and a row deleted
 // meanwhile, on a real register with the recording dialogs answering.
 #include "core/ChequeTypes.h"
-#include "testing/RecordingDialogs.h"
 #include "entry/SaveConversation.h"
+#include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
 
 #include <QTest>
@@ -35,9 +35,10 @@ struct Fixture {
     int rows() { return db.data.OpenQuery(QStringLiteral("select count(*) from BCheckList"))->value(0).toInt(); }
 };
 
-const QString NumberUsed = QStringLiteral("提示：支票号码10503320已经用过：\n2026年12月01日，收款人：甲\n是否仍然保存？");
-const QString ChangedByOthers = QStringLiteral(
-    "这张支票在您读入之后已被他人修改。\n是否用您填写的内容覆盖？\n选“否”将重新读入已保存的支票。");
+const QString NumberUsed =
+    QStringLiteral("提示：支票号码10503320已经用过：\n2026年12月01日，收款人：甲\n是否仍然保存？");
+const QString ChangedByOthers =
+    QStringLiteral("这张支票在您读入之后已被他人修改。\n是否用您填写的内容覆盖？\n选“否”将重新读入已保存的支票。");
 }
 
 class TestSaveConversation : public QObject {
@@ -54,16 +55,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: stored
 
         const QString askForAmount = QStringLiteral("提示：请输入金额！");
-        QTest::newRow("new cheque") << QString() << false << "1" << "12.5" << true << QString() << QString();
-        QTest::newRow("edit") << "100" << false << "1" << "12.5" << true << QString() << QString();
-        QTest::newRow("void row")
-            << "100" << true << "1" << "12.5" << true << QString() << u"提示：该支票已作废，不能修改！"_qs;
-        QTest::newRow("amount taken away") << "100" << false << "1" << "0" << false << "JE" << askForAmount;
-        QTest::newRow("printed before any amount") << "0" << false << "1" << "0" << false << QString() << QString();
-        QTest::newRow("saved without amount") << QString() << false << "1" << "0" << true << "JE" << askForAmount;
-        QTest::newRow("printed without amount") << QString() << false << "1" << "0" << false << QString() << QString();
-        QTest::newRow("control character")
-            << QString() << false << "105\u202e03" << "0" << true << "ZPHM" << u"提示：支票号码中不能有控制字符！"_qs;
+        QTest::newRow("new cheque") << QString() << false << "1"
+                                    << "12.5" << true << QString() << QString();
+        QTest::newRow("edit") << "100" << false << "1"
+                              << "12.5" << true << QString() << QString();
+        QTest::newRow("void row") << "100" << true << "1"
+                                  << "12.5" << true << QString() << u"提示：该支票已作废，不能修改！"_qs;
+        QTest::newRow("amount taken away") << "100" << false << "1"
+                                           << "0" << false << "JE" << askForAmount;
+        QTest::newRow("printed before any amount") << "0" << false << "1"
+                                                   << "0" << false << QString() << QString();
+        QTest::newRow("saved without amount") << QString() << false << "1"
+                                              << "0" << true << "JE" << askForAmount;
+        QTest::newRow("printed without amount") << QString() << false << "1"
+                                                << "0" << false << QString() << QString();
+        QTest::newRow("control character") << QString() << false << "105\u202e03"
+                                           << "0" << true << "ZPHM" << u"提示：支票号码中不能有控制字符！"_qs;
     }
     void refusals()
     {

@@ -1,8 +1,8 @@
 // The exported list read back as a spreadsheet reads it: the same cheques, order, columns
 // and texts as the register, amounts exact to the fen, and files written whole or not at all.
 #include "core/AppEnvironment.h"
-#include "export/ChequeExport.h"
 #include "data/ChequeLog.h"
+#include "export/ChequeExport.h"
 #include "testing/ExportReader.h"
 #include "testing/TestDatabase.h"
 
@@ -13,11 +13,11 @@
 namespace {
 
 const QDate Day(2026, 12, 1);
-const QStringList GridColumns = {
-    QStringLiteral("出票日期"), QStringLiteral("支票号码"), QStringLiteral("支票类型"), QStringLiteral("开户银行"),
-    QStringLiteral("银行账号"), QStringLiteral("金额"),     QStringLiteral("收款人"),   QStringLiteral("附加信息"),
-    QStringLiteral("用途"),     QStringLiteral("密码"),     QStringLiteral("行号"),
-    QStringLiteral("状态"),     QStringLiteral("作废原因"), QStringLiteral("作废人"),   QStringLiteral("作废时间")};
+const QStringList GridColumns = {QStringLiteral("出票日期"), QStringLiteral("支票号码"), QStringLiteral("支票类型"),
+                                 QStringLiteral("开户银行"), QStringLiteral("银行账号"), QStringLiteral("金额"),
+                                 QStringLiteral("收款人"),   QStringLiteral("附加信息"), QStringLiteral("用途"),
+                                 QStringLiteral("密码"),     QStringLiteral("行号"),     QStringLiteral("状态"),
+                                 QStringLiteral("作废原因"), QStringLiteral("作废人"),   QStringLiteral("作废时间")};
 const QDateTime VoidedAt(QDate(2026, 12, 13), QTime(10, 30));
 
 // The register: texts a spreadsheet could misread, amounts a double could blur.
@@ -41,11 +41,20 @@ struct Register {
         };
         qint64 fen = 0;
         for (const Row &row : rows) {
-            ChequeRecord cheque{0, Day, QString::fromUtf8(row.number), QStringLiteral("建行转账支票"),
-                                QStringLiteral("建设银行"), QStringLiteral("31001"), QStringLiteral("admin"),
-                                QString::fromUtf8(row.amount), QString::fromUtf8(row.payee),
-                                QString::fromUtf8(row.remark), QString::fromUtf8(row.purpose),
-                                QStringLiteral("1234567890123456"), QStringLiteral("105290036005"), QString()};
+            ChequeRecord cheque{0,
+                                Day,
+                                QString::fromUtf8(row.number),
+                                QStringLiteral("建行转账支票"),
+                                QStringLiteral("建设银行"),
+                                QStringLiteral("31001"),
+                                QStringLiteral("admin"),
+                                QString::fromUtf8(row.amount),
+                                QString::fromUtf8(row.payee),
+                                QString::fromUtf8(row.remark),
+                                QString::fromUtf8(row.purpose),
+                                QStringLiteral("1234567890123456"),
+                                QStringLiteral("105290036005"),
+                                QString()};
             cheque.id = ChequeStore(db.data).Insert(cheque);
             QVERIFY(cheque.id > 0);
             cheque.amount = QString::fromUtf8(row.amountText);
@@ -56,7 +65,8 @@ struct Register {
         // The second cheque printed twice, the third printed and voided.
         SetNow(VoidedAt);
         ChequeLog log(db.data);
-        QVERIFY(log.RecordPrint(listed.at(3).id, u"甲"_qs, u"p"_qs) && log.RecordPrint(listed.at(3).id, u"甲"_qs, u"p"_qs));
+        QVERIFY(log.RecordPrint(listed.at(3).id, u"甲"_qs, u"p"_qs)
+                && log.RecordPrint(listed.at(3).id, u"甲"_qs, u"p"_qs));
         QVERIFY(log.RecordPrint(listed.at(2).id, u"甲"_qs, u"p"_qs));
         QVERIFY(ChequeStore(db.data).Void(listed.at(2).id, u"填错,重开"_qs, u"乙"_qs));
         SetNow({});
@@ -80,9 +90,18 @@ struct Register {
     QStringList cells(int row) const
     {
         const ChequeRecord &c = listed.at(row);
-        return QStringList{c.date.toString(Qt::ISODate), c.number, c.type, c.bankName, c.account, c.amount, c.payee,
-                           c.remark, c.purpose, c.password, c.lineCode}
-            + states.at(row);
+        return QStringList{c.date.toString(Qt::ISODate),
+                           c.number,
+                           c.type,
+                           c.bankName,
+                           c.account,
+                           c.amount,
+                           c.payee,
+                           c.remark,
+                           c.purpose,
+                           c.password,
+                           c.lineCode}
+               + states.at(row);
     }
 };
 

@@ -1,17 +1,17 @@
 // The maintenance form driven through its widgets: the folder and file choosers, the two
 // buttons with their messages, and the close button; the work off the GUI thread and the
 // automatic backup at exit.
-#include "testing/RecordingWorkArea.h"
 #include "maintenance/DatabaseForm.h"
+#include "testing/RecordingWorkArea.h"
 
 #include "core/AppEnvironment.h"
+#include "core/SysConfig.h"
 #include "maintenance/ExitBackup.h"
 #include "maintenance/FileSystemControls.h"
+#include "maintenance/WorkProgress.h"
 #include "testing/MaintenanceFixture.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
-#include "core/SysConfig.h"
-#include "maintenance/WorkProgress.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -181,8 +181,10 @@ void tst_uDB::backupDeleteRestoreBringsChequeBack()
     QCOMPARE(dialogs.messages.size(), 3);
     QCOMPARE(dialogs.messages[1].kind, QStringLiteral("question"));
     QVERIFY(dialogs.messages[1].text.contains(backup));
-    QVERIFY(dialogs.messages[1].text.contains(QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
-    QVERIFY(dialogs.lastText().startsWith(u"数据恢复成功！\n还原前的数据库已另存为：" + db.folder() + u"DaruZuzor还原前"));
+    QVERIFY(dialogs.messages[1].text.contains(
+        QFileInfo(backup).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    QVERIFY(
+        dialogs.lastText().startsWith(u"数据恢复成功！\n还原前的数据库已另存为：" + db.folder() + u"DaruZuzor还原前"));
     QCOMPARE(dialogs.messages.last().kind, QStringLiteral("information"));
     QVERIFY(db.data.IsConnected());
     QVERIFY(hasCheque(db.data, QStringLiteral("31415926")));
@@ -215,7 +217,8 @@ void tst_uDB::restoreAnsweredNoChangesNothing()
 {
     TestDatabase db;
     QTemporaryDir backups;
-    QCOMPARE(DBMaintenance(db.data).Backup(backups.path(), QStringLiteral("old")).outcome, DBMaintenance::Outcome::Done);
+    QCOMPARE(DBMaintenance(db.data).Backup(backups.path(), QStringLiteral("old")).outcome,
+             DBMaintenance::Outcome::Done);
     QVERIFY(addCheque(db.data, QStringLiteral("kept"), 1));
     const QByteArray before = digestOf(db.path());
     Services services{db.data, dialogs, workArea, session};
@@ -236,13 +239,22 @@ void tst_uDB::messagesOfTheButtons_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("restore with nothing selected") << "restore-none" << "information" << "请选择要恢复的数据库文件！";
-    QTest::newRow("restore from a text file") << "restore-text" << "information"
+    QTest::newRow("restore with nothing selected") << "restore-none"
+                                                   << "information"
+                                                   << "请选择要恢复的数据库文件！";
+    QTest::newRow("restore from a text file") << "restore-text"
+                                              << "information"
                                               << "提示：所选文件不是本系统的数据库文件或已经损坏，不能用来还原！";
-    QTest::newRow("restore from a file gone meanwhile") << "restore-gone" << "notice" << "提示：还原失败！";
-    QTest::newRow("backup into a folder gone meanwhile") << "backup-gone" << "information" << "数据备份出错！";
-    QTest::newRow("backup onto the working file") << "backup-working" << "information"
-                                                  << "提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！";
+    QTest::newRow("restore from a file gone meanwhile") << "restore-gone"
+                                                        << "notice"
+                                                        << "提示：还原失败！";
+    QTest::newRow("backup into a folder gone meanwhile") << "backup-gone"
+                                                         << "information"
+                                                         << "数据备份出错！";
+    QTest::newRow("backup onto the working file")
+        << "backup-working"
+        << "information"
+        << "提示：备份文件不能覆盖正在使用的数据库文件，请换一个文件名或路径！";
 }
 
 void tst_uDB::messagesOfTheButtons()
@@ -301,9 +313,10 @@ void tst_uDB::restoreMessages_data()
         << "提示：还原失败！\n数据恢复出错！" << true;
     QTest::newRow("put back") << DBMaintenance::Result{.outcome = Outcome::ReopenFailed, .safetyCopy = copy}
                               << "数据恢复出错！" << false;
-    QTest::newRow("not put back")
-        << DBMaintenance::Result{.outcome = Outcome::ReopenFailed, .safetyCopy = copy, .reconnected = false}
-        << u"数据恢复出错！\n原数据库已保存为：" + copy << false;
+    QTest::newRow("not put back") << DBMaintenance::Result{.outcome = Outcome::ReopenFailed,
+                                                           .safetyCopy = copy,
+                                                           .reconnected = false}
+                                  << u"数据恢复出错！\n原数据库已保存为：" + copy << false;
     QTest::newRow("server restored, not connected")
         << DBMaintenance::Result{.outcome = Outcome::RestoredNotReopened, .safetyCopy = copy, .reconnected = false}
         << u"数据恢复出错！\n还原前的数据库已另存为：" + copy << false;

@@ -37,10 +37,10 @@ private Q_SLOTS:
     {
         QVERIFY(root_.isValid());
         int status = 0;
-        const QString output = run(QStringLiteral(CMAKE_COMMAND),
-                                   {QStringLiteral("--install"), QStringLiteral(ZAVUVE_BUILD_DIR),
-                                    QStringLiteral("--prefix"), prefix()},
-                                   &status);
+        const QString output =
+            run(QStringLiteral(CMAKE_COMMAND),
+                {QStringLiteral("--install"), QStringLiteral(ZAVUVE_BUILD_DIR), QStringLiteral("--prefix"), prefix()},
+                &status);
         QVERIFY2(status == 0, qPrintable(output));
     }
 
@@ -77,7 +77,8 @@ private Q_SLOTS:
         QCOMPARE(installed, expected);
 
         for (int size : sizes) {
-            QImageReader png(prefix() + QStringLiteral("/share/icons/hicolor/%1x%1/apps/org.zavuve.zavuve.png").arg(size));
+            QImageReader png(prefix()
+                             + QStringLiteral("/share/icons/hicolor/%1x%1/apps/org.zavuve.zavuve.png").arg(size));
             QCOMPARE(png.size(), QSize(size, size));
         }
     }
@@ -109,8 +110,9 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_DATA_HOME"), root_.path() + u"/home/data");
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), root_.path() + u"/home/config");
         int status = 0;
-        QString output = run(prefix() + u"/bin/zavuve-admin", {QStringLiteral("init"), QStringLiteral("--password-stdin")},
-                             &status, env, "first-pass\n");
+        QString output =
+            run(prefix() + u"/bin/zavuve-admin", {QStringLiteral("init"), QStringLiteral("--password-stdin")}, &status,
+                env, "first-pass\n");
         QVERIFY2(status == 0, qPrintable(output));
         const QString database = root_.path() + u"/home/data/zavuve/DaruZuzor.mdb";
         QVERIFY2(output.contains(database), qPrintable(output));

@@ -13,8 +13,8 @@
 //
 // These are drawings made for this program in the manner of the bank's forms; they
 // reproduce no real cheque and carry no bank emblem.
-#include "printing/ChequeLayouts.h"
 #include "core/Fonts.h"
+#include "printing/ChequeLayouts.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -31,7 +31,10 @@ using ChequeLayouts::Kind;
 constexpr int Supersample = 4;
 
 // The size of the drawn picture in pixels.
-QSize imageSize(Kind kind) { return kind == Kind::Cash ? QSize(850, 303) : QSize(850, 302); }
+QSize imageSize(Kind kind)
+{
+    return kind == Kind::Cash ? QSize(850, 303) : QSize(850, 302);
+}
 
 struct Palette {
     QColor paper, ink, tint;
@@ -39,7 +42,11 @@ struct Palette {
 
 class ChequeDrawing {
 public:
-    ChequeDrawing(QPainter &p, const Palette &c) : p_(p), c_(c) {}
+    ChequeDrawing(QPainter &p, const Palette &c)
+        : p_(p)
+        , c_(c)
+    {
+    }
 
     void line(double x1, double y1, double x2, double y2, double width = 0.25, Qt::PenStyle style = Qt::SolidLine)
     {
@@ -53,10 +60,7 @@ public:
         p_.setBrush(Qt::NoBrush);
         p_.drawRect(QRectF(x, y, w, h));
     }
-    void fill(double x, double y, double w, double h, const QColor &colour)
-    {
-        p_.fillRect(QRectF(x, y, w, h), colour);
-    }
+    void fill(double x, double y, double w, double h, const QColor &colour) { p_.fillRect(QRectF(x, y, w, h), colour); }
     // Text in points on the page (the painter works in millimetres).
     void text(double x, double y, double w, double h, const QString &s, double pt,
               int flags = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false, double letterSpacing = 0)
@@ -215,8 +219,8 @@ void drawBody(ChequeDrawing &d, Kind kind, const Palette &c)
 QImage drawCheque(Kind kind, QSize size, QSizeF objectMm)
 {
     const Palette palette = kind == Kind::Cash
-        ? Palette{QColor(0xfd, 0xf3, 0xea), QColor(0x96, 0x38, 0x1e), QColor(0xf1, 0xcf, 0xbb)}
-        : Palette{QColor(0xec, 0xf4, 0xfb), QColor(0x1f, 0x4e, 0x8a), QColor(0xc4, 0xdb, 0xee)};
+                                ? Palette{QColor(0xfd, 0xf3, 0xea), QColor(0x96, 0x38, 0x1e), QColor(0xf1, 0xcf, 0xbb)}
+                                : Palette{QColor(0xec, 0xf4, 0xfb), QColor(0x1f, 0x4e, 0x8a), QColor(0xc4, 0xdb, 0xee)};
     QImage big(size * Supersample, QImage::Format_RGB32);
     // 1000 dots per metre makes a point size mean points on the page under the
     // millimetre scale below.

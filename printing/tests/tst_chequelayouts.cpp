@@ -1,12 +1,12 @@
 // The cheque layouts as they come out of the print job: every object's text and place on
 // the prepared page, for stored cheques, from the shipped template files.
-#include "testing/ChequeFixture.h"
+#include "core/Fonts.h"
 #include "printing/ChequeLayouts.h"
 #include "printing/ChequePrintJob.h"
 #include "printing/ChequeReport.h"
-#include "core/Fonts.h"
-#include "report/ReportFile.h"
 #include "report/Render.h"
+#include "report/ReportFile.h"
+#include "testing/ChequeFixture.h"
 
 #include <QtTest>
 
@@ -17,8 +17,8 @@ const QString Cash = QStringLiteral("建行现金支票");
 
 bool nearlySame(const QRectF &a, const QRectF &b)
 {
-    return qAbs(a.left() - b.left()) < 0.001 && qAbs(a.top() - b.top()) < 0.001
-        && qAbs(a.width() - b.width()) < 0.001 && qAbs(a.height() - b.height()) < 0.001;
+    return qAbs(a.left() - b.left()) < 0.001 && qAbs(a.top() - b.top()) < 0.001 && qAbs(a.width() - b.width()) < 0.001
+           && qAbs(a.height() - b.height()) < 0.001;
 }
 
 class TestChequeLayouts : public QObject {
@@ -108,10 +108,11 @@ private Q_SLOTS:
         const PreparedItem *item = page.Find(name);
         QVERIFY(item);
         QCOMPARE(item->text, text);
-        QVERIFY2(nearlySame(item->rectMm, mm),
-                 qPrintable(QStringLiteral("at %1,%2 %3x%4")
-                                .arg(item->rectMm.left()).arg(item->rectMm.top())
-                                .arg(item->rectMm.width()).arg(item->rectMm.height())));
+        QVERIFY2(nearlySame(item->rectMm, mm), qPrintable(QStringLiteral("at %1,%2 %3x%4")
+                                                              .arg(item->rectMm.left())
+                                                              .arg(item->rectMm.top())
+                                                              .arg(item->rectMm.width())
+                                                              .arg(item->rectMm.height())));
         QCOMPARE(item->style.fontSize, double(pt));
         QCOMPARE(MapFontFamily(item->style.fontName), MapFontFamily(QStringLiteral("宋体")));
         QCOMPARE(item->style.hAlign, centred ? HAlign::Center : HAlign::Left);
@@ -185,12 +186,11 @@ private Q_SLOTS:
         QTest::newRow("nine digits") << QVariant(QStringLiteral("123456789"))
                                      << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "0"}
                                      << QStringLiteral("壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元整");
-        QTest::newRow("one hundred million") << QVariant(100000000)
-                                             << QStringList{"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}
-                                             << QStringLiteral("壹亿零元整");
+        QTest::newRow("one hundred million")
+            << QVariant(100000000) << QStringList{"1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}
+            << QStringLiteral("壹亿零元整");
         QTest::newRow("fen only") << QVariant(QStringLiteral("0.05"))
-                                  << QStringList{e, e, e, e, e, e, e, "￥", "0", "0", "5"}
-                                  << QStringLiteral("伍分");
+                                  << QStringList{e, e, e, e, e, e, e, "￥", "0", "0", "5"} << QStringLiteral("伍分");
     }
 
     void digitGridAndCapitals()

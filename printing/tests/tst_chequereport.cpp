@@ -24,7 +24,8 @@ private:
                                QStringLiteral("[NumToChines(IntToStr(MonthOf(<票据数据.\"出票日期\">)),'m')]"));
         page.objects << TextAt(QStringLiteral("Memo16"), 134, 17, 16, 5,
                                QStringLiteral("[NumToChines(IntToStr(DayOf(<票据数据.\"出票日期\">)),'d')]"));
-        page.objects << TextAt(QStringLiteral("Memo13"), 86, 31, 88, 5, QStringLiteral("[MoneyConvert(%1)]").arg(field));
+        page.objects << TextAt(QStringLiteral("Memo13"), 86, 31, 88, 5,
+                               QStringLiteral("[MoneyConvert(%1)]").arg(field));
         const int places[] = {9, 8, 7, 6, 5, 4, 3, 2, 1, -2, -1};
         for (int i = 0; i < 11; ++i) {
             ReportObject cell = TextAt(QStringLiteral("Cell%1").arg(i), 181 + 4 * i, 33, 4, 5,
@@ -67,7 +68,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cells");
         QTest::newRow("1234.50") << QVariant(1234.5) << QStringLiteral("壹仟贰佰叁拾肆元伍角整")
                                  << QStringList{"", "", "", "", "￥", "1", "2", "3", "4", "5", "0"};
-        QTest::newRow("amount as text") << QVariant(QStringLiteral("1234.50")) << QStringLiteral("壹仟贰佰叁拾肆元伍角整")
+        QTest::newRow("amount as text") << QVariant(QStringLiteral("1234.50"))
+                                        << QStringLiteral("壹仟贰佰叁拾肆元伍角整")
                                         << QStringList{"", "", "", "", "￥", "1", "2", "3", "4", "5", "0"};
         QTest::newRow("nine digits") << QVariant(123456789.0) << QString()
                                      << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "0"};

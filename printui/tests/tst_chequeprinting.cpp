@@ -1,12 +1,12 @@
 // The print, preview and design commands of a printing form, through the real pipeline
 // and a recording ReportUi.
 #include "core/AppEnvironment.h"
-#include "testing/ChequeFixture.h"
-#include "printui/ChequePrintPipeline.h"
 #include "data/ChequeStore.h"
+#include "printui/ChequePrintPipeline.h"
+#include "report/ReportFile.h"
+#include "testing/ChequeFixture.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/RecordingReportUi.h"
-#include "report/ReportFile.h"
 
 #include <QtTest>
 
@@ -121,10 +121,7 @@ private Q_SLOTS:
     }
 
     // A field moved in the designer and saved there is where the next print puts it.
-    void designerEditTakesEffectInNextPrint()
-    {
-        moveAmountInDesignerThenPrint(fixture_->Store(StoredCheque()));
-    }
+    void designerEditTakesEffectInNextPrint() { moveAmountInDesignerThenPrint(fixture_->Store(StoredCheque())); }
 
     // An installed copy reads the shipped layout until the user edits it; the edit is saved
     // to the user's own folder and printed from there, the shipped file stays as installed.
@@ -217,8 +214,8 @@ private Q_SLOTS:
         dialogs_->answers << true;
         pipeline_->Run(ChequeAction::Preview, id, Transfer, nullptr);
         QCOMPARE(dialogs_->texts(), QStringList{again});
-        QCOMPARE(kinds(), (QStringList{u"打印|出纳甲|预设"_qs, u"导出PDF|出纳甲|/tmp/c.pdf"_qs, u"导出PNG|出纳甲|/tmp/c.png"_qs,
-                                       u"重打|出纳甲|LQ-630K"_qs}));
+        QCOMPARE(kinds(), (QStringList{u"打印|出纳甲|预设"_qs, u"导出PDF|出纳甲|/tmp/c.pdf"_qs,
+                                       u"导出PNG|出纳甲|/tmp/c.png"_qs, u"重打|出纳甲|LQ-630K"_qs}));
 
         QVERIFY(ChequeStore(fixture_->db.data).Void(id, u"写错"_qs, u"出纳甲"_qs));
         dialogs_->clear();

@@ -6,12 +6,12 @@
 // Needs root (cups-pdf writes as root), cupsd and the cups-pdf backend (packages cups and
 // printer-driver-cups-pdf); skipped otherwise. cups-pdf reads its settings only from
 // /etc/cups, so the queue's own settings file is written there for the run and removed.
-#include "testing/ChequeFixture.h"
-#include "printui/ChequePrintPipeline.h"
 #include "printing/PrinterSettings.h"
-#include "testing/RecordingDialogs.h"
-#include "report/Render.h"
 #include "printing/TestPage.h"
+#include "printui/ChequePrintPipeline.h"
+#include "report/Render.h"
+#include "testing/ChequeFixture.h"
+#include "testing/RecordingDialogs.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -46,8 +46,8 @@ QRectF inkOf(const QString &pdf, const QRectF &regionMm = QRectF())
         return {};
     const double perMm = Dpi / 25.4;
     const QRect region = regionMm.isNull()
-        ? image.rect()
-        : QRectF(regionMm.topLeft() * perMm, regionMm.size() * perMm).toRect() & image.rect();
+                             ? image.rect()
+                             : QRectF(regionMm.topLeft() * perMm, regionMm.size() * perMm).toRect() & image.rect();
     int left = image.width(), top = image.height(), right = -1, bottom = -1;
     for (int y = region.top(); y <= region.bottom(); ++y) {
         const uchar *line = image.constScanLine(y);

@@ -1,15 +1,15 @@
 // Printer calibration: the computation from two readings, its limits, the user's
 // settings, and calibrated cheques and test pages read back from real PDF pages.
-#include "testing/ChequeFixture.h"
-#include "printui/ChequePrintPipeline.h"
-#include "testing/PdfWords.h"
 #include "printing/PrinterCalibration.h"
-#include "printui/PrinterCalibrationForm.h"
 #include "printing/PrinterSettings.h"
+#include "printing/TestPage.h"
+#include "printui/ChequePrintPipeline.h"
+#include "printui/PrinterCalibrationForm.h"
+#include "report/Render.h"
+#include "testing/ChequeFixture.h"
+#include "testing/PdfWords.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/RecordingReportUi.h"
-#include "report/Render.h"
-#include "printing/TestPage.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

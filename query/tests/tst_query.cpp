@@ -1,16 +1,16 @@
 // The cheque query form over a small register in a temporary program folder: which
 // cheques it lists, and what its buttons do with the current row.
 #include "core/AppEnvironment.h"
-#include "query/ChequeListModel.h"
 #include "data/ChequeLog.h"
-#include "query/ChequeLogDialog.h"
-#include "printui/ChequePrintPipeline.h"
+#include "entry/CashChequeForm.h"
+#include "entry/TransferChequeForm.h"
 #include "kit/ListPrinting.h"
+#include "printui/ChequePrintPipeline.h"
+#include "query/ChequeListModel.h"
+#include "query/ChequeLogDialog.h"
+#include "query/QueryForm.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
-#include "entry/TransferChequeForm.h"
-#include "query/QueryForm.h"
-#include "entry/CashChequeForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,9 +19,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMap>
 #include <QPointer>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -119,8 +119,8 @@ struct Fixture {
 
     // A stored cheque; amount is bound as given (a number, a text, or null).
     qint64 cheque(const QDate &date, const QVariant &amount, const QString &type = Transfer,
-                  const QString &number = QStringLiteral("10000001"), const QVariant &payee = QStringLiteral("收款单位"),
-                  const QString &purpose = QStringLiteral("货款"))
+                  const QString &number = QStringLiteral("10000001"),
+                  const QVariant &payee = QStringLiteral("收款单位"), const QString &purpose = QStringLiteral("货款"))
     {
         QVariant id;
         db.data.ExecCommand(QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ,"
@@ -285,7 +285,7 @@ void tst_Query::listAndGrid()
     QVERIFY(grid->isColumnHidden(ChequeListModel::Id));
     QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    const QStringList headers = {u"id"_qs,   u"出票日期"_qs, u"支票号码"_qs, u"支票类型"_qs,
+    const QStringList headers = {u"id"_qs,       u"出票日期"_qs, u"支票号码"_qs, u"支票类型"_qs,
                                  u"开户银行"_qs, u"银行账号"_qs, u"金额"_qs,     u"收款人"_qs,
                                  u"附加信息"_qs, u"用途"_qs,     u"密码"_qs,     u"行号"_qs,
                                  u"状态"_qs,     u"作废原因"_qs, u"作废人"_qs,   u"作废时间"_qs};
@@ -376,18 +376,18 @@ void tst_Query::filters()
 
     Fixture f;
     const QDate d1 = today.addDays(-10), d2 = today.addDays(-5);
-    f.cheque(d1, 10, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs);  // 1
+    f.cheque(d1, 10, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs); // 1
     f.cheque(d1, 10, Transfer, u"00002"_qs, QVariant(), u"运费"_qs);             // 2: no payee
     f.cheque(d1, 10, Transfer, u"55555"_qs, u"O'Brien"_qs, u"货款"_qs);          // 3
-    f.cheque(d2, 10, Transfer, u"66666"_qs, u"某公司"_qs, u"押金100%"_qs);        // 4
-    f.cheque(d2, 10, Cash, u"12_45"_qs, u"某公司"_qs, u"1000元"_qs);              // 5
-    f.cheque(d2, 10, Cash, u"12345"_qs, u"某公司"_qs, u"1000元"_qs);              // 6
-    f.cheque(d2, 10, Cash, u"77777"_qs, u"A\\B"_qs, u"货款"_qs);                  // 7
-    f.cheque(d2, 10, Cash, u"88888"_qs, u"AxB"_qs, u"货款"_qs);                   // 8
-    f.cheque(d2, 10, Cash, u"99999"_qs, u"某公司"_qs, u"货款"_qs);                // 9
-    f.cheque(today, 10, Transfer, u"00010"_qs, u"西南建材"_qs, u"货款"_qs);        // 10
-    f.cheque(d1, 0, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs);   // never listed
-    f.cheque(d2, -1, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs);  // never listed
+    f.cheque(d2, 10, Transfer, u"66666"_qs, u"某公司"_qs, u"押金100%"_qs);       // 4
+    f.cheque(d2, 10, Cash, u"12_45"_qs, u"某公司"_qs, u"1000元"_qs);             // 5
+    f.cheque(d2, 10, Cash, u"12345"_qs, u"某公司"_qs, u"1000元"_qs);             // 6
+    f.cheque(d2, 10, Cash, u"77777"_qs, u"A\\B"_qs, u"货款"_qs);                 // 7
+    f.cheque(d2, 10, Cash, u"88888"_qs, u"AxB"_qs, u"货款"_qs);                  // 8
+    f.cheque(d2, 10, Cash, u"99999"_qs, u"某公司"_qs, u"货款"_qs);               // 9
+    f.cheque(today, 10, Transfer, u"00010"_qs, u"西南建材"_qs, u"货款"_qs);      // 10
+    f.cheque(d1, 0, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs);  // never listed
+    f.cheque(d2, -1, Transfer, u"00001"_qs, u"华东建材有限公司"_qs, u"货款"_qs); // never listed
     f.show();
 
     f.form->dtBegin->setDate(begin);
@@ -492,11 +492,14 @@ void tst_Query::edit()
 void tst_Query::editAsksAboutUnsavedInput_data()
 {
     QTest::addColumn<Dialogs::Choice>("choice");
-    QTest::addColumn<QString>("number");   // the open form's cheque number afterwards
-    QTest::addColumn<QString>("stored");   // the number stored with the cheque typed over
-    QTest::newRow("yes saves, then loads") << Dialogs::Choice::Yes << "22222222" << "typed";
-    QTest::newRow("no lets the input go") << Dialogs::Choice::No << "22222222" << "11111111";
-    QTest::newRow("cancel keeps the form as it was") << Dialogs::Choice::Cancel << "typed" << "11111111";
+    QTest::addColumn<QString>("number"); // the open form's cheque number afterwards
+    QTest::addColumn<QString>("stored"); // the number stored with the cheque typed over
+    QTest::newRow("yes saves, then loads") << Dialogs::Choice::Yes << "22222222"
+                                           << "typed";
+    QTest::newRow("no lets the input go") << Dialogs::Choice::No << "22222222"
+                                          << "11111111";
+    QTest::newRow("cancel keeps the form as it was") << Dialogs::Choice::Cancel << "typed"
+                                                     << "11111111";
 }
 
 void tst_Query::editAsksAboutUnsavedInput()
@@ -635,7 +638,6 @@ void tst_Query::closeRemovesTheTab()
     QTRY_VERIFY(f.form.isNull());
 }
 
-
 void tst_Query::selectAllTakesEveryListedCheque()
 {
     Fixture f;
@@ -712,20 +714,20 @@ void tst_Query::voidAndDeleteRules_data()
     QTest::addColumn<bool>("isVoid");
     using C = Dialogs::Choice;
     const QList<C> none;
-    QTest::newRow("void an unprinted cheque") << false << false << none << QStringList{u"x"_qs}
-                                              << QStringList{u"notice"_qs} << true << false;
+    QTest::newRow("void an unprinted cheque")
+        << false << false << none << QStringList{u"x"_qs} << QStringList{u"notice"_qs} << true << false;
     QTest::newRow("void with a reason") << true << false << none << QStringList{u" 金额写错 "_qs}
                                         << QStringList{u"ask"_qs} << true << true;
-    QTest::newRow("void without a reason") << true << false << none << QStringList{u"  "_qs}
-                                           << QStringList{u"ask"_qs, u"notice"_qs} << true << false;
+    QTest::newRow("void without a reason")
+        << true << false << none << QStringList{u"  "_qs} << QStringList{u"ask"_qs, u"notice"_qs} << true << false;
     QTest::newRow("void cancelled") << true << false << none << QStringList() << QStringList{u"ask"_qs} << true
                                     << false;
     QTest::newRow("delete printed: void instead") << true << true << QList<C>{C::Yes} << QStringList{u"金额写错"_qs}
                                                   << QStringList{u"choice"_qs, u"ask"_qs} << true << true;
-    QTest::newRow("delete printed: delete") << true << true << QList<C>{C::No} << QStringList()
-                                            << QStringList{u"choice"_qs} << false << false;
-    QTest::newRow("delete printed: cancel") << true << true << QList<C>{C::Cancel} << QStringList()
-                                            << QStringList{u"choice"_qs} << true << false;
+    QTest::newRow("delete printed: delete")
+        << true << true << QList<C>{C::No} << QStringList() << QStringList{u"choice"_qs} << false << false;
+    QTest::newRow("delete printed: cancel")
+        << true << true << QList<C>{C::Cancel} << QStringList() << QStringList{u"choice"_qs} << true << false;
 }
 
 // A printed cheque is voided rather than deleted, with a reason; an unprinted one needs no
@@ -974,7 +976,7 @@ void tst_Query::unreadablePageSaysSoOnce()
         QCOMPARE(model->text(row, ChequeListModel::Id), QString());
     }
     QCOMPARE(model->text(0, ChequeListModel::Number), first); // the page read before stays
-    QVERIFY(f.dialogs.messages.isEmpty()); // not in the middle of a paint
+    QVERIFY(f.dialogs.messages.isEmpty());                    // not in the middle of a paint
     QTRY_COMPARE(f.dialogs.messages.size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(f.dialogs.messages.size(), 1);

@@ -2,19 +2,19 @@
 // cheque with the layout of its type, and the list with "print/支票数据.fr3", over
 // several pages and when it is empty.
 #include "core/AppEnvironment.h"
-#include "query/ChequeListModel.h"
-#include "printui/ChequePrintPipeline.h"
+#include "kit/Services.h"
 #include "printing/ChequeReport.h"
 #include "printing/ListLayout.h"
 #include "printing/ListReport.h"
+#include "printui/ChequePrintPipeline.h"
 #include "printui/ListPrintPipeline.h"
-#include "testing/RecordingDialogs.h"
-#include "testing/RecordingWorkArea.h"
-#include "testing/RecordingReportUi.h"
-#include "report/ReportFile.h"
-#include "kit/Services.h"
-#include "testing/TestDatabase.h"
+#include "query/ChequeListModel.h"
 #include "query/QueryForm.h"
+#include "report/ReportFile.h"
+#include "testing/RecordingDialogs.h"
+#include "testing/RecordingReportUi.h"
+#include "testing/RecordingWorkArea.h"
+#include "testing/TestDatabase.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -187,7 +187,8 @@ void tst_QueryPrinting::listOverSeveralPages()
     const QByteArray dir = qgetenv("LIST_PNG_DIR");
     if (!dir.isEmpty())
         for (int p = 0; p < count; ++p)
-            f.ui.RenderToPng(*preview, p, QString::fromLocal8Bit(dir) + u"/list-" + QString::number(p + 1) + u".png", 100);
+            f.ui.RenderToPng(*preview, p, QString::fromLocal8Bit(dir) + u"/list-" + QString::number(p + 1) + u".png",
+                             100);
 }
 
 void tst_QueryPrinting::emptyList()

@@ -39,42 +39,111 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("errorPart"); // non-empty: preparing must fail with this in the message
 
-        QTest::newRow("plain text") << "收款人" << "收款人" << "";
-        QTest::newRow("field in angles") << "[<票据数据.\"收款人\">]" << "某某公司" << "";
-        QTest::newRow("field bare") << "[票据数据.\"用途\"]" << "货款" << "";
-        QTest::newRow("text around") << "    [票据数据.\"收款人\"]！" << "    某某公司！" << "";
-        QTest::newRow("two expressions") << "[1]-[2]" << "1-2" << "";
-        QTest::newRow("number field") << "[票据数据.\"金额\"]" << "1234.5" << "";
-        QTest::newRow("date field") << "[票据数据.\"出票日期\"]" << "2012-10-05" << "";
-        QTest::newRow("string literal") << "['a''b']" << "a'b" << "";
-        QTest::newRow("negative number") << "[-2]" << "-2" << "";
-        QTest::newRow("arithmetic") << "[1+2*3]" << "7" << "";
-        QTest::newRow("concatenation") << "['第'+IntToStr(3)+'页']" << "第3页" << "";
-        QTest::newRow("YearOf") << "[IntToStr(YearOf(<票据数据.\"出票日期\">))]" << "2012" << "";
-        QTest::newRow("MonthOf") << "[MonthOf(<票据数据.\"出票日期\">)]" << "10" << "";
-        QTest::newRow("DayOf") << "[DayOf(票据数据.\"出票日期\")]" << "5" << "";
-        QTest::newRow("FormatDateTime") << "[FormatDateTime('yyyy年mm月dd日', <票据数据.\"出票日期\">)]" << "2012年10月05日" << "";
-        QTest::newRow("FormatFloat") << "[FormatFloat('#,##0.00', 1234567.5)]" << "1,234,567.50" << "";
+        QTest::newRow("plain text") << "收款人"
+                                    << "收款人"
+                                    << "";
+        QTest::newRow("field in angles") << "[<票据数据.\"收款人\">]"
+                                         << "某某公司"
+                                         << "";
+        QTest::newRow("field bare") << "[票据数据.\"用途\"]"
+                                    << "货款"
+                                    << "";
+        QTest::newRow("text around") << "    [票据数据.\"收款人\"]！"
+                                     << "    某某公司！"
+                                     << "";
+        QTest::newRow("two expressions") << "[1]-[2]"
+                                         << "1-2"
+                                         << "";
+        QTest::newRow("number field") << "[票据数据.\"金额\"]"
+                                      << "1234.5"
+                                      << "";
+        QTest::newRow("date field") << "[票据数据.\"出票日期\"]"
+                                    << "2012-10-05"
+                                    << "";
+        QTest::newRow("string literal") << "['a''b']"
+                                        << "a'b"
+                                        << "";
+        QTest::newRow("negative number") << "[-2]"
+                                         << "-2"
+                                         << "";
+        QTest::newRow("arithmetic") << "[1+2*3]"
+                                    << "7"
+                                    << "";
+        QTest::newRow("concatenation") << "['第'+IntToStr(3)+'页']"
+                                       << "第3页"
+                                       << "";
+        QTest::newRow("YearOf") << "[IntToStr(YearOf(<票据数据.\"出票日期\">))]"
+                                << "2012"
+                                << "";
+        QTest::newRow("MonthOf") << "[MonthOf(<票据数据.\"出票日期\">)]"
+                                 << "10"
+                                 << "";
+        QTest::newRow("DayOf") << "[DayOf(票据数据.\"出票日期\")]"
+                               << "5"
+                               << "";
+        QTest::newRow("FormatDateTime") << "[FormatDateTime('yyyy年mm月dd日', <票据数据.\"出票日期\">)]"
+                                        << "2012年10月05日"
+                                        << "";
+        QTest::newRow("FormatFloat") << "[FormatFloat('#,##0.00', 1234567.5)]"
+                                     << "1,234,567.50"
+                                     << "";
         QTest::newRow("registered, nested") << "[NumToChines(IntToStr(YearOf(<票据数据.\"出票日期\">)),'y')]"
-                                           << "NUMTOCHINES(2012|Y)" << "";
-        QTest::newRow("registered, negative place") << "[getNumStr(<票据数据.\"金额\">,-2)]" << "GETNUMSTR(1234.5|-2)" << "";
-        QTest::newRow("registered, any case") << "[moneyconvert(<票据数据.\"金额\">)]" << "MONEYCONVERT(1234.5)" << "";
-        QTest::newRow("unknown function") << "[Foo(1)]" << "" << "Foo";
-        QTest::newRow("unknown bare name") << "[Bar]" << "" << "Bar";
-        QTest::newRow("unknown dataset") << "[别的.\"金额\"]" << "" << "别的";
-        QTest::newRow("unknown field") << "[票据数据.\"无此字段\"]" << "" << "无此字段";
-        QTest::newRow("registered, too few args") << "[getNumStr(1)]" << "" << "需要 2 个参数";
-        QTest::newRow("built-in, too many args") << "[IntToStr(1, 2)]" << "" << "需要 1 个参数";
-        QTest::newRow("handler throws") << "[MoneyConvert('boom')]" << "" << "conversion failed";
-        QTest::newRow("not a date") << "[YearOf('abc')]" << "" << "日期";
-        QTest::newRow("not an integer") << "[IntToStr('x')]" << "" << "数字";
-        QTest::newRow("unclosed bracket") << "[票据数据.\"金额\"" << "" << "]";
-        QTest::newRow("unclosed string") << "['abc]" << "" << "缺少";
-        QTest::newRow("trailing tokens") << "[1 2]" << "" << "多余";
-        QTest::newRow("empty expression") << "[]" << "" << "为空";
-        QTest::newRow("nested too deep") << "[" + QString(5000, u'(') + "1" + QString(5000, u')') + "]" << "" << "过深";
-        QTest::newRow("unary chain too deep") << "[" + QString(5000, u'-') + "1]" << "" << "过深";
-        QTest::newRow("no code: assignment") << "[x := 1]" << "" << "x";
+                                            << "NUMTOCHINES(2012|Y)"
+                                            << "";
+        QTest::newRow("registered, negative place") << "[getNumStr(<票据数据.\"金额\">,-2)]"
+                                                    << "GETNUMSTR(1234.5|-2)"
+                                                    << "";
+        QTest::newRow("registered, any case") << "[moneyconvert(<票据数据.\"金额\">)]"
+                                              << "MONEYCONVERT(1234.5)"
+                                              << "";
+        QTest::newRow("unknown function") << "[Foo(1)]"
+                                          << ""
+                                          << "Foo";
+        QTest::newRow("unknown bare name") << "[Bar]"
+                                           << ""
+                                           << "Bar";
+        QTest::newRow("unknown dataset") << "[别的.\"金额\"]"
+                                         << ""
+                                         << "别的";
+        QTest::newRow("unknown field") << "[票据数据.\"无此字段\"]"
+                                       << ""
+                                       << "无此字段";
+        QTest::newRow("registered, too few args") << "[getNumStr(1)]"
+                                                  << ""
+                                                  << "需要 2 个参数";
+        QTest::newRow("built-in, too many args") << "[IntToStr(1, 2)]"
+                                                 << ""
+                                                 << "需要 1 个参数";
+        QTest::newRow("handler throws") << "[MoneyConvert('boom')]"
+                                        << ""
+                                        << "conversion failed";
+        QTest::newRow("not a date") << "[YearOf('abc')]"
+                                    << ""
+                                    << "日期";
+        QTest::newRow("not an integer") << "[IntToStr('x')]"
+                                        << ""
+                                        << "数字";
+        QTest::newRow("unclosed bracket") << "[票据数据.\"金额\""
+                                          << ""
+                                          << "]";
+        QTest::newRow("unclosed string") << "['abc]"
+                                         << ""
+                                         << "缺少";
+        QTest::newRow("trailing tokens") << "[1 2]"
+                                         << ""
+                                         << "多余";
+        QTest::newRow("empty expression") << "[]"
+                                          << ""
+                                          << "为空";
+        QTest::newRow("nested too deep") << "[" + QString(5000, u'(') + "1" + QString(5000, u')') + "]"
+                                         << ""
+                                         << "过深";
+        QTest::newRow("unary chain too deep") << "[" + QString(5000, u'-') + "1]"
+                                              << ""
+                                              << "过深";
+        QTest::newRow("no code: assignment") << "[x := 1]"
+                                             << ""
+                                             << "x";
     }
 
     void expressions()
@@ -90,7 +159,7 @@ private Q_SLOTS:
         } else {
             QVERIFY2(error.contains(errorPart), qPrintable(error));
             QVERIFY2(error.contains(QStringLiteral("Memo1")), qPrintable(error)); // names the object
-            QVERIFY2(error.contains(u'['), qPrintable(error));                     // and the expression
+            QVERIFY2(error.contains(u'['), qPrintable(error));                    // and the expression
         }
     }
 
@@ -134,8 +203,10 @@ private Q_SLOTS:
         QTest::newRow("yy") << date << "yy" << day << "12";
         QTest::newRow("yyyy-mm-dd") << date << "yyyy-mm-dd" << day << "2012-10-05";
         QTest::newRow("date from text") << date << "yyyy\"年\"mm\"月\"" << QVariant("2012-10-05") << "2012年10月";
-        QTest::newRow("hh:nn:ss") << date << "hh:nn:ss" << QVariant(QDateTime(QDate(2012, 1, 1), QTime(8, 5, 9))) << "08:05:09";
-        QTest::newRow("h:mm minutes") << date << "h:mm" << QVariant(QDateTime(QDate(2012, 1, 1), QTime(8, 5))) << "8:05";
+        QTest::newRow("hh:nn:ss") << date << "hh:nn:ss" << QVariant(QDateTime(QDate(2012, 1, 1), QTime(8, 5, 9)))
+                                  << "08:05:09";
+        QTest::newRow("h:mm minutes") << date << "h:mm" << QVariant(QDateTime(QDate(2012, 1, 1), QTime(8, 5)))
+                                      << "8:05";
         QTest::newRow("date format on text") << date << "yyyy" << QVariant("abc") << "abc";
         QTest::newRow("money") << number << "%2.2m" << QVariant(1234.5) << "￥1,234.50";
         QTest::newRow("money millions") << number << "%2.2m" << QVariant(12345678.9) << "￥12,345,678.90";

@@ -83,20 +83,53 @@ private Q_SLOTS:
         QTest::newRow("not xml") << QByteArray("PK\x03\x04 binary") << "第 1 行";
         QTest::newRow("other xml") << QByteArray("<html><body/></html>") << "<html>";
         QTest::newRow("truncated") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\"") << "第 3 行";
-        QTest::newRow("unknown element") << QByteArray("<Report>\n" + page + "\n<Memo name=\"A\"/></Page></Report>") << "<Memo>";
-        QTest::newRow("unknown attribute") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\" colour=\"red\"/></Page></Report>") << "colour";
-        QTest::newRow("bad number") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1,5\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "1,5";
-        QTest::newRow("missing size") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\" top=\"1\"/></Page></Report>") << "width";
-        QTest::newRow("bad alignment") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\" hAlign=\"middle\"/></Page></Report>") << "middle";
-        QTest::newRow("bad picture") << QByteArray("<Report>\n" + page + "\n<Picture name=\"P\" left=\"1\" top=\"1\" width=\"1\" height=\"1\">!!notbase64!!</Picture></Page></Report>") << "base64";
-        QTest::newRow("picture not an image") << QByteArray("<Report>\n" + page + "\n<Picture name=\"P\" left=\"1\" top=\"1\" width=\"1\" height=\"1\">aGVsbG8=</Picture></Page></Report>") << "图像";
-        QTest::newRow("duplicate name") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\"/>\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "重复";
-        QTest::newRow("grouped number") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"1,234\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "1,234";
-        QTest::newRow("page too large") << QByteArray("<Report>\n<Page width=\"1e9\" height=\"90.8\"/></Report>") << "5000";
-        QTest::newRow("page width nan") << QByteArray("<Report>\n<Page width=\"nan\" height=\"90.8\"/></Report>") << "nan";
-        QTest::newRow("page height infinite") << QByteArray("<Report>\n<Page width=\"240\" height=\"inf\"/></Report>") << "inf";
-        QTest::newRow("margin nan") << QByteArray("<Report>\n<Page width=\"240\" height=\"90.8\" leftMargin=\"NaN\"/></Report>") << "NaN";
-        QTest::newRow("object at infinity") << QByteArray("<Report>\n" + page + "\n<Text name=\"A\" left=\"-inf\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>") << "-inf";
+        QTest::newRow("unknown element") << QByteArray("<Report>\n" + page + "\n<Memo name=\"A\"/></Page></Report>")
+                                         << "<Memo>";
+        QTest::newRow("unknown attribute") << QByteArray(
+            "<Report>\n" + page
+            + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\" colour=\"red\"/></Page></Report>")
+                                           << "colour";
+        QTest::newRow("bad number") << QByteArray(
+            "<Report>\n" + page
+            + "\n<Text name=\"A\" left=\"1,5\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>")
+                                    << "1,5";
+        QTest::newRow("missing size") << QByteArray("<Report>\n" + page
+                                                    + "\n<Text name=\"A\" left=\"1\" top=\"1\"/></Page></Report>")
+                                      << "width";
+        QTest::newRow("bad alignment") << QByteArray(
+            "<Report>\n" + page
+            + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\" hAlign=\"middle\"/></Page></Report>")
+                                       << "middle";
+        QTest::newRow("bad picture") << QByteArray("<Report>\n" + page
+                                                   + "\n<Picture name=\"P\" left=\"1\" top=\"1\" width=\"1\" "
+                                                     "height=\"1\">!!notbase64!!</Picture></Page></Report>")
+                                     << "base64";
+        QTest::newRow("picture not an image") << QByteArray(
+            "<Report>\n" + page
+            + "\n<Picture name=\"P\" left=\"1\" top=\"1\" width=\"1\" height=\"1\">aGVsbG8=</Picture></Page></Report>")
+                                              << "图像";
+        QTest::newRow("duplicate name") << QByteArray(
+            "<Report>\n" + page
+            + "\n<Text name=\"A\" left=\"1\" top=\"1\" width=\"1\" height=\"1\"/>\n<Text name=\"A\" left=\"1\" "
+              "top=\"1\" width=\"1\" height=\"1\"/></Page></Report>")
+                                        << "重复";
+        QTest::newRow("grouped number") << QByteArray(
+            "<Report>\n" + page
+            + "\n<Text name=\"A\" left=\"1,234\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>")
+                                        << "1,234";
+        QTest::newRow("page too large") << QByteArray("<Report>\n<Page width=\"1e9\" height=\"90.8\"/></Report>")
+                                        << "5000";
+        QTest::newRow("page width nan") << QByteArray("<Report>\n<Page width=\"nan\" height=\"90.8\"/></Report>")
+                                        << "nan";
+        QTest::newRow("page height infinite")
+            << QByteArray("<Report>\n<Page width=\"240\" height=\"inf\"/></Report>") << "inf";
+        QTest::newRow("margin nan") << QByteArray(
+            "<Report>\n<Page width=\"240\" height=\"90.8\" leftMargin=\"NaN\"/></Report>")
+                                    << "NaN";
+        QTest::newRow("object at infinity")
+            << QByteArray("<Report>\n" + page
+                          + "\n<Text name=\"A\" left=\"-inf\" top=\"1\" width=\"1\" height=\"1\"/></Page></Report>")
+            << "-inf";
         QTest::newRow("text after root") << QByteArray("<Report></Report><Report/>") << "第 1 行";
     }
 
@@ -107,7 +140,7 @@ private Q_SLOTS:
         Write(QStringLiteral("bad.fr3"), data);
         Report report;
         RegisterChequeFunctions(report);
-        report.Layout().pages << ReportPage(); // something to be emptied
+        report.Layout().pages << ReportPage();                         // something to be emptied
         QVERIFY(report.LoadFromFile(Path(QStringLiteral("bad.fr3")))); // it existed
         const QString error = report.ErrorString();
         QVERIFY2(error.contains(QStringLiteral("bad.fr3")), qPrintable(error));

@@ -1,7 +1,7 @@
 // Preparing pages from layout and data, and drawing them to PDF and PNG.
-#include "testing/ReportFixture.h"
 #include "report/PageSource.h"
 #include "report/Render.h"
+#include "testing/ReportFixture.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -17,7 +17,7 @@ private:
     {
         const double eps = 1e-3;
         return qAbs(a.x() - b.x()) < eps && qAbs(a.y() - b.y()) < eps && qAbs(a.width() - b.width()) < eps
-            && qAbs(a.height() - b.height()) < eps;
+               && qAbs(a.height() - b.height()) < eps;
     }
     static QString PdfText(const QString &pdf)
     {
@@ -40,13 +40,18 @@ private:
             b.objects << object;
             return b;
         };
-        page.bands << band(ReportBand::Type::PageHeader, 10, TextAt(QStringLiteral("Head"), 0, 2, 100, 6, QStringLiteral("支票列表")));
-        ReportBand data = band(ReportBand::Type::MasterData, 8,
-                               TextAt(QStringLiteral("Row"), 5, 1, 150, 6, QStringLiteral("[Line#]. [票据数据.\"收款人\"]")));
+        page.bands << band(ReportBand::Type::PageHeader, 10,
+                           TextAt(QStringLiteral("Head"), 0, 2, 100, 6, QStringLiteral("支票列表")));
+        ReportBand data =
+            band(ReportBand::Type::MasterData, 8,
+                 TextAt(QStringLiteral("Row"), 5, 1, 150, 6, QStringLiteral("[Line#]. [票据数据.\"收款人\"]")));
         data.dataSet = QStringLiteral("票据数据");
         page.bands << data;
-        page.bands << band(ReportBand::Type::PageFooter, 6, TextAt(QStringLiteral("Foot"), 0, 0, 50, 6, QStringLiteral("第[Page#]页/共[TotalPages#]页")));
-        page.bands << band(ReportBand::Type::ReportSummary, 8, TextAt(QStringLiteral("Sum"), 0, 0, 50, 6, QStringLiteral("完")));
+        page.bands << band(ReportBand::Type::PageFooter, 6,
+                           TextAt(QStringLiteral("Foot"), 0, 0, 50, 6,
+                                  QStringLiteral("第[Page#]页/共[TotalPages#]页")));
+        page.bands << band(ReportBand::Type::ReportSummary, 8,
+                           TextAt(QStringLiteral("Sum"), 0, 0, 50, 6, QStringLiteral("完")));
         layout.pages << page;
         return layout;
     }
@@ -65,7 +70,11 @@ private Q_SLOTS:
         const PreparedPage &page = report.Prepared().pages.first();
         QCOMPARE(page.sizeMm, QSizeF(240, 90.8));
         QCOMPARE(page.items.size(), 6);
-        struct Expect { const char *name; QRectF mm; QString text; };
+        struct Expect {
+            const char *name;
+            QRectF mm;
+            QString text;
+        };
         const Expect expected[] = {
             {"Memo2", QRectF(25, 48, 10, 5), QStringLiteral("2012")},
             {"Memo5", QRectF(14, 55, 41, 9), QStringLiteral("    某某公司")},
@@ -232,13 +241,15 @@ private Q_SLOTS:
             report.Layout().pages << ReportPage();
             report.Layout().pages[0].objects
                 << TextAt(QStringLiteral("A"), 0, 0, 50, 5,
-                          QStringLiteral("[FormatDateTime('yyyy.mm.dd', 票据数据.\"出票日期\")] [票据数据.\"收款人\"]"));
+                          QStringLiteral(
+                              "[FormatDateTime('yyyy.mm.dd', 票据数据.\"出票日期\")] [票据数据.\"收款人\"]"));
             ReportObject money = TextAt(QStringLiteral("B"), 0, 10, 50, 5, QStringLiteral("[票据数据.\"金额\"]"));
             money.displayFormat = {DisplayFormat::Kind::Number, QStringLiteral("%2.2m")};
             report.Layout().pages[0].objects << money;
             for (int round = 0; round < 2; ++round) { // read afresh before each use
                 QVERIFY2(report.PrepareReport(), qPrintable(report.ErrorString()));
-                QCOMPARE(report.Prepared().pages[0].Find(QStringLiteral("A"))->text, QStringLiteral("2012.10.05 甲公司"));
+                QCOMPARE(report.Prepared().pages[0].Find(QStringLiteral("A"))->text,
+                         QStringLiteral("2012.10.05 甲公司"));
                 QCOMPARE(report.Prepared().pages[0].Find(QStringLiteral("B"))->text, QStringLiteral("￥1,234.50"));
             }
         }
@@ -325,8 +336,11 @@ private Q_SLOTS:
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {pdf});
         info.waitForFinished();
-        const QString pageSize = QString::fromUtf8(info.readAllStandardOutput()).section(QStringLiteral("Page size:"), 1).section(u'\n', 0, 0);
-        QVERIFY2(pageSize.contains(QStringLiteral("680")) && pageSize.contains(QStringLiteral("257")), qPrintable(pageSize)); // 240 x 90.8 mm
+        const QString pageSize = QString::fromUtf8(info.readAllStandardOutput())
+                                     .section(QStringLiteral("Page size:"), 1)
+                                     .section(u'\n', 0, 0);
+        QVERIFY2(pageSize.contains(QStringLiteral("680")) && pageSize.contains(QStringLiteral("257")),
+                 qPrintable(pageSize)); // 240 x 90.8 mm
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("某某公司")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("￥1,234.50")), qPrintable(text));
@@ -341,9 +355,11 @@ private Q_SLOTS:
         // Memo18 (218, 33, 5, 5 mm) is filled yellow on both.
         const QPoint cell(qRound(219 * units::PixelsPerMm), qRound(34 * units::PixelsPerMm));
         QCOMPARE(QColor(paper.pixel(cell)), QColor(Qt::yellow));
-        QVERIFY(ExportPng(report.Prepared(), 0, dir.filePath(QStringLiteral("p.png")), 150, RenderTarget::Screen, &error));
+        QVERIFY(
+            ExportPng(report.Prepared(), 0, dir.filePath(QStringLiteral("p.png")), 150, RenderTarget::Screen, &error));
         QCOMPARE(QImage(dir.filePath(QStringLiteral("p.png"))).width(), qRound(240 / 25.4 * 150));
-        QVERIFY(!ExportPng(report.Prepared(), 3, dir.filePath(QStringLiteral("q.png")), 150, RenderTarget::Screen, &error));
+        QVERIFY(
+            !ExportPng(report.Prepared(), 3, dir.filePath(QStringLiteral("q.png")), 150, RenderTarget::Screen, &error));
     }
 };
 

@@ -1,15 +1,15 @@
 // The ReportUi seam and its recording double, the preview window and the designer.
+#include "report/ReportFile.h"
 #include "reportui/DesignCommands.h"
 #include "reportui/DesignerWindow.h"
 #include "reportui/PreviewWindow.h"
 #include "testing/RecordingReportUi.h"
-#include "report/ReportFile.h"
 #include "testing/ReportFixture.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -137,7 +137,8 @@ private Q_SLOTS:
             p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
             p.waitForFinished();
             const QString text = QString::fromUtf8(p.readAllStandardOutput());
-            QVERIFY2(text.contains(QStringLiteral("第1页")) && text.contains(QStringLiteral("第3页")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("第1页")) && text.contains(QStringLiteral("第3页")),
+                     qPrintable(text));
         }
     }
 
@@ -364,13 +365,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dataField");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
-        QTest::newRow("bound field") << "收款人" << "[票据数据.\"收款人\"]" << "“收款人”";
-        QTest::newRow("field in a text") << "" << "    [票据数据.\"收款人\"]" << "“收款人”";
-        QTest::newRow("field in a function") << "" << "[getNumStr(<票据数据.\"金额\">,-2)]" << "“金额”";
-        QTest::newRow("caption") << "" << "中国建设银行" << "“中国建设银行”";
-        QTest::newRow("long caption, two lines") << "" << "本支票付款期限\n自出票之日起十天" << "“本支票付款期限 自出票…”";
-        QTest::newRow("no field, no text") << "" << " \n " << "“Memo28”";
-        QTest::newRow("expression without field") << "" << "[Page#]" << "“[Page#]”";
+        QTest::newRow("bound field") << "收款人"
+                                     << "[票据数据.\"收款人\"]"
+                                     << "“收款人”";
+        QTest::newRow("field in a text") << ""
+                                         << "    [票据数据.\"收款人\"]"
+                                         << "“收款人”";
+        QTest::newRow("field in a function") << ""
+                                             << "[getNumStr(<票据数据.\"金额\">,-2)]"
+                                             << "“金额”";
+        QTest::newRow("caption") << ""
+                                 << "中国建设银行"
+                                 << "“中国建设银行”";
+        QTest::newRow("long caption, two lines") << ""
+                                                 << "本支票付款期限\n自出票之日起十天"
+                                                 << "“本支票付款期限 自出票…”";
+        QTest::newRow("no field, no text") << ""
+                                           << " \n "
+                                           << "“Memo28”";
+        QTest::newRow("expression without field") << ""
+                                                  << "[Page#]"
+                                                  << "“[Page#]”";
     }
 
     void undoLabelNamesWhatTheUserSees()
@@ -550,7 +565,6 @@ private Q_SLOTS:
         QCOMPARE(doc.Object(QStringLiteral("Memo13"))->rect, start.translated(nudged + QPointF(10, 0)));
         QCOMPARE(doc.UndoStack()->count(), 2);
 
-
         // The property panel shows millimetres and moves the object to a typed position.
         auto boxes = window.findChildren<QDoubleSpinBox *>();
         QVERIFY(boxes.size() >= 4);
@@ -609,7 +623,9 @@ private Q_SLOTS:
         QCOMPARE(money.size(), 1);
         QCOMPARE(money.first()->parent()->text(0), QStringLiteral("自定义函数"));
         tree->setCurrentItem(money.first());
-        QVERIFY(window.findChild<QLabel *>(QStringLiteral("description"))->text().endsWith(QStringLiteral("小写金额转大写。 ")));
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("description"))
+                    ->text()
+                    .endsWith(QStringLiteral("小写金额转大写。 ")));
         Q_EMIT tree->itemActivated(money.first(), 0);
         QCOMPARE(doc.Object(QStringLiteral("Memo13"))->text,
                  before.left(1) + field + QStringLiteral("[MoneyConvert(<参数1>)]") + before.mid(1));

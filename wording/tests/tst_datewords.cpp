@@ -27,10 +27,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("words");
         const char *table[] = {
-            "零壹", "零贰", "零叁", "零肆", "零伍", "零陆", "零柒", "零捌", "零玖", "零壹拾",
-            "壹拾壹", "壹拾贰", "壹拾叁", "壹拾肆", "壹拾伍", "壹拾陆", "壹拾柒", "壹拾捌", "壹拾玖", "零贰拾",
-            "贰拾壹", "贰拾贰", "贰拾叁", "贰拾肆", "贰拾伍", "贰拾陆", "贰拾柒", "贰拾捌", "贰拾玖", "零叁拾",
-            "叁拾壹",
+            "零壹",   "零贰",   "零叁",   "零肆",   "零伍",   "零陆",   "零柒",   "零捌",
+            "零玖",   "零壹拾", "壹拾壹", "壹拾贰", "壹拾叁", "壹拾肆", "壹拾伍", "壹拾陆",
+            "壹拾柒", "壹拾捌", "壹拾玖", "零贰拾", "贰拾壹", "贰拾贰", "贰拾叁", "贰拾肆",
+            "贰拾伍", "贰拾陆", "贰拾柒", "贰拾捌", "贰拾玖", "零叁拾", "叁拾壹",
         };
         for (int n = 1; n <= 31; ++n)
             QTest::newRow(qPrintable(QString::number(n))) << QString::number(n) << QString::fromUtf8(table[n - 1]);
@@ -48,17 +48,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("words");
-        QTest::newRow("year") << "2012" << "y" << "贰零壹贰";
-        QTest::newRow("year with zeros") << "2000" << "y" << "贰零零零";
-        QTest::newRow("padded day") << "07" << "d" << "零柒";
-        QTest::newRow("one-character year padded") << "5" << "y" << "零伍";
-        QTest::newRow("zero day") << "0" << "d" << "零零";
-        QTest::newRow("upper-case Y is not a year") << "12" << "Y" << "壹拾贰";
-        QTest::newRow("any other type") << "12" << "" << "壹拾贰";
-        QTest::newRow("empty") << "" << "d" << "";
-        QTest::newRow("below 0 writes 零") << "1-" << "y" << "壹零";
-        QTest::newRow("above 9 writes nothing") << "1a" << "y" << "壹";
-        QTest::newRow("Chinese character writes nothing") << "年" << "y" << "零";
+        QTest::newRow("year") << "2012"
+                              << "y"
+                              << "贰零壹贰";
+        QTest::newRow("year with zeros") << "2000"
+                                         << "y"
+                                         << "贰零零零";
+        QTest::newRow("padded day") << "07"
+                                    << "d"
+                                    << "零柒";
+        QTest::newRow("one-character year padded") << "5"
+                                                   << "y"
+                                                   << "零伍";
+        QTest::newRow("zero day") << "0"
+                                  << "d"
+                                  << "零零";
+        QTest::newRow("upper-case Y is not a year") << "12"
+                                                    << "Y"
+                                                    << "壹拾贰";
+        QTest::newRow("any other type") << "12"
+                                        << ""
+                                        << "壹拾贰";
+        QTest::newRow("empty") << ""
+                               << "d"
+                               << "";
+        QTest::newRow("below 0 writes 零") << "1-"
+                                           << "y"
+                                           << "壹零";
+        QTest::newRow("above 9 writes nothing") << "1a"
+                                                << "y"
+                                                << "壹";
+        QTest::newRow("Chinese character writes nothing") << "年"
+                                                          << "y"
+                                                          << "零";
     }
     void dateEdges()
     {
@@ -140,15 +162,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("digit");
         QTest::addColumn<QString>("numeral");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("0") << "0" << "零";
-        QTest::newRow("5") << "5" << "伍";
-        QTest::newRow("9") << "9" << "玖";
-        QTest::newRow("10") << "10" << "";
-        QTest::newRow("07") << "07" << "柒";
-        QTest::newRow("+3") << "+3" << "叁";
-        QTest::newRow("-1") << "-1" << "";
-        QTest::newRow("-0") << "-0" << "零";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("0") << "0"
+                           << "零";
+        QTest::newRow("5") << "5"
+                           << "伍";
+        QTest::newRow("9") << "9"
+                           << "玖";
+        QTest::newRow("10") << "10"
+                            << "";
+        QTest::newRow("07") << "07"
+                            << "柒";
+        QTest::newRow("+3") << "+3"
+                            << "叁";
+        QTest::newRow("-1") << "-1"
+                            << "";
+        QTest::newRow("-0") << "-0"
+                            << "零";
     }
     void digitToCHS()
     {

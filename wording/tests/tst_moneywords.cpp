@@ -38,19 +38,36 @@ std::optional<qint64> readWording(QString words)
         if (c != u'万' && c != u'亿' && c != u'元' && number == 0)
             return std::nullopt; // 拾 佰 仟 角 分 need a non-zero numeral before them
         switch (c.unicode()) {
-        case u'拾': section += number * 10; break;
-        case u'佰': section += number * 100; break;
-        case u'仟': section += number * 1000; break;
-        case u'万': wan = (section + number) * 10000; section = 0; break;
-        case u'亿': yi = (wan + section + number) * 100000000; wan = section = 0; break;
+        case u'拾':
+            section += number * 10;
+            break;
+        case u'佰':
+            section += number * 100;
+            break;
+        case u'仟':
+            section += number * 1000;
+            break;
+        case u'万':
+            wan = (section + number) * 10000;
+            section = 0;
+            break;
+        case u'亿':
+            yi = (wan + section + number) * 100000000;
+            wan = section = 0;
+            break;
         case u'元':
             cents += (yi + wan + section + number) * 100;
             yi = wan = section = 0;
             yuanSeen = true;
             break;
-        case u'角': cents += number * 10; break;
-        case u'分': cents += number; break;
-        default: return std::nullopt;
+        case u'角':
+            cents += number * 10;
+            break;
+        case u'分':
+            cents += number;
+            break;
+        default:
+            return std::nullopt;
         }
         digit = -1;
     }
@@ -158,16 +175,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("result");
-        QTest::newRow("three zeros, once") << "零零零" << "零零" << "零" << "零零";
-        QTest::newRow("four zeros, once") << "零零零零" << "零零" << "零" << "零零";
-        QTest::newRow("output not rescanned") << "aaaa" << "aa" << "a" << "aa";
-        QTest::newRow("replacement holds pattern") << "abab" << "a" << "aa" << "aabaab";
-        QTest::newRow("left to right") << "aaa" << "aa" << "b" << "ba";
-        QTest::newRow("case sensitive") << "ABC" << "b" << "x" << "ABC";
-        QTest::newRow("empty pattern") << "abc" << "" << "x" << "abc";
-        QTest::newRow("empty text") << "" << "a" << "b" << "";
-        QTest::newRow("removal") << "亿万元" << "万" << "" << "亿元";
-        QTest::newRow("whole characters") << "壹亿万零元" << "亿万" << "亿零" << "壹亿零零元";
+        QTest::newRow("three zeros, once") << "零零零"
+                                           << "零零"
+                                           << "零"
+                                           << "零零";
+        QTest::newRow("four zeros, once") << "零零零零"
+                                          << "零零"
+                                          << "零"
+                                          << "零零";
+        QTest::newRow("output not rescanned") << "aaaa"
+                                              << "aa"
+                                              << "a"
+                                              << "aa";
+        QTest::newRow("replacement holds pattern") << "abab"
+                                                   << "a"
+                                                   << "aa"
+                                                   << "aabaab";
+        QTest::newRow("left to right") << "aaa"
+                                       << "aa"
+                                       << "b"
+                                       << "ba";
+        QTest::newRow("case sensitive") << "ABC"
+                                        << "b"
+                                        << "x"
+                                        << "ABC";
+        QTest::newRow("empty pattern") << "abc"
+                                       << ""
+                                       << "x"
+                                       << "abc";
+        QTest::newRow("empty text") << ""
+                                    << "a"
+                                    << "b"
+                                    << "";
+        QTest::newRow("removal") << "亿万元"
+                                 << "万"
+                                 << ""
+                                 << "亿元";
+        QTest::newRow("whole characters") << "壹亿万零元"
+                                          << "亿万"
+                                          << "亿零"
+                                          << "壹亿零零元";
     }
     void replaceAll()
     {

@@ -69,16 +69,19 @@ private Q_SLOTS:
         QTest::newRow("MoneyConvert number") << "MoneyConvert" << QVariantList{1234.50} << "壹仟贰佰叁拾肆元伍角整";
         QTest::newRow("lower case") << "moneyconvert" << QVariantList{100100} << "壹拾万零壹佰元整";
         QTest::newRow("upper case") << "MONEYCONVERT" << QVariantList{QStringLiteral("0.05")} << "伍分";
-        QTest::newRow("numeric text") << "MoneyConvert" << QVariantList{QStringLiteral(" -123.45 ")} << "负壹佰贰拾叁元肆角伍分";
+        QTest::newRow("numeric text") << "MoneyConvert" << QVariantList{QStringLiteral(" -123.45 ")}
+                                      << "负壹佰贰拾叁元肆角伍分";
         QTest::newRow("int64 amount") << "MoneyConvert" << QVariantList{qlonglong(100000000)} << "壹亿零元整";
-        QTest::newRow("NumToChines") << "NumToChines" << QVariantList{QStringLiteral("7"), QStringLiteral("m")} << "零柒";
+        QTest::newRow("NumToChines") << "NumToChines" << QVariantList{QStringLiteral("7"), QStringLiteral("m")}
+                                     << "零柒";
         QTest::newRow("NumToChines numbers") << "numtochines" << QVariantList{2012, QStringLiteral("y")} << "贰零壹贰";
         QTest::newRow("NumToChines day 30") << "NumToChines" << QVariantList{30, QStringLiteral("d")} << "零叁拾";
         // A number arrives as plain decimal text: 1234.50 is read as 角 5 and 分 0.
         QTest::newRow("getNumStr 角") << "getNumStr" << QVariantList{1234.50, -2} << "5";
         QTest::newRow("getNumStr 分") << "GETNUMSTR" << QVariantList{1234.50, -1} << "0";
         QTest::newRow("getNumStr sign") << "getNumStr" << QVariantList{1234.50, 5} << "￥";
-        QTest::newRow("getNumStr text place") << "getNumStr" << QVariantList{QStringLiteral("1234.56"), QStringLiteral("4")} << "1";
+        QTest::newRow("getNumStr text place")
+            << "getNumStr" << QVariantList{QStringLiteral("1234.56"), QStringLiteral("4")} << "1";
         QTest::newRow("getNumStr double place") << "getNumStr" << QVariantList{QStringLiteral("1234.56"), 3.0} << "2";
         QTest::newRow("getNumStr whole number") << "getNumStr" << QVariantList{100.0, -1} << "0";
         QTest::newRow("getNumToCHS") << "getNumToCHS" << QVariantList{1234.5, -1} << "零";
@@ -114,7 +117,8 @@ private Q_SLOTS:
         QTest::newRow("amount empty text") << "MoneyConvert" << QVariantList{QStringLiteral("")};
         QTest::newRow("amount blank text") << "MoneyConvert" << QVariantList{QStringLiteral("  ")};
         QTest::newRow("amount null") << "MoneyConvert" << QVariantList{QVariant()};
-        QTest::newRow("amount database null") << "MoneyConvert" << QVariantList{QVariant(QMetaType::fromType<double>())};
+        QTest::newRow("amount database null")
+            << "MoneyConvert" << QVariantList{QVariant(QMetaType::fromType<double>())};
         QTest::newRow("amount infinity text") << "MoneyConvert" << QVariantList{QStringLiteral("inf")};
         QTest::newRow("amount thousands") << "MoneyConvert" << QVariantList{QStringLiteral("1,234.5")};
         QTest::newRow("amount missing") << "MoneyConvert" << QVariantList{};
