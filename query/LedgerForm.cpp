@@ -19,7 +19,14 @@ namespace {
 const QStringList Headers{QStringLiteral("账号"),     QStringLiteral("支票类型"), QStringLiteral("支票簿"),
                           QStringLiteral("支票号码"), QStringLiteral("状态"),     QStringLiteral("出票日期"),
                           QStringLiteral("收款人"),   QStringLiteral("金额"),     QStringLiteral("备注")};
-enum Column { Number = 3, State = 4, Amount = 7 };
+enum Column { Number = 3, Amount = 7 };
+
+// What the cashier should look at: a skipped leaf, a number used twice or outside the books
+// (a void's note is its reason).
+bool needsChecking(const LedgerRow &row)
+{
+    return !row.note.isEmpty() && row.state != LeafState::Void && row.state != LeafState::BlankVoid;
+}
 }
 
 TfrmLedger::TfrmLedger(Services &services, QWidget *parent)
@@ -100,14 +107,12 @@ void TfrmLedger::Refresh()
             auto *item = new QTableWidgetItem(cells.at(c));
             if (c == Amount)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            // What the cashier should look at: a skipped leaf, a number used twice or
-            // outside the books.
-            if (!row.note.isEmpty() && row.state != LeafState::Void && row.state != LeafState::BlankVoid)
+            if (needsChecking(row))
                 item->setForeground(Qt::red);
             grid_->setItem(r, c, item);
         }
         unused += row.state == LeafState::Unused ? 1 : 0;
-        marked += !row.note.isEmpty() && row.state != LeafState::Void && row.state != LeafState::BlankVoid ? 1 : 0;
+        marked += needsChecking(row) ? 1 : 0;
     }
     summary_->setText(QStringLiteral("共 %1 行，未用 %2 张，需要核对 %3 行").arg(rows_.size()).arg(unused).arg(marked));
 }
