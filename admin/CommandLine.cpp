@@ -19,6 +19,8 @@ const QList<Command> &Commands()
         {QStringLiteral("digits"), QStringLiteral("支票金额格：先数字，后大写"), DigitsCommand},
         {QStringLiteral("print"), QStringLiteral("打印已保存的支票，或输出为 PDF、PNG 文件"), PrintCommand},
         {QStringLiteral("list"), QStringLiteral("支票查询的清单：写成 CSV 文件、Excel 工作簿或 PDF 文件"), ListCommand},
+        {QStringLiteral("books"),
+         QStringLiteral("支票登记簿：每本支票簿的每一张支票的去向，或写成 CSV 文件、Excel 工作簿"), BooksCommand},
         {QStringLiteral("calibrate"), QStringLiteral("列出打印机和它们的校准，或校准一台打印机"), CalibrateCommand},
         {QStringLiteral("test-page"), QStringLiteral("打印校准测试页，或输出为 PDF、PNG 文件"), TestPageCommand},
         {QStringLiteral("backup"), QStringLiteral("备份数据库（程序开着也可以）"), BackupCommand},

@@ -78,3 +78,4 @@ int BackupCommand(const QStringList &args, CommandIo &io);
 int RestoreCommand(const QStringList &args, CommandIo &io);
 int CheckCommand(const QStringList &args, CommandIo &io);
 int ListCommand(const QStringList &args, CommandIo &io);
+int BooksCommand(const QStringList &args, CommandIo &io);

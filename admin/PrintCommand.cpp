@@ -30,11 +30,12 @@ struct PreparedCheque {
     qint64 id = 0;
     QString type;
     PreparedReport pages;
+    QString chosenPrinter; // --printer, else its type's printer; empty: the layout's
 };
 
 // Prepares the pages of one stored cheque with the layout of its type, for printer (empty:
-// the printer its type prints on, else the default one); returns why it cannot, empty when
-// cheque->pages are ready.
+// the printer its type prints on, else the layout's, "预设" being the default one), as
+// the program prints it; returns why it cannot, empty when cheque->pages are ready.
 QString prepareCheque(TDataConnect &data, bool background, const QString &printer, PreparedCheque *cheque)
 {
     try {
@@ -55,10 +56,10 @@ QString prepareCheque(TDataConnect &data, bool background, const QString &printe
                 if (object.kind == ReportObject::Kind::Picture)
                     object.printable = true;
     }
-    const QString target = printer.isEmpty() ? PrinterSettings::PrinterForChequeType(cheque->type) : printer;
+    cheque->chosenPrinter = printer.isEmpty() ? PrinterSettings::PrinterForChequeType(cheque->type) : printer;
     report.Layout().options.showPrintDialog = false;
-    if (!target.isEmpty())
-        report.Layout().options.printer = target;
+    if (!cheque->chosenPrinter.isEmpty())
+        report.Layout().options.printer = cheque->chosenPrinter;
     if (!report.PrepareReport())
         return report.ErrorString();
     cheque->pages = report.Prepared();
@@ -90,7 +91,7 @@ int PrintCommand(const QStringList &args, CommandIo &io)
         const qint64 id = operand.toLongLong(&idOk);
         if (!idOk || id <= 0)
             return command.UsageError(QStringLiteral("“%1”不是支票编号").arg(operand), io);
-        cheques.append({id, {}, {}});
+        cheques.append({id, {}, {}, {}});
     }
     if (cheques.isEmpty())
         return command.UsageError(QStringLiteral("需要已保存支票的编号"), io);
@@ -140,12 +141,13 @@ int PrintCommand(const QStringList &args, CommandIo &io)
 
     for (int done = 0; done < cheques.size(); ++done) {
         const PreparedCheque &cheque = cheques.at(done);
-        const QString target = cheque.pages.printer;
+        const QString chosen = cheque.chosenPrinter;
         QString why;
-        if (!target.isEmpty() && !PrinterSettings::InstalledPrinters().contains(target)) {
-            why = PrinterSettings::MissingPrinterMessage(target);
+        PrintOutcome printed;
+        if (!chosen.isEmpty() && !PrinterSettings::InstalledPrinters().contains(chosen)) {
+            why = PrinterSettings::MissingPrinterMessage(chosen);
         } else {
-            const PrintOutcome printed = PrintPreparedReport(cheque.pages, PrinterSettings::PlacementFor);
+            printed = PrintPreparedReport(cheque.pages, PrinterSettings::PlacementFor);
             if (!printed.Printed())
                 why = printed.message;
         }
@@ -156,8 +158,8 @@ int PrintCommand(const QStringList &args, CommandIo &io)
                                        .arg(done)
                                        .arg(why),
                                    io);
-        logged(ChequeLog(data).RecordPrint(cheque.id, logOperator(), PrinterNameFor(target)));
-        io.out << cheque.type << " " << cheque.id << " sent to " << PrinterNameFor(target) << "\n";
+        logged(ChequeLog(data).RecordPrint(cheque.id, logOperator(), printed.printer));
+        io.out << cheque.type << " " << cheque.id << " sent to " << printed.printer << "\n";
     }
     return ExitDone;
 }

@@ -188,6 +188,7 @@ void TfrmMain::buildNavBar()
         void (TfrmMain::*handler)();
     } items[] = {
         {checkQuery, "dxCheckQuery", WorkForms::Query, NavIcons::ChequeQuery(), &TfrmMain::dxCheckQueryClick},
+        {checkQuery, "dxLedger", WorkForms::Ledger, NavIcons::ChequeQuery(), &TfrmMain::dxLedgerClick},
         {baseData, "dxBase", WorkForms::BaseData, NavIcons::BaseData(), &TfrmMain::dxBaseClick},
         {baseData, "dxDB", WorkForms::Database, NavIcons::Database(), &TfrmMain::dxDBClick},
         {baseData, "dxCalibration", WorkForms::Calibration, NavIcons::Calibration(), &TfrmMain::dxCalibrationClick},
@@ -407,6 +408,11 @@ QWidget *TfrmMain::OpenNavForm(const QString &caption)
 void TfrmMain::dxCheckQueryClick()
 {
     OpenNavForm(WorkForms::Query);
+}
+
+void TfrmMain::dxLedgerClick()
+{
+    OpenNavForm(WorkForms::Ledger);
 }
 
 void TfrmMain::dxBaseClick()

@@ -48,6 +48,7 @@ public Q_SLOTS:
     void TabSet1Click();
     void dxCheckQueryClick();
     void dxBaseClick();
+    void dxLedgerClick();
     void dxDBClick();
     void dxCalibrationClick();
     void dxExitClick();

@@ -9,6 +9,7 @@
 #include "printui/ChequePrintPipeline.h"
 #include "printui/ListPrintPipeline.h"
 #include "printui/PrinterCalibrationForm.h"
+#include "query/LedgerForm.h"
 #include "query/QueryForm.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
                           [&type](Services &s, QWidget *parent) { return CreateEntryForm(type, s, parent); });
     registry.Register(TfrmQuery::Caption(),
                       [](Services &s, QWidget *parent) { return new TfrmQuery(s, nullptr, parent); });
+    registry.Register(TfrmLedger::Caption(), [](Services &s, QWidget *parent) { return new TfrmLedger(s, parent); });
     registry.Register(TfrmBase::Caption(), [](Services &s, QWidget *parent) { return new TfrmBase(s, parent); });
     registry.Register(TfrmDB::Caption(), [](Services &s, QWidget *parent) { return new TfrmDB(s, parent); });
     registry.Register(PrinterCalibrationForm::Caption(),

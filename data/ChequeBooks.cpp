@@ -1,5 +1,6 @@
 #include "data/ChequeBooks.h"
 
+#include "data/ChequeLedger.h"
 #include "data/ChequeStore.h"
 #include "data/DataConnect.h"
 
@@ -159,6 +160,9 @@ NextNumber ChequeBookStore::NextAfter(const ChequeRecord &saved)
     ChequeStore cheques(data_);
     for (const ChequeBook &book : books)
         used.unite(cheques.NumbersUsed(saved.type, saved.account, book.NumberAt(0), book.LastNumber()));
+    // A leaf voided blank is used up as well.
+    if (!books.isEmpty())
+        used.unite(ChequeLedger(data_).BlankVoidedNumbers(saved.type));
     // Without a book, a new cheque counts on from the type's cheque stored last, also after
     // the program was started again.
     if (books.isEmpty() && saved.number.isEmpty())

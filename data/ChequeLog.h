@@ -17,6 +17,7 @@ inline const QString ExportPdf = QStringLiteral("导出PDF");
 inline const QString ExportPng = QStringLiteral("导出PNG");
 inline const QString Void = QStringLiteral("作废");
 inline const QString Deletion = QStringLiteral("删除");
+inline const QString BlankVoid = QStringLiteral("空白作废"); // a leaf voided without a cheque (ChequeLedger)
 }
 
 struct ChequeLogEntry {

@@ -59,6 +59,11 @@ bool isControl(QChar c)
 
 }
 
+bool HasControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), isControl);
+}
+
 std::optional<ChequeTextRefusal> RefusedChequeText(const ChequeRecord &cheque)
 {
     const struct {
@@ -72,7 +77,7 @@ std::optional<ChequeTextRefusal> RefusedChequeText(const ChequeRecord &cheque)
         {"HH", cheque.lineCode, "行号"},
     };
     for (const auto &c : checked) {
-        if (std::any_of(c.text.begin(), c.text.end(), isControl))
+        if (HasControlCharacter(c.text))
             return ChequeTextRefusal{QLatin1String(c.column),
                                      u"提示：" + QString::fromUtf8(c.field) + u"中不能有控制字符！"};
     }
@@ -245,7 +250,8 @@ bool ChequeStore::Void(qint64 id, const QString &reason, const QString &operator
     // The void columns and the log row together, decided under the write lock.
     WriteTransaction transaction(data_);
     try {
-        if (!transaction.IsOpen() || !ChequePolicy::MayBeVoided(State(id)))
+        if (!transaction.IsOpen() || !ChequePolicy::MayBeVoided(State(id))
+            || !ChequePolicy::VoidReasonRefusal(reason).isEmpty())
             return false;
     } catch (const DatabaseError &) {
         return false;

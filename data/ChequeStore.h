@@ -46,6 +46,10 @@ struct ChequeTextRefusal {
     QString message; // names the field as the cheque face does
 };
 
+// Whether the text holds a control character or a bidirectional control (which would show
+// or print the text reordered).
+bool HasControlCharacter(const QString &text);
+
 // The cheque number, the drawer's account, the bank line code and the password are read
 // character by character: the first of them that holds a control character or a
 // bidirectional control (which would print the text reordered), if any. The free-text
@@ -178,7 +182,8 @@ public:
     bool Delete(qint64 id, const QString &operatorName);
     // Marks the cheque void with the reason, the operator and the time (Now()), and logs
     // it, in one transaction; it stays in the register. false when ChequePolicy::MayBeVoided
-    // says no (no such cheque, or void already) or the database refused it.
+    // says no (no such cheque, or void already), the reason is refused
+    // (ChequePolicy::VoidReasonRefusal) or the database refused it.
     bool Void(qint64 id, const QString &reason, const QString &operatorName);
     // Logs the cheque as kind (an SQL expression whose values kindValues are bound first) by
     // operatorName, to target, now. The cheque's number, amount, payee and type are copied

@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -35,7 +36,8 @@ public:
     virtual ~TableWriter() = default;
     int cutCells = 0; // texts shortened to fit the format
     virtual QString Header(const QList<Column> &columns) = 0;
-    virtual QString Row(const QList<Column> &columns, const QSqlQuery &row) = 0;
+    // The row's value of each column by its field.
+    virtual QString Row(const QList<Column> &columns, const std::function<QVariant(int field)> &value) = 0;
     // After the last row: rows written and the sum of their amounts.
     virtual QString Finish(const QList<Column> &columns, int rows, qint64 totalFen) = 0;
 };
@@ -57,13 +59,13 @@ public:
         return write("\xEF\xBB\xBF" + cells.join(u',').toUtf8());
     }
 
-    QString Row(const QList<Column> &columns, const QSqlQuery &row) override
+    QString Row(const QList<Column> &columns, const std::function<QVariant(int)> &valueOf) override
     {
         QStringList cells;
         for (const Column &column : columns) {
-            const QVariant value = row.value(column.field);
+            const QVariant value = valueOf(column.field);
             const QDate date = column.kind == Kind::Date ? value.toDate() : QDate();
-            if (column.kind == Kind::Amount)
+            if (column.kind == Kind::Amount && !value.isNull())
                 cells << FenText(AmountInFen(value));
             else if (date.isValid())
                 cells << date.toString(Qt::ISODate);
@@ -90,7 +92,9 @@ private:
 
 class XlsxWriter : public TableWriter {
 public:
-    explicit XlsxWriter(const QString &fileName)
+    // Without totals, the sheet has no total row.
+    XlsxWriter(const QString &fileName, const char *sheetName, bool totals)
+        : totals_(totals)
     {
         // Constant memory: each row goes to disk as it is written, so a large register
         // takes no more memory than a small one.
@@ -99,7 +103,7 @@ public:
         book_ = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
         if (!book_)
             return;
-        sheet_ = workbook_add_worksheet(book_, "支票清单");
+        sheet_ = workbook_add_worksheet(book_, sheetName);
         bold_ = workbook_add_format(book_);
         format_set_bold(bold_);
         date_ = workbook_add_format(book_);
@@ -132,12 +136,14 @@ public:
         return {};
     }
 
-    QString Row(const QList<Column> &columns, const QSqlQuery &row) override
+    QString Row(const QList<Column> &columns, const std::function<QVariant(int)> &valueOf) override
     {
         ++row_;
         for (lxw_col_t col = 0; col < lxw_col_t(columns.size()); ++col) {
             const Column &column = columns.at(col);
-            const QVariant value = row.value(column.field);
+            const QVariant value = valueOf(column.field);
+            if (column.kind == Kind::Amount && value.isNull())
+                continue; // no amount: an empty cell
             const QDate date = column.kind == Kind::Date ? value.toDate() : QDate();
             lxw_error written;
             if (column.kind == Kind::Amount) {
@@ -161,8 +167,8 @@ public:
         if (!sheet_)
             return QStringLiteral("无法创建工作簿");
         const lxw_row_t totalRow = row_ + 1;
-        QString error = cell(worksheet_write_string(sheet_, totalRow, 0, "合计", bold_));
-        for (lxw_col_t col = 0; col < lxw_col_t(columns.size()) && error.isEmpty(); ++col) {
+        QString error = totals_ ? cell(worksheet_write_string(sheet_, totalRow, 0, "合计", bold_)) : QString();
+        for (lxw_col_t col = 0; col < lxw_col_t(columns.size()) && error.isEmpty() && totals_; ++col) {
             if (columns.at(col).kind != Kind::Amount)
                 continue;
             const double total = double(totalFen) / 100;
@@ -228,6 +234,7 @@ private:
         return QStringLiteral("工作簿写入失败（%1）").arg(QString::fromUtf8(lxw_strerror(error)));
     }
 
+    bool totals_;
     lxw_workbook *book_ = nullptr;
     lxw_worksheet *sheet_ = nullptr;
     lxw_format *bold_ = nullptr, *date_ = nullptr, *amount_ = nullptr, *total_ = nullptr;
@@ -235,11 +242,12 @@ private:
     QByteArray buffer_;
 };
 
-std::unique_ptr<TableWriter> makeWriter(ExportFormat format, const QString &fileName)
+std::unique_ptr<TableWriter> makeWriter(ExportFormat format, const QString &fileName,
+                                        const char *sheetName = "支票清单", bool totals = true)
 {
     if (format == ExportFormat::Csv)
         return std::make_unique<CsvWriter>(fileName);
-    return std::make_unique<XlsxWriter>(fileName);
+    return std::make_unique<XlsxWriter>(fileName, sheetName, totals);
 }
 
 // Every column of the list but the hidden id, in the grid's order.
@@ -326,7 +334,7 @@ ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, Ex
             qint64 totalFen = 0;
             const int voidTime = query.record().indexOf(ListColumn::VoidTime);
             while (error.isEmpty() && query.next()) {
-                error = writer->Row(columns, query);
+                error = writer->Row(columns, [&query](int field) { return query.value(field); });
                 const bool isVoid = voidTime >= 0 && !query.value(voidTime).isNull();
                 for (const Column &column : columns)
                     if (column.kind == Kind::Amount && !isVoid)
@@ -353,4 +361,40 @@ QString ExportResult::CutCellsNote() const
     return QStringLiteral("其中 %1 个单元格的文字超过 Excel 单元格的上限（32767 个字符），已截断并以“%2”结尾。")
         .arg(cutCells)
         .arg(CutMark);
+}
+
+ExportResult ExportLedger(const QList<LedgerRow> &ledger, ExportFormat format, const QString &fileName)
+{
+    const QList<Column> columns{{0, QStringLiteral("账号"), Kind::Text},   {1, QStringLiteral("支票类型"), Kind::Text},
+                                {2, QStringLiteral("支票簿"), Kind::Text}, {3, QStringLiteral("支票号码"), Kind::Text},
+                                {4, ListColumn::Status, Kind::Text},       {5, DateColumn, Kind::Date},
+                                {6, QStringLiteral("收款人"), Kind::Text}, {7, AmountColumn, Kind::Amount},
+                                {8, QStringLiteral("备注"), Kind::Text}};
+    ExportResult result;
+    WriteOutputFile(
+        fileName,
+        [&](const QString &temporary, QString *failed) {
+            // The ledger has no total: its void and unused leaves are what it is read for.
+            std::unique_ptr<TableWriter> writer = makeWriter(format, temporary, "支票登记簿", false);
+            QString error = writer->Header(columns);
+            for (const LedgerRow &row : ledger) {
+                if (!error.isEmpty())
+                    break;
+                const QVariantList values{row.account,     row.type,
+                                          row.book,        row.number,
+                                          row.StateText(), row.date,
+                                          row.payee,       row.amount.isEmpty() ? QVariant() : QVariant(row.amount),
+                                          row.note};
+                error = writer->Row(columns, [&values](int field) { return values.at(field); });
+                ++result.rows;
+            }
+            const QString finished = writer->Finish(columns, result.rows, 0);
+            result.cutCells = writer->cutCells;
+            *failed = error.isEmpty() ? finished : error;
+            return failed->isEmpty();
+        },
+        &result.error);
+    if (!result.Ok())
+        result.rows = result.cutCells = 0;
+    return result;
 }

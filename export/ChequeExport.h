@@ -3,6 +3,7 @@
 // and columns as the grid, as CSV (UTF-8 with a byte-order mark, RFC 4180 quoting) or as an
 // Excel workbook (typed dates and amounts, a header row that stays in view, a total row
 // that leaves out the void cheques).
+#include "data/ChequeLedger.h"
 #include "data/ChequeStore.h"
 
 #include <QDate>
@@ -31,6 +32,10 @@ QString DefaultExportName(const QDate &from, const QDate &to, ExportFormat forma
 // all, owner-only. Fails on a database error or a file that cannot be written.
 ExportResult ExportChequeList(TDataConnect &data, const ChequeFilter &filter, ExportFormat format,
                               const QString &fileName);
+
+// The register of cheque books (ChequeLedger::Rows) written to fileName the same way, one
+// row per ledger row, whole or not at all, owner-only.
+ExportResult ExportLedger(const QList<LedgerRow> &ledger, ExportFormat format, const QString &fileName);
 
 // An amount as the database gives it (a number on SQLite, a number or a decimal text on a
 // server) in whole fen: a decimal text is read digit by digit, a number rounded to the fen.

@@ -8,6 +8,12 @@ class QWidget;
 
 enum class ChequeAction { Print, Preview, Design };
 
+// What a print without a dialog did: the printer the cheque went to, or why it was not printed.
+struct QuietPrint {
+    QString printer;
+    QString error; // empty once printed
+};
+
 class ChequePrinting {
 public:
     virtual ~ChequePrinting() = default;
@@ -16,8 +22,8 @@ public:
     // which waits while a preview or the designer is open. A print, and a print or export
     // from the preview, is logged; printing a cheque printed before or void asks first.
     virtual void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
-    // Prints a stored cheque with the layout of its type to the default printer without a
-    // dialog and shows nothing, for printing many in a row: returns why it was not printed,
-    // empty once it was. The print is logged; the caller asks before printing again.
-    virtual QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
+    // Prints a stored cheque with the layout of its type on the printer a print from its form
+    // goes to, placed by that printer's calibration, without a dialog and showing nothing, for
+    // printing many in a row. The print is logged; the caller asks before printing again.
+    virtual QuietPrint PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) = 0;
 };

@@ -6,6 +6,7 @@
 
 namespace WorkForms {
 inline const QString Query = QStringLiteral("支票查询");
+inline const QString Ledger = QStringLiteral("支票登记簿");
 inline const QString BaseData = QStringLiteral("基础数据");
 inline const QString Database = QStringLiteral("数据库管理");
 inline const QString Calibration = QStringLiteral("打印校准");

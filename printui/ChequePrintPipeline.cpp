@@ -103,16 +103,15 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
         return;
     }
 
-    // The cheque type's own printer, when the user chose one, over the template's (not in
-    // the designer, which would save it into the shared layout).
-    const QString printer = PrinterSettings::PrinterForChequeType(chequeType);
-    if (!printer.isEmpty() && action != ChequeAction::Design)
-        report_.Layout().options.printer = printer;
+    // Not in the designer, which would save the type's printer into the shared layout.
+    QString missingPrinter;
+    if (action != ChequeAction::Design)
+        missingPrinter = useTypePrinter(chequeType);
 
     switch (action) {
     case ChequeAction::Print: {
-        if (!printer.isEmpty() && !ui_.HasPrinter(printer)) {
-            warn(owner, PrinterSettings::MissingPrinterMessage(printer) + QStringLiteral("（支票已保存。）"));
+        if (!missingPrinter.isEmpty()) {
+            warn(owner, missingPrinter + QStringLiteral("（支票已保存。）"));
             return;
         }
         if (!mayPrint(chequeId, owner))
@@ -145,24 +144,35 @@ void ChequePrintPipeline::Run(ChequeAction action, qint64 chequeId, const QStrin
     }
 }
 
-QString ChequePrintPipeline::PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner)
+QString ChequePrintPipeline::useTypePrinter(const QString &chequeType)
+{
+    const QString printer = PrinterSettings::PrinterForChequeType(chequeType);
+    if (printer.isEmpty())
+        return {};
+    report_.Layout().options.printer = printer;
+    return ui_.HasPrinter(printer) ? QString() : PrinterSettings::MissingPrinterMessage(printer);
+}
+
+QuietPrint ChequePrintPipeline::PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner)
 {
     ChequePrintJob job(data_, report_);
     switch (job.Prepare(chequeId, chequeType)) {
     case ChequePrintJob::Outcome::Ready:
         break;
     case ChequePrintJob::Outcome::MissingTemplate:
-        return QStringLiteral("找不到打印模板文件“%1”").arg(job.TemplatePath());
+        return {{}, QStringLiteral("找不到打印模板文件“%1”").arg(job.TemplatePath())};
     default:
-        return job.Error();
+        return {{}, job.Error()};
     }
+    if (const QString missing = useTypePrinter(chequeType); !missing.isEmpty())
+        return {report_.Layout().options.printer, missing};
     report_.Layout().options.showPrintDialog = false;
     if (!report_.PrepareReport())
-        return report_.ErrorString();
+        return {{}, report_.ErrorString()};
     const PrintOutcome printed = ui_.Print(report_, owner);
     if (printed.Printed()) {
         log(chequeId, {PreviewOutput::Kind::Print, printed.printer}, owner);
-        return {};
+        return {printed.printer, {}};
     }
-    return printed.message.isEmpty() ? QStringLiteral("打印已取消") : printed.message;
+    return {{}, printed.message.isEmpty() ? QStringLiteral("打印已取消") : printed.message};
 }

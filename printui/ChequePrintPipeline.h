@@ -32,7 +32,7 @@ public:
     // shows it in the preview, or opens the designer with the cheque bound, which saves to
     // EditedLayoutFile.
     void Run(ChequeAction action, qint64 chequeId, const QString &chequeType, QWidget *owner) override;
-    QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override;
+    QuietPrint PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override;
 
     Report &report() { return report_; }
 
@@ -43,6 +43,10 @@ private:
     // Logs a print or an export of the cheque; a failure to log is shown, the output stands.
     void log(qint64 chequeId, const PreviewOutput &output, QWidget *owner);
     void design(const QString &chequeType, QWidget *owner);
+    // Every print of a cheque goes to its type's own printer, when the user chose one, over
+    // the layout's ("预设": the default printer); returns why not when that one is not
+    // installed.
+    QString useTypePrinter(const QString &chequeType);
 
     TDataConnect &data_;
     Dialogs &dialogs_;

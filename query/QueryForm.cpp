@@ -319,6 +319,14 @@ QString TfrmQuery::CurrentType() const
     return model_->text(DBAdvGrid1->currentIndex().row(), ChequeListModel::Type).trimmed();
 }
 
+QString TfrmQuery::CurrentChequeName() const
+{
+    const int row = DBAdvGrid1->currentIndex().row();
+    return ChequePolicy::ChequeName(model_->text(row, ChequeListModel::Number),
+                                    model_->text(row, ChequeListModel::Payee),
+                                    model_->text(row, ChequeListModel::Amount));
+}
+
 void TfrmQuery::Button6Click()
 {
     DoQuery(true);
@@ -375,7 +383,8 @@ void TfrmQuery::Button7Click()
         reportError(error.message());
         return;
     }
-    const ChequePolicy::DeletionQuestion question = ChequePolicy::AskBeforeDeletion(state);
+    const ChequePolicy::DeletionQuestion question =
+        ChequePolicy::AskBeforeDeletion(state, id.isEmpty() ? QString() : CurrentChequeName());
     if (question.offersVoid) {
         const Dialogs::Choice choice = services_.dialogs.YesNoCancel(this, question.text, QStringLiteral("提示"));
         if (choice == Dialogs::Choice::Yes)
@@ -414,12 +423,12 @@ void TfrmQuery::btnVoidClick()
 void TfrmQuery::VoidCheque(qint64 id)
 {
     const std::optional<QString> typed =
-        services_.dialogs.AskText(this, QStringLiteral("作废原因："), QStringLiteral("作废支票"));
+        services_.dialogs.AskText(this, ChequePolicy::VoidPrompt(CurrentChequeName()), QStringLiteral("作废支票"));
     if (!typed)
         return;
     const QString reason = typed->trimmed();
-    if (reason.isEmpty()) {
-        services_.dialogs.Notice(QStringLiteral("提示：请输入作废原因！"));
+    if (const QString refusal = ChequePolicy::VoidReasonRefusal(reason); !refusal.isEmpty()) {
+        services_.dialogs.Notice(refusal);
         return;
     }
     if (!ChequeStore(services_.data).Void(id, reason, services_.session.CurrentUserName)) {
@@ -501,20 +510,26 @@ void TfrmQuery::PrintSelected(const QList<int> &rows)
         question += QStringLiteral("\n其中 %1 张已打印过，%2 张已作废。").arg(printed).arg(voided);
     if (!services_.dialogs.Question(this, question, QStringLiteral("提示")))
         return;
+    QStringList printers; // in the order first used
     for (int done = 0; done < rows.size(); ++done) {
         const int row = rows.at(done);
-        const QString error = printing_->PrintQuietly(model_->text(row, ChequeListModel::Id).toLongLong(),
-                                                      model_->text(row, ChequeListModel::Type).trimmed(), this);
-        if (!error.isEmpty()) {
+        const QuietPrint print = printing_->PrintQuietly(model_->text(row, ChequeListModel::Id).toLongLong(),
+                                                         model_->text(row, ChequeListModel::Type).trimmed(), this);
+        if (!print.error.isEmpty()) {
             reportError(QStringLiteral("第 %1 张支票（号码 %4）没有打印：%5\n已打印 %2 张，其余 %3 张没有打印。")
                             .arg(done + 1)
                             .arg(done)
                             .arg(rows.size() - done)
-                            .arg(model_->text(row, ChequeListModel::Number), error));
+                            .arg(model_->text(row, ChequeListModel::Number), print.error));
             return;
         }
+        if (!printers.contains(print.printer))
+            printers << print.printer;
     }
-    services_.dialogs.Information(this, QStringLiteral("已打印 %1 张支票。").arg(rows.size()), QStringLiteral("提示"));
+    services_.dialogs
+        .Information(this,
+                     QStringLiteral("已打印 %1 张支票（打印机：%2）。").arg(rows.size()).arg(printers.join(u"、")),
+                     QStringLiteral("提示"));
 }
 
 void TfrmQuery::Button3Click()

@@ -56,6 +56,8 @@ public:
     ChequeListModel *ListModel() const { return model_; }
     QString CurrentId() const;
     QString CurrentType() const;
+    // The current row's cheque as a question names it (ChequePolicy::ChequeName).
+    QString CurrentChequeName() const;
 
     QWidget *Panel1;
     QPushButton *Button5;

@@ -1,6 +1,10 @@
 // zavuve-admin calibrate, test-page and print --printer, run as a user would, from a
 // portable copy of the program in a temporary folder (its printers.ini lies in its ini/).
+// The printers it sees are never the host's: none at first (a CUPS server that is not
+// there), then the queues of a CUPS server the test starts itself.
 #include "admin/tests/AdminProcess.h"
+#include "data/ChequeLog.h"
+#include "testing/CupsServer.h"
 #include "testing/PdfWords.h"
 #include "testing/TestDatabase.h"
 
@@ -50,6 +54,7 @@ private Q_SLOTS:
         QVERIFY(copyFolder(built + QStringLiteral("/ini"), app_.filePath(QStringLiteral("ini"))));
         QVERIFY(copyFolder(built + QStringLiteral("/print"), app_.filePath(QStringLiteral("print"))));
         QFile::remove(app_.filePath(QStringLiteral("ini/printers.ini")));
+        qputenv("CUPS_SERVER", app_.filePath(QStringLiteral("no-cups.sock")).toLocal8Bit());
     }
 
     // Set, list, change one value, reset; a printer that is not installed is kept and listed.
@@ -128,6 +133,36 @@ private Q_SLOTS:
         r = run({"print", id.toString(), "--db", db.path(), "--printer", Printer});
         QCOMPARE(r.code, 1);
         QVERIFY(r.err.contains(Printer));
+    }
+
+    // With a default queue and no --printer, a cheque whose layout says "预设" prints there,
+    // and the log names that queue.
+    void printsOnTheDefaultQueue()
+    {
+        if (const QString why = CupsServer::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        CupsServer cups;
+        const QString failed = cups.Start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QString other = cups.AddQueue(QStringLiteral("other"));
+        const QString queue = cups.AddQueue(QStringLiteral("default"), true);
+        QVERIFY(!other.isEmpty() && !queue.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(run({"calibrate"}).out.contains(queue + u"（默认）"), 10000);
+
+        TestDatabase db;
+        QVariant id;
+        QVERIFY(db.data.ExecCommand(
+            QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
+                           " values (?, '10503321', '建行现金支票', '建行朝阳支行', '1100101880005301', 'admin', "
+                           "'88', '某某公司', '', '备用金', '1234', '')"),
+            {QDate(2012, 10, 5)}, &id));
+        const Run r = run({"print", id.toString(), "--db", db.path()});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("建行现金支票 %1 sent to %2\n").arg(id.toString(), queue));
+        QVERIFY(!cups.TakePrinted(QStringLiteral("printed.pdf")).isEmpty());
+        const QList<ChequeLogEntry> entries = ChequeLog(db.data).Entries(id.toLongLong());
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().target, queue);
     }
 };
 

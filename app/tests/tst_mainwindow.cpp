@@ -172,7 +172,7 @@ private Q_SLOTS:
             seen << group->objectName() + u'=' + group->Caption() + u'[' + items.join(u',') + u']';
         }
         QCOMPARE(seen, (QStringList{"CheckList=支票打印[dxAddPrice=现金支票,dxAddAccPrice=转账支票]",
-                                    "CheckQuery=支票查询[dxCheckQuery=支票查询]",
+                                    "CheckQuery=支票查询[dxCheckQuery=支票查询,dxLedger=支票登记簿]",
                                     "BaseData=系统管理[dxBase=基础数据,dxDB=数据库管理,dxCalibration=打印校准]",
                                     "EXT=退出系统[dxExit=退出]"}));
         QCOMPARE(window->dxNavBar1->ActiveGroup()->objectName(), QStringLiteral("CheckList"));
@@ -211,6 +211,7 @@ private Q_SLOTS:
         QTest::newRow("cash cheque") << "dxAddPrice" << Cash << false;
         QTest::newRow("transfer cheque, already open") << "dxAddAccPrice" << Transfer << false;
         QTest::newRow("cheque query, registered") << "dxCheckQuery" << Query << true;
+        QTest::newRow("cheque book ledger") << "dxLedger" << QStringLiteral("支票登记簿") << false;
         QTest::newRow("base data") << "dxBase" << Base << false;
         QTest::newRow("database") << "dxDB" << DB << false;
         QTest::newRow("printer calibration") << "dxCalibration" << QStringLiteral("打印校准") << false;

@@ -7,7 +7,7 @@
 namespace {
 const QString Delete = QStringLiteral("您确定要删除选择行的数据吗？");
 const QString AlreadyVoid = QStringLiteral("提示：该支票已经作废！");
-const QString NeedsNoVoid = QStringLiteral("提示：该支票还没有打印，不需要作废；不用的支票可以删除。");
+const QString Gone = QStringLiteral("提示：该支票已不在登记中！");
 const QString VoidCannotChange = QStringLiteral("提示：该支票已作废，不能修改！");
 }
 
@@ -25,10 +25,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("deletionQuestion");
         QTest::addColumn<bool>("offersVoid");
 
-        // A row deleted meanwhile: the register has nothing to void; the forms answer as for
-        // a cheque never printed.
-        QTest::newRow("gone") << false << 0 << false << QString() << false << NeedsNoVoid << Delete << false;
-        QTest::newRow("written") << true << 0 << false << QString() << true << NeedsNoVoid << Delete << false;
+        // A row deleted meanwhile: the register has nothing to void.
+        QTest::newRow("gone") << false << 0 << false << QString() << false << Gone << Delete << false;
+        // A leaf written but never printed by the program is voided as well: it may have been
+        // written by hand or spoiled.
+        QTest::newRow("written") << true << 0 << false << QString() << true << QString() << Delete << false;
         QTest::newRow("printed twice")
             << true << 2 << false << QString() << true << QString()
             << u"该支票已打印 2 次。已打印的支票最好作废而不删除：作废的支票留在登记中，不计入合计。\n\n"
@@ -51,6 +52,34 @@ private Q_SLOTS:
         const ChequePolicy::DeletionQuestion question = ChequePolicy::AskBeforeDeletion(state);
         QTEST(question.text, "deletionQuestion");
         QTEST(question.offersVoid, "offersVoid");
+    }
+
+    // The questions name the cheque they act on, its amount as the cashier writes it.
+    void questionsNameTheCheque()
+    {
+        const QString name = ChequePolicy::ChequeName(u"00000105"_qs, u"华东建材"_qs, u"3200.5"_qs);
+        QCOMPARE(name, u"00000105（华东建材，¥3,200.50）"_qs);
+        QCOMPARE(ChequePolicy::ChequeName(u"7"_qs, u"甲"_qs, u"12345678.09"_qs), u"7（甲，¥12,345,678.09）"_qs);
+        QVERIFY(ChequePolicy::VoidPrompt(name).startsWith(u"作废支票 00000105（华东建材，¥3,200.50）？"_qs));
+        QCOMPARE(ChequePolicy::AskBeforeDeletion({true, 0, false}, name).text,
+                 u"支票 00000105（华东建材，¥3,200.50）\n\n"_qs + Delete);
+    }
+
+    void voidReasons_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("refusal");
+        const QString control = QStringLiteral("提示：作废原因中不能有控制字符！");
+        QTest::newRow("plain") << u"金额写错，撕毁"_qs << QString();
+        QTest::newRow("blank") << u"  "_qs << u"提示：请输入作废原因！"_qs;
+        QTest::newRow("right-to-left override") << u"写错\u202E了"_qs << control;
+        QTest::newRow("escape sequence") << u"\x1b[31m写错"_qs << control;
+        QTest::newRow("line break") << u"写错\n了"_qs << control;
+    }
+    void voidReasons()
+    {
+        QFETCH(QString, reason);
+        QTEST(ChequePolicy::VoidReasonRefusal(reason), "refusal");
     }
 };
 

@@ -294,6 +294,7 @@ private Q_SLOTS:
         QCOMPARE(statuses(), (QStringList{u"102|未打印|||"_qs, u"101|已打印 2 次|||"_qs}));
         QCOMPARE(log.State(printed).prints, 2);
 
+        QVERIFY(!store.Void(printed, u"\u202E错写额金"_qs, u"乙"_qs)); // a reason shown reordered
         QVERIFY(store.Void(printed, u"金额写错"_qs, u"乙"_qs));
         QVERIFY(!store.Void(printed, u"again"_qs, u"丙"_qs)); // void once only
         QVERIFY(!store.Void(printed + 100, u"x"_qs, u"丙"_qs));

@@ -40,7 +40,7 @@ public:
     {
         calls.append({action, chequeId, chequeType, owner});
     }
-    QString PrintQuietly(qint64, const QString &, QWidget *) override { return {}; }
+    QuietPrint PrintQuietly(qint64, const QString &, QWidget *) override { return {}; }
 };
 
 struct Fixture {

@@ -224,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(ui_->Count(Kind::Print), 1);
 
         dialogs_->clear();
-        QCOMPARE(pipeline_->PrintQuietly(id, Transfer, nullptr), QString());
+        QCOMPARE(pipeline_->PrintQuietly(id, Transfer, nullptr).error, QString());
         QCOMPARE(dialogs_->texts(), QStringList());
         QCOMPARE(kinds().mid(4), (QStringList{u"作废|出纳甲|写错"_qs, u"重打|出纳甲|预设"_qs}));
     }

@@ -1,36 +1,24 @@
-// The real print path: a cheque printed through the program's printer seam to a CUPS
-// queue with the cups-pdf backend, on a cupsd started for the run with its own
-// configuration and spool in a temporary folder. The ink on the printed page lies where
-// the PDF export puts it, and a calibration moves it by exactly its offset.
-//
-// Needs root (cups-pdf writes as root), cupsd and the cups-pdf backend (packages cups and
-// printer-driver-cups-pdf); skipped otherwise. cups-pdf reads its settings only from
-// /etc/cups, so the queue's own settings file is written there for the run and removed.
+// The real print path: cheques printed through the program's printer seam to a CUPS queue
+// with the cups-pdf backend, on a cupsd started for the run (CupsServer). The ink on the
+// printed page lies where the PDF export puts it, and a calibration moves it by exactly its
+// offset, whether a cheque is printed alone or many in a row. Skipped where no such server
+// can run.
 #include "printing/PrinterSettings.h"
 #include "printing/TestPage.h"
 #include "printui/ChequePrintPipeline.h"
 #include "report/Render.h"
 #include "testing/ChequeFixture.h"
+#include "testing/CupsServer.h"
 #include "testing/RecordingDialogs.h"
 
-#include <QDirIterator>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
-#include <unistd.h>
 
 namespace {
 const QString Transfer = QStringLiteral("建行转账支票");
-const QString CupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
-const QString CupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 constexpr double Dpi = 300;
-
-bool writeFile(const QString &path, const QString &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) == text.toUtf8().size();
-}
 
 // The box of everything drawn dark on the first page of a PDF (within regionMm, when given),
 // in millimetres from its top left corner.
@@ -77,80 +65,27 @@ bool near(const QRectF &a, const QRectF &b, double toleranceMm)
 
 class TestCupsPrinting : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    QTemporaryDir config_;
+    CupsServer cups_;
     QString queue_;
-    QString cupsPdfConf_;
-    QProcess cupsd_;
 
-    QString path(const QString &name) const { return dir_.filePath(name); }
-
-    // Waits for the next PDF that cups-pdf writes and moves it to name.
-    QString takePrinted(const QString &name)
-    {
-        for (int i = 0; i < 600; ++i) {
-            QDirIterator it(path(QStringLiteral("out")), {QStringLiteral("*.pdf")}, QDir::Files);
-            if (it.hasNext()) {
-                const QString printed = it.next();
-                QTest::qWait(300); // written whole
-                QFile::rename(printed, path(name));
-                return path(name);
-            }
-            QTest::qWait(100);
-        }
-        return {};
-    }
+    QString path(const QString &name) const { return cups_.path(name); }
+    QString takePrinted(const QString &name) { return cups_.TakePrinted(name); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        if (geteuid() != 0)
-            QSKIP("the cups-pdf backend runs only for root");
-        if (QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin")}).isEmpty()
-            || !QFile::exists(CupsPdfBackend) || !QFile::exists(CupsPdfPpd)
-            || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            QSKIP("cupsd, cups-pdf or pdftoppm is not installed");
-        qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
-        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        for (const char *sub : {"spool", "tmp", "cache", "state", "log", "ppd", "out", "cups-pdf-spool"})
-            QVERIFY(QDir(dir_.path()).mkpath(QLatin1String(sub)));
-        QFile::setPermissions(path(QStringLiteral("tmp")), QFile::Permissions(0x7777));
-        const QString socket = path(QStringLiteral("cups.sock"));
-        QVERIFY(writeFile(path(QStringLiteral("cupsd.conf")),
-                          QStringLiteral("Listen %1\nLogLevel warn\nWebInterface No\nBrowsing No\n"
-                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
-                              .arg(socket)));
-        QVERIFY(writeFile(path(QStringLiteral("cups-files.conf")),
-                          QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nCacheDir %1/cache\n"
-                                         "StateDir %1/state\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                                         "PageLog %1/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
-                              .arg(dir_.path())));
-        // The queue's own cups-pdf settings: its output into the temporary folder.
-        queue_ = QStringLiteral("zavuve%1").arg(getpid());
-        cupsPdfConf_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue_);
-        QVERIFY(writeFile(cupsPdfConf_, QStringLiteral("Out %1/out\nAnonDirName %1/out\nSpool %1/cups-pdf-spool\n"
-                                                       "Log %1/log\nUserUMask 0000\nGrp root\n")
-                                            .arg(dir_.path())));
-        cupsd_.start(QStringLiteral("/usr/sbin/cupsd"),
-                     {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")),
-                      QStringLiteral("-s"), path(QStringLiteral("cups-files.conf"))});
-        QVERIFY(cupsd_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
-        qputenv("CUPS_SERVER", socket.toLocal8Bit());
-        QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"),
-                                   {QStringLiteral("-p"), queue_, QStringLiteral("-E"), QStringLiteral("-v"),
-                                    QStringLiteral("cups-pdf:/") + queue_, QStringLiteral("-P"), CupsPdfPpd}),
-                 0);
+        if (const QString why = CupsServer::Unavailable(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm is not installed");
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+        const QString failed = cups_.Start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        // Not the default queue: a cheque goes there only because its type prints there.
+        queue_ = cups_.AddQueue(QStringLiteral("zavuve"));
+        QVERIFY(!queue_.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(PrinterSettings::InstalledPrinters().contains(queue_), 10000);
-    }
-    void cleanupTestCase()
-    {
-        if (!cupsPdfConf_.isEmpty())
-            QFile::remove(cupsPdfConf_);
-        if (cupsd_.state() != QProcess::NotRunning) {
-            cupsd_.terminate();
-            cupsd_.waitForFinished(10000);
-        }
     }
 
     void printedWhereExportedAndMovedByCalibration()
@@ -190,6 +125,36 @@ private Q_SLOTS:
         const QRectF expected = printed.translated(calibration.offsetXMm, calibration.offsetYMm);
         QVERIFY2(near(moved, expected, 0.25),
                  qPrintable(QStringLiteral("calibrated %1, expected %2").arg(describe(moved), describe(expected))));
+    }
+
+    // Printing many in a row (支票查询 → 打印 of a selection) sends each cheque to its type's
+    // printer, placed by that printer's calibration, as a cheque printed alone.
+    void batchPrintedOnTheTypesPrinterWithItsCalibration()
+    {
+        ChequeFixture fixture;
+        RecordingDialogs dialogs;
+        Session session;
+        ChequePrintPipeline pipeline(fixture.db.data, dialogs, session);
+        PrinterSettings::SetPrinterForChequeType(Transfer, queue_);
+        const PrinterCalibration calibration{-1.0, 2.5};
+        QVERIFY(PrinterSettings::SetCalibration(queue_, calibration).isEmpty());
+        for (const QString &amount : {u"12.50"_qs, u"3400"_qs, u"98765.43"_qs}) {
+            StoredCheque cheque;
+            cheque.amount = amount;
+            const QuietPrint print = pipeline.PrintQuietly(fixture.Store(cheque), Transfer, nullptr);
+            QCOMPARE(print.error, QString());
+            QCOMPARE(print.printer, queue_);
+            const QString printed = takePrinted(amount + u".pdf");
+            QVERIFY2(!printed.isEmpty(), "cups-pdf wrote nothing");
+            const QString exported = path(amount + u"-export.pdf");
+            QString error;
+            QVERIFY2(ExportPdf(pipeline.report().Prepared(), exported, RenderTarget::Paper, &error), qPrintable(error));
+            const QRectF expected = inkOf(exported).translated(calibration.offsetXMm, calibration.offsetYMm);
+            QVERIFY2(near(inkOf(printed), expected, 0.25),
+                     qPrintable(
+                         QStringLiteral("printed %1, expected %2").arg(describe(inkOf(printed)), describe(expected))));
+        }
+        QCOMPARE(dialogs.texts(), QStringList());
     }
 
     // The test page as 打印校准 prints it: where its export puts it, moved by the calibration.

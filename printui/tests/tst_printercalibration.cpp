@@ -227,6 +227,10 @@ private Q_SLOTS:
         QCOMPARE(ui.Count(RecordingReportUi::Call::Kind::Print), 0);
         QCOMPARE(dialogs.messages.size(), 1);
         QVERIFY(dialogs.messages.first().text.contains(ChequePrinter));
+        // Printed in a row, it is not sent to the default printer instead.
+        const QuietPrint print = pipeline.PrintQuietly(fixture.Store(StoredCheque()), Transfer, nullptr);
+        QVERIFY(print.error.contains(ChequePrinter));
+        QCOMPARE(ui.Count(RecordingReportUi::Call::Kind::Print), 0);
     }
 
     // The form: readings typed and computed, saved for the chosen printer, which stays

@@ -72,10 +72,10 @@ public:
     {
         calls << QStringLiteral("%1 %2 %3").arg(int(action)).arg(chequeId).arg(chequeType);
     }
-    QString PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override
+    QuietPrint PrintQuietly(qint64 chequeId, const QString &chequeType, QWidget *owner) override
     {
         Run(ChequeAction::Print, chequeId, chequeType, owner);
-        return {};
+        return {u"LQ-630K"_qs, {}};
     }
 };
 
@@ -561,7 +561,7 @@ void tst_Query::deleteAsks()
 
     QCOMPARE(f.dialogs.messages.size(), 1);
     QCOMPARE(f.dialogs.messages.first().kind, QStringLiteral("question"));
-    QCOMPARE(f.dialogs.messages.first().text, QStringLiteral("您确定要删除选择行的数据吗？"));
+    QCOMPARE(f.dialogs.messages.first().text, u"支票 222（收款单位，¥2.00）\n\n您确定要删除选择行的数据吗？"_qs);
     QCOMPARE(f.dialogs.messages.first().caption, QStringLiteral("提示"));
     QCOMPARE(f.exists(target), !yes);
     QVERIFY(f.exists(keep));
@@ -715,7 +715,10 @@ void tst_Query::voidAndDeleteRules_data()
     using C = Dialogs::Choice;
     const QList<C> none;
     QTest::newRow("void an unprinted cheque")
-        << false << false << none << QStringList{u"x"_qs} << QStringList{u"notice"_qs} << true << false;
+        << false << false << none << QStringList{u"金额写错"_qs} << QStringList{u"ask"_qs} << true << true;
+    QTest::newRow("void with a control character in the reason")
+        << true << false << none << QStringList{u"金额\u202E写错"_qs} << QStringList{u"ask"_qs, u"notice"_qs} << true
+        << false;
     QTest::newRow("void with a reason") << true << false << none << QStringList{u" 金额写错 "_qs}
                                         << QStringList{u"ask"_qs} << true << true;
     QTest::newRow("void without a reason")
@@ -757,9 +760,14 @@ void tst_Query::voidAndDeleteRules()
     for (const auto &m : f.dialogs.messages)
         kinds << m.kind;
     QCOMPARE(kinds, asked);
+    // Every question names the cheque it acts on.
+    const QString name = u"222（收款单位，¥12.50）"_qs;
     if (deleteButton)
-        QVERIFY2(f.dialogs.messages.first().text.startsWith(u"该支票已打印 1 次。"_qs),
+        QVERIFY2(f.dialogs.messages.first().text.startsWith(u"支票 "_qs + name + u"\n\n该支票已打印 1 次。"),
                  qPrintable(f.dialogs.messages.first().text));
+    for (const auto &m : f.dialogs.messages)
+        if (m.kind == u"ask")
+            QVERIFY2(m.text.startsWith(u"作废支票 "_qs + name + u"？"), qPrintable(m.text));
     QCOMPARE(f.exists(id), exists);
     QCOMPARE(exists && log.State(id).isVoid, isVoid);
     const QList<ChequeLogEntry> entries = log.Entries(id);
@@ -781,7 +789,8 @@ void tst_Query::voidAndDeleteRules()
         f.dialogs.clear();
         f.dialogs.answers = {true};
         f.form->Button7Click();
-        QCOMPARE(f.dialogs.texts(), QStringList{u"该支票已作废。您确定要删除选择行的数据吗？"_qs});
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{u"支票 "_qs + name + u"\n\n该支票已作废。您确定要删除选择行的数据吗？"});
         QVERIFY(!f.exists(id));
     }
 }

@@ -6,6 +6,7 @@
 #include "printing/ChequeReport.h"
 #include "printing/ListLayout.h"
 #include "printing/ListReport.h"
+#include "printing/PrinterSettings.h"
 #include "printui/ChequePrintPipeline.h"
 #include "printui/ListPrintPipeline.h"
 #include "query/ChequeListModel.h"
@@ -96,7 +97,9 @@ QStringList texts(const PreparedReport &report, const QString &name)
 
 class tst_QueryPrinting : public QObject {
     Q_OBJECT
+    QTemporaryDir config_; // the user's printer choices
 private Q_SLOTS:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit()); }
     void reprintUsesTheLayoutOfTheChequesType_data();
     void reprintUsesTheLayoutOfTheChequesType();
     void shippedTemplateIsTheLayout();
@@ -308,6 +311,9 @@ void tst_QueryPrinting::batchPrint()
     const QStringList types{"建行转账支票", "建行现金支票", "建行现金支票", "建行转账支票"};
     for (int i = 0; i < numbers.size(); ++i)
         f.cheque(today, numbers.at(i), QString::number(i + 1), types.at(i));
+    // The cash cheques print on their type's own printer, the others on the layout's.
+    PrinterSettings::SetPrinterForChequeType(types.at(1), u"LQ-630K"_qs);
+    f.ui.printers = {u"LQ-630K"_qs};
     f.showForm();
     QTest::keyClick(f.form->DBAdvGrid1, Qt::Key_A, Qt::ControlModifier); // select all
     f.ui.printsBeforeFailure = printsBeforeFailure;
@@ -324,6 +330,7 @@ void tst_QueryPrinting::batchPrint()
         QCOMPARE(call.kind, RecordingReportUi::Call::Kind::Print);
         QVERIFY(!call.printDialog);
         QCOMPARE(QFileInfo(call.fileName).fileName(), types.at(3 - i) + u".fr3");
+        QCOMPARE(call.pages.printer, types.at(3 - i) == types.at(1) ? u"LQ-630K"_qs : u"预设"_qs);
         QStringList all;
         for (const PreparedItem &item : call.pages.pages.first().items)
             all << item.text;
@@ -332,7 +339,7 @@ void tst_QueryPrinting::batchPrint()
     if (!answer) {
         QCOMPARE(f.dialogs.messages.size(), 1);
     } else if (printsBeforeFailure < 0) {
-        QCOMPARE(f.dialogs.lastText(), QStringLiteral("已打印 4 张支票。"));
+        QCOMPARE(f.dialogs.lastText(), QStringLiteral("已打印 4 张支票（打印机：预设、LQ-630K）。"));
     } else {
         QCOMPARE(f.dialogs.messages.last().kind, QStringLiteral("warning"));
         QCOMPARE(f.dialogs.lastText(),
