@@ -448,6 +448,9 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::FormShow()
 {
+    // Rows without an amount that a crash left behind go before any form counts numbers;
+    // should it fail, they count for nothing all the same.
+    ChequeStore(data_).RemoveUnfinished();
     OpenNavForm(ChequeTypes::Transfer().caption);
     statusPanels_[0]->setText(QStringLiteral("Tavrel支票打印管理系统"));
     statusPanels_[1]->setText(QStringLiteral("操作员：") + services_.session.CurrentUserName);

@@ -11,6 +11,30 @@ QString EditRefusal(const ChequeState &state)
     return state.isVoid ? QStringLiteral("提示：该支票已作废，不能修改！") : QString();
 }
 
+QString ChangeRefusal(const ChequeState &state, const QStringList &changes)
+{
+    if (changes.isEmpty())
+        return {};
+    if (state.isVoid)
+        return EditRefusal(state);
+    if (state.prints > 0)
+        return QStringLiteral("提示：该支票已打印，不能修改！");
+    return {};
+}
+
+QString ReissueQuestion(const QString &number, const QStringList &changes)
+{
+    return QStringLiteral("支票%1已打印，打印出的支票不能修改：\n%2\n\n"
+                          "选“是”作废并重开：作废该支票（要输入作废原因），按修改后的内容开一张新支票；"
+                          "选“否”取消，保留已打印的支票。")
+        .arg(number, changes.join(u'\n'));
+}
+
+QString NumberRefusal(const QString &number, bool numbered)
+{
+    return numbered && number.isEmpty() ? QStringLiteral("提示：请输入支票号码！") : QString();
+}
+
 bool MayBeVoided(const ChequeState &state)
 {
     return state.exists && !state.isVoid;

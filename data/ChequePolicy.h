@@ -5,12 +5,26 @@
 #include "data/ChequeLog.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ChequePolicy {
 
 // Why the cheque may not be changed (reopened in the entry form, or stored over); empty
 // when it may. A void cheque is a spoiled form: it stays as it was voided.
 QString EditRefusal(const ChequeState &state);
+
+// Why the stored cheque may not take `changes` (ChangedFields of the stored cheque and the
+// one to store over it); empty when it may. A printed cheque is a record of the paper that
+// left the office: it is voided and issued anew rather than changed (ReissueQuestion),
+// but stored unchanged it stays as it is, to be printed again.
+QString ChangeRefusal(const ChequeState &state, const QStringList &changes);
+// The question asked instead of changing the printed cheque `number`: Yes voids it and
+// stores the changed cheque as a new one, No keeps it as printed.
+QString ReissueQuestion(const QString &number, const QStringList &changes);
+
+// Why a cheque of a numbered type (ChequeStore::Numbered) is not stored without a number;
+// empty when it has one, or the type is not numbered.
+QString NumberRefusal(const QString &number, bool numbered);
 
 // Whether the register takes a void of the cheque: it is stored and not void already.
 // The cheque store keeps to this much. A cheque never printed may be voided too: its leaf

@@ -84,6 +84,35 @@ std::optional<ChequeTextRefusal> RefusedChequeText(const ChequeRecord &cheque)
     return std::nullopt;
 }
 
+QStringList ChangedFields(const ChequeRecord &was, const ChequeRecord &now)
+{
+    auto fen = [](const QString &amount) { return qRound64(amount.toDouble() * 100); };
+    const struct {
+        const char *field;
+        QString was;
+        QString now;
+        bool same;
+    } fields[] = {
+        {"出票日期", was.date.toString(Qt::ISODate), now.date.toString(Qt::ISODate), was.date == now.date},
+        {"支票号码", was.number, now.number, was.number == now.number},
+        {"开户银行", was.bankName, now.bankName, was.bankName == now.bankName},
+        {"出票人账号", was.account, now.account, was.account == now.account},
+        {"金额", was.amount, now.amount, fen(was.amount) == fen(now.amount)},
+        {"收款人", was.payee, now.payee, was.payee == now.payee},
+        {"用途", was.purpose, now.purpose, was.purpose == now.purpose},
+        {"附加信息", was.remark, now.remark, was.remark == now.remark},
+        {"密码", was.password, now.password, was.password == now.password},
+        {"行号", was.lineCode, now.lineCode, !hasLineCode(now) || was.lineCode == now.lineCode},
+        {"存根收款人", was.stubPayee, now.stubPayee, was.stubPayee == now.stubPayee},
+    };
+    QStringList changes;
+    for (const auto &f : fields) {
+        if (!f.same)
+            changes << QString::fromUtf8(f.field) + u"：" + f.was + u" → " + f.now;
+    }
+    return changes;
+}
+
 qint64 ChequeStore::Insert(const ChequeRecord &cheque)
 {
     const QStringList columns = storedColumns(hasLineCode(cheque));
@@ -97,12 +126,44 @@ qint64 ChequeStore::Insert(const ChequeRecord &cheque)
 
 bool ChequeStore::Update(const ChequeRecord &cheque)
 {
-    QStringList assignments;
-    for (const QString &column : storedColumns(hasLineCode(cheque)))
-        assignments << column + u" = ?";
-    QVariantList values = storedValues(cheque);
-    values << cheque.id;
-    return data_.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?", values);
+    return writeOverAlone(cheque, nullptr) == EditOutcome::Written;
+}
+
+EditOutcome ChequeStore::UpdateLoaded(const ChequeRecord &cheque, const ChequeRecord &loaded)
+{
+    return writeOverAlone(cheque, &loaded);
+}
+
+EditOutcome ChequeStore::writeOverAlone(const ChequeRecord &cheque, const ChequeRecord *loaded)
+{
+    WriteTransaction transaction(data_);
+    if (!transaction.IsOpen())
+        return EditOutcome::Refused;
+    const EditOutcome outcome = writeOver(cheque, loaded);
+    return outcome == EditOutcome::Written && !transaction.Commit() ? EditOutcome::Refused : outcome;
+}
+
+EditOutcome ChequeStore::writeOver(const ChequeRecord &cheque, const ChequeRecord *loaded)
+{
+    std::optional<ChequeRecord> stored;
+    ChequeState state;
+    try {
+        stored = Load(cheque.id);
+        state = State(cheque.id);
+    } catch (const DatabaseError &) {
+        return EditOutcome::Refused;
+    }
+    const QStringList changes = stored ? ChangedFields(*stored, cheque) : QStringList();
+    if (!ChequePolicy::ChangeRefusal(state, changes).isEmpty())
+        return EditOutcome::Unchangeable;
+    // A printed or void cheque stays as it is, down to who wrote it.
+    if (state.prints > 0 || state.isVoid)
+        return EditOutcome::Written;
+    const EditOutcome outcome = write(cheque, loaded);
+    if (outcome == EditOutcome::Written && !changes.isEmpty()
+        && !Log(cheque.id, QStringLiteral("?"), {ChequeLogKind::Change}, cheque.drawer, changes.join(u"；")))
+        return EditOutcome::Refused;
+    return outcome;
 }
 
 QList<ChequeNamesake> ChequeStore::Namesakes(const ChequeRecord &cheque)
@@ -111,8 +172,9 @@ QList<ChequeNamesake> ChequeStore::Namesakes(const ChequeRecord &cheque)
     if (cheque.number.isEmpty())
         return namesakes;
     const auto rows =
-        data_.OpenQuery(QStringLiteral("select ID, CPRQ, SKR from BCheckList where ZPHM = ? and ZPLX = ? and ID <> ?"
-                                       " and (? = '' or coalesce(YHZH, '') = '' or YHZH = ?) order by ID"),
+        data_.OpenQuery(QStringLiteral(
+                            "select ID, CPRQ, SKR from BCheckList where ZPHM = ? and ZPLX = ? and ID <> ? and JE <> 0"
+                            " and (? = '' or coalesce(YHZH, '') = '' or YHZH = ?) order by ID"),
                         {cheque.number, cheque.type, cheque.id, cheque.account, cheque.account});
     for (bool row = rows->isValid(); row; row = rows->next())
         namesakes.append({rows->value(0).toLongLong(), rows->value(1).toDate(), rows->value(2).toString()});
@@ -134,11 +196,11 @@ StoreResult ChequeStore::Store(const ChequeRecord &cheque, const QList<qint64> &
                     [&](const ChequeNamesake &n) { return !accepted.contains(n.id); }))
         return result;
     result.namesakes.clear();
-    if (cheque.id > 0 && loaded) {
-        result.edit = UpdateLoaded(cheque, *loaded);
+    if (cheque.id > 0) {
+        result.edit = writeOver(cheque, loaded);
         result.id = result.edit == EditOutcome::Written ? cheque.id : 0;
     } else {
-        result.id = cheque.id > 0 ? (Update(cheque) ? cheque.id : 0) : Insert(cheque);
+        result.id = Insert(cheque);
     }
     if (result.id > 0 && !transaction.Commit())
         result.id = 0;
@@ -148,7 +210,7 @@ StoreResult ChequeStore::Store(const ChequeRecord &cheque, const QList<qint64> &
 QString ChequeStore::LastNumber(const QString &type)
 {
     return data_
-        .OpenQuery(QStringLiteral("select ZPHM from BCheckList where ZPLX = ? and coalesce(ZPHM, '') <> ''"
+        .OpenQuery(QStringLiteral("select ZPHM from BCheckList where ZPLX = ? and coalesce(ZPHM, '') <> '' and JE <> 0"
                                   " order by ID desc limit 1"),
                    {type})
         ->value(0)
@@ -160,7 +222,7 @@ QSet<QString> ChequeStore::NumbersUsed(const QString &type, const QString &accou
 {
     QSet<QString> numbers;
     const auto rows = data_.OpenQuery(QStringLiteral("select ZPHM from BCheckList where ZPHM >= ? and ZPHM <= ?"
-                                                     " and length(ZPHM) = ? and ZPLX = ?"
+                                                     " and length(ZPHM) = ? and ZPLX = ? and JE <> 0"
                                                      " and (YHZH = ? or coalesce(YHZH, '') = '')"),
                                       {first, last, int(first.size()), type, account});
     for (bool row = rows->isValid(); row; row = rows->next())
@@ -168,20 +230,24 @@ QSet<QString> ChequeStore::NumbersUsed(const QString &type, const QString &accou
     return numbers;
 }
 
-EditOutcome ChequeStore::UpdateLoaded(const ChequeRecord &cheque, const ChequeRecord &loaded)
+EditOutcome ChequeStore::write(const ChequeRecord &cheque, const ChequeRecord *loaded)
 {
     QStringList assignments;
     for (const QString &column : storedColumns(hasLineCode(cheque)))
         assignments << column + u" = ?";
     QVariantList values = storedValues(cheque);
     values << cheque.id;
+    if (!loaded)
+        return data_.ExecCommand(u"update BCheckList set " + assignments.join(u", ") + u" where ID = ?", values)
+                   ? EditOutcome::Written
+                   : EditOutcome::Refused;
     // Every column that the loaded cheque's type stores, as it was loaded; texts compare
     // null as empty, as a form reads them.
     QString unchanged;
-    const QStringList columns = storedColumns(hasLineCode(loaded));
-    const QVariantList was = storedValues(loaded);
+    const QStringList columns = storedColumns(hasLineCode(*loaded));
+    const QVariantList was = storedValues(*loaded);
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (columns[i] == u"CPRQ" && !loaded.date.isValid()) {
+        if (columns[i] == u"CPRQ" && !loaded->date.isValid()) {
             unchanged += QStringLiteral(" and CPRQ is null");
             continue;
         }
@@ -201,6 +267,12 @@ EditOutcome ChequeStore::UpdateLoaded(const ChequeRecord &cheque, const ChequeRe
     } catch (const DatabaseError &) {
         return EditOutcome::Refused;
     }
+}
+
+bool ChequeStore::Numbered(const QString &type)
+{
+    return !LastNumber(type).isEmpty()
+           || data_.OpenQuery(QStringLiteral("select ID from ChequeBook where ZPLX = ? limit 1"), {type})->isValid();
 }
 
 bool ChequeStore::Exists(qint64 id)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -56,6 +57,11 @@ bool HasControlCharacter(const QString &text);
 // fields may hold any text.
 std::optional<ChequeTextRefusal> RefusedChequeText(const ChequeRecord &cheque);
 
+// What `now` changes of the cheque as it `was`, one "金额：3200.5 → 500" a field, in the
+// order of the cheque face; empty when the paper would show the same. Amounts compare by
+// value; the operator who writes it is no field of the paper.
+QStringList ChangedFields(const ChequeRecord &was, const ChequeRecord &now);
+
 // A stored cheque with the number of another.
 struct ChequeNamesake {
     qint64 id = 0;
@@ -69,11 +75,12 @@ enum class EditOutcome {
     Refused,          // the database refused it (LastError says why)
     ChangedElsewhere, // someone else changed the row since it was loaded: nothing written
     DeletedElsewhere, // no row has the key any more: nothing written
+    Unchangeable,     // the row is printed or void and would change (ChequePolicy::ChangeRefusal): nothing written
 };
 
 // What Store did: stored the cheque (id above zero), was refused (id 0, no namesakes), found
 // namesakes that were not accepted (id 0, all the namesakes now stored), or found the row
-// of an edit changed or deleted by someone else (id 0, edit says which).
+// of an edit changed or deleted by someone else or not to be changed (id 0, edit says which).
 struct StoreResult {
     qint64 id = 0;
     QList<ChequeNamesake> namesakes;
@@ -148,12 +155,15 @@ public:
     // Stores a new cheque (its id is ignored) and returns the key the insert gave it;
     // 0 when the database refused it.
     qint64 Insert(const ChequeRecord &cheque);
-    // Writes the cheque over the row of cheque.id; false when the database refused it
-    // (true when no row has that key).
+    // Writes the cheque over the row of cheque.id and logs what changed (ChangedFields, by
+    // the cheque's drawer); false when the database refused it or the row may not change
+    // (ChequePolicy::ChangeRefusal). True when no row has that key, and for a printed or
+    // void cheque unchanged, which is left as it is.
     bool Update(const ChequeRecord &cheque);
     // The stored cheques other than cheque.id with the cheque's number and type, and with
-    // its account where both have one; none for a cheque without a number. Throws
-    // DatabaseError.
+    // its account where both have one; none for a cheque without a number. Here and in
+    // LastNumber, NumbersUsed and Numbered a row without an amount (unfinished, see
+    // RemoveUnfinished) counts for nothing. Throws DatabaseError.
     QList<ChequeNamesake> Namesakes(const ChequeRecord &cheque);
     // Stores the cheque as Insert (id 0), Update or, given what it was loaded as,
     // UpdateLoaded do, unless it has a namesake whose key is not among `accepted`. The
@@ -169,6 +179,7 @@ public:
     // Writes cheque over the row of cheque.id, in the same statement only while the row
     // still holds what `loaded` holds (texts compared with null as empty), so that of two
     // cashiers saving the same cheque the second is told rather than writing over the first.
+    // Refused and logged as Update is.
     EditOutcome UpdateLoaded(const ChequeRecord &cheque, const ChequeRecord &loaded);
     // Whether a row has the key. Throws DatabaseError.
     bool Exists(qint64 id);
@@ -197,6 +208,10 @@ public:
     // false when the database refused it.
     bool RemoveUnfinished(const QString &type);
     bool RemoveUnfinished();
+
+    // Whether the type's cheques are numbered: a cheque book is registered for it, or a
+    // cheque of it is stored with a number. Throws DatabaseError.
+    bool Numbered(const QString &type);
 
     // The query form's list: the cheques with an amount above zero, issued between the
     // two dates, in the filter's order (newest first by default), under the column names
@@ -230,5 +245,13 @@ public:
     std::unique_ptr<QSqlQuery> PrintRow(qint64 id, const QString &type);
 
 private:
+    // Update and UpdateLoaded (with `loaded`): the rule of ChequePolicy::ChangeRefusal, the
+    // write, and the log row of what changed.
+    EditOutcome writeOver(const ChequeRecord &cheque, const ChequeRecord *loaded);
+    // writeOver in a write transaction of its own.
+    EditOutcome writeOverAlone(const ChequeRecord &cheque, const ChequeRecord *loaded);
+    // The update statement alone, only over the row as `loaded` holds it when given.
+    EditOutcome write(const ChequeRecord &cheque, const ChequeRecord *loaded);
+
     TDataConnect &data_;
 };

@@ -4,6 +4,7 @@
 #include "core/Fonts.h"
 #include "data/BaseDataTable.h"
 #include "data/ChequeBooks.h"
+#include "data/ChequeLog.h"
 #include "data/ChequeStore.h"
 #include "data/DrawerAccounts.h"
 #include "entry/ChequeWidgets.h"
@@ -16,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -81,6 +83,11 @@ TChequeForm::TChequeForm(const ChequeType &type, const ChequeFace::Layout &layou
     chooseDrawerAccount_->setToolTip(QStringLiteral("选择付款账户"));
     chooseDrawerAccount_->setVisible(false);
     connect(chooseDrawerAccount_, &QAction::triggered, this, &TChequeForm::showDrawerAccountMenu);
+    // A printed cheque on the form is said plainly: changing it means voiding and reissuing.
+    printedMark_ = new QLabel(Panel1);
+    printedMark_->setObjectName(QStringLiteral("printedMark"));
+    printedMark_->setGeometry(416, 8, 240, 25);
+    printedMark_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
     kEnterAsTab1 = new TkEnterAsTab(this);
     kEnterAsTab1->setObjectName(QStringLiteral("kEnterAsTab1"));
     markUnchanged();
@@ -232,10 +239,17 @@ void TChequeForm::offerDrawerAccount(const ChequeRecord *saved)
     }
     if (!chosen)
         chosen = accounts.DefaultFor(type_.type);
-    if (!chosen)
-        return;
-    edtBankName->setText(chosen->bankName);
-    edtBankCode->setText(chosen->account);
+    if (chosen)
+        showDrawerAccount(*chosen);
+}
+
+void TChequeForm::showDrawerAccount(const DrawerAccount &account)
+{
+    edtBankName->setText(account.bankName);
+    edtBankCode->setText(account.account);
+    // A line code typed for this cheque stays.
+    if (edtLineCode && TrimText(edtLineCode->text()).isEmpty())
+        edtLineCode->setText(account.bankCode);
 }
 
 void TChequeForm::offerNumber(const ChequeRecord *saved)
@@ -268,8 +282,7 @@ void TChequeForm::showDrawerAccountMenu()
     for (const DrawerAccount &account : accounts) {
         connect(menu->addAction(account.bankName + u"  " + account.account), &QAction::triggered, this,
                 [this, account] {
-                    edtBankName->setText(account.bankName);
-                    edtBankCode->setText(account.account);
+                    showDrawerAccount(account);
                     // A number the form offered belongs to the account it was offered for.
                     if (TrimText(edtNoteCode->text()) == offeredNumber_) {
                         try {
@@ -536,6 +549,19 @@ void TChequeForm::setChequeId(qint64 id)
 {
     chequeId_ = id;
     edtID->setText(id > 0 ? QString::number(id) : QString());
+    showPrintedMark();
+}
+
+void TChequeForm::showPrintedMark()
+{
+    ChequeState state;
+    try {
+        if (chequeId_ > 0)
+            state = ChequeLog(services_.data).State(chequeId_);
+    } catch (const DatabaseError &) {
+    }
+    printedMark_->setText(state.prints > 0 ? QStringLiteral("支票 %1 已打印").arg(TrimText(edtNoteCode->text()))
+                                           : QString());
 }
 
 ChequeRecord TChequeForm::faceRecord() const
@@ -576,6 +602,10 @@ qint64 TChequeForm::storeCheque(bool *declined)
     if (outcome.reread)
         LoadCheque(QString::number(chequeId_));
     if (outcome.id > 0) {
+        if (outcome.number != TrimText(edtNoteCode->text())) { // reissued under the next number
+            edtNoteCode->setText(outcome.number);
+            edtCNoteCOde->setText(outcome.number);
+        }
         setChequeId(outcome.id);
         loaded_ = faceRecord();
         if (hasAmount())
@@ -677,5 +707,6 @@ bool TChequeForm::PrepareChequePrint(ChequeAction action)
         return false;
     if (printing_)
         printing_->Run(action, id, type_.type, this);
+    showPrintedMark();
     return true;
 }

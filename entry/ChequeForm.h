@@ -18,6 +18,8 @@
 #include <optional>
 
 class QAction;
+class QLabel;
+struct DrawerAccount;
 class TkEnterAsTab;
 
 class TChequeForm : public QWidget, protected ChequeFace, public UnsavedInput {
@@ -111,8 +113,12 @@ private:
     // a new cheque of the face's account. Says so when the book is used up after a save.
     // Throws DatabaseError.
     void offerNumber(const ChequeRecord *saved);
+    // The account's bank and number, and its line code where the box has none.
+    void showDrawerAccount(const DrawerAccount &account);
+    // "支票 … 已打印" in the button bar while the form holds a printed cheque.
+    void showPrintedMark();
     // The menu of the registered accounts of the type under the bank box; choosing one
-    // fills the bank and account boxes.
+    // fills the bank and account boxes (showDrawerAccount).
     void showDrawerAccountMenu();
     // Save: stores the cheque, says how that went and clears the form for the next one.
     // False, after saying why, when nothing was stored.
@@ -138,6 +144,7 @@ private:
     // The face is what is stored (or the empty form): nothing unsaved.
     void markUnchanged();
 
+    QLabel *printedMark_ = nullptr;
     QAction *chooseDrawerAccount_ = nullptr; // in the bank box, while accounts are registered
     QString offeredNumber_;                  // the number the form offered, while it stands
     qint64 chequeId_ = 0;                    // the row of the form's cheque, 0 before it is stored

@@ -19,7 +19,7 @@ ChequeLogDialog::ChequeLogDialog(const QString &chequeNumber, const QList<Cheque
 
     table_->setObjectName(QStringLiteral("tblLog"));
     table_->setHorizontalHeaderLabels({QStringLiteral("时间"), QStringLiteral("操作"), QStringLiteral("操作员"),
-                                       QStringLiteral("打印机、文件或原因"), QStringLiteral("金额")});
+                                       QStringLiteral("打印机、文件、原因或修改"), QStringLiteral("金额")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();

@@ -1,6 +1,7 @@
 #pragma once
-// The log of one cheque, as the query form opens it: every print, reprint and export,
-// newest last, with the operator, the time and the printer or file.
+// The log of one cheque, as the query form opens it: every print, reprint, export, change
+// and void, newest last, with the operator, the time and the printer, file, reason or what
+// changed.
 #include "data/ChequeLog.h"
 
 #include <QDialog>

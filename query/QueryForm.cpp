@@ -12,6 +12,7 @@
 #include "kit/WorkForms.h"
 #include "query/ChequeListModel.h"
 #include "query/ChequeLogDialog.h"
+#include "query/RegisterLogDialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -79,6 +80,8 @@ TfrmQuery::TfrmQuery(Services &services, ChequePrinting *printing, QWidget *pare
     connect(btnExportCsv, &QPushButton::clicked, this, &TfrmQuery::btnExportCsvClick);
     connect(btnVoid, &QPushButton::clicked, this, &TfrmQuery::btnVoidClick);
     connect(btnLog, &QPushButton::clicked, this, &TfrmQuery::btnLogClick);
+    connect(btnRegisterLog, &QPushButton::clicked, this,
+            [this] { (new RegisterLogDialog(services_.data, this))->show(); });
     connect(DBAdvGrid1->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &TfrmQuery::SortList);
     connect(DBAdvGrid1, &QTableView::doubleClicked, this, &TfrmQuery::DBAdvGrid1DblClick);
     // Enter in a filter runs the query, as "查询" does.
@@ -115,6 +118,7 @@ void TfrmQuery::buildControls()
     btnExportCsv = button(Panel1, "btnExportCsv", QStringLiteral("导出CSV"), 496, 8);
     btnVoid = button(Panel1, "btnVoid", QStringLiteral("作废"), 576, 8);
     btnLog = button(Panel1, "btnLog", QStringLiteral("打印记录"), 656, 8);
+    btnRegisterLog = button(Panel1, "btnRegisterLog", QStringLiteral("操作记录"), 736, 8);
 
     GroupBox1 = new QGroupBox(QStringLiteral("查询条件"), Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

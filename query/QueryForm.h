@@ -69,6 +69,7 @@ public:
     QPushButton *btnExportCsv;
     QPushButton *btnVoid;
     QPushButton *btnLog;
+    QPushButton *btnRegisterLog; // 操作记录, the log of the whole register
     QGroupBox *GroupBox1;
     QDateEdit *dtBegin;
     QDateEdit *dtEnd;

@@ -6,6 +6,7 @@
 #include "app/Placeholder.h"
 #include "app/StartUp.h"
 #include "core/AppEnvironment.h"
+#include "core/ChequeTypes.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
 
@@ -362,6 +363,19 @@ private Q_SLOTS:
         QCOMPARE(window->WorkForms->currentWidget(), window->WorkForm(Transfer));
         window->OpenNavForm(Cash); // and it can be opened again
         QCOMPARE(window->TabCaptions(), (QStringList{Transfer, Cash}));
+    }
+
+    // What a crash left of an older version's preview is gone when the program starts again.
+    void startingRemovesUnfinishedCheques()
+    {
+        window.reset();
+        const QString insert = QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, JE) values (?, ?, ?, ?)");
+        QVERIFY(db->data.ExecCommand(insert, {QDate(2026, 12, 13), "10001", ChequeTypes::Transfer().type, 0}));
+        QVERIFY(db->data.ExecCommand(insert, {QDate(2026, 12, 13), "10002", ChequeTypes::Transfer().type, 12.5}));
+        window = std::make_unique<TfrmMain>(db->data, *dialogs, session, *registry);
+        window->show();
+        QCOMPARE(db->data.OpenQuery(QStringLiteral("select ZPHM from BCheckList"))->value(0).toString(), u"10002"_qs);
+        QCOMPARE(db->data.OpenQuery(QStringLiteral("select count(*) from BCheckList"))->value(0).toInt(), 1);
     }
 
     void leaving_data()

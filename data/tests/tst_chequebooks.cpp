@@ -339,6 +339,38 @@ private Q_SLOTS:
     }
 
     // One default account per type: making an account the default takes it from another.
+    // A row without an amount (what printing from an empty form left before a crash) takes
+    // no number: not for the numbering, the question about namesakes, a book's used
+    // leaves, nor whether the type is numbered.
+    void anUnfinishedRowCountsForNothing()
+    {
+        TestDatabase t;
+        DrawerAccount account{0, QStringLiteral("建行朝阳支行"), Account, {}, {ChequeTypes::Transfer().type}, {}};
+        account.id = DrawerAccountStore(t.data).Save(account);
+        ChequeBook leaves = book(QStringLiteral("00000101"), 3);
+        leaves.accountId = account.id;
+        ChequeBookStore books(t.data);
+        QVERIFY(books.Insert(leaves) > 0);
+        ChequeStore store(t.data);
+        const QString cash = ChequeTypes::Cash().type;
+        for (const QString &type : {ChequeTypes::Transfer().type, cash}) {
+            ChequeRecord unfinished = cheque(QStringLiteral("00000101"), Account, type);
+            unfinished.amount = QStringLiteral("0");
+            unfinished.payee.clear();
+            QVERIFY(store.Insert(unfinished) > 0);
+        }
+
+        QCOMPARE(books.NextAfter(cheque(QString())).number, QStringLiteral("00000101"));
+        QVERIFY(store.Namesakes(cheque(QStringLiteral("00000101"))).isEmpty());
+        QVERIFY(store.NumbersUsed(leaves.type, Account, leaves.NumberAt(0), leaves.LastNumber()).isEmpty());
+        QVERIFY(store.Numbered(leaves.type)); // by its book
+        QVERIFY(!store.Numbered(cash));
+        QVERIFY(store.Insert(cheque(QStringLiteral("00000007"), Account, cash)) > 0);
+        QVERIFY(store.Numbered(cash)); // by a cheque stored with a number
+        QVERIFY(store.RemoveUnfinished());
+        QCOMPARE(t.data.OpenQuery(QStringLiteral("select count(*) from BCheckList"))->value(0).toInt(), 1);
+    }
+
     void oneDefaultAccountPerType()
     {
         TestDatabase t;

@@ -81,6 +81,37 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         QTEST(ChequePolicy::VoidReasonRefusal(reason), "refusal");
     }
+
+    // A printed cheque takes no change but may be stored as it is; an unprinted one takes any.
+    void changes_data()
+    {
+        QTest::addColumn<int>("prints");
+        QTest::addColumn<bool>("isVoid");
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("refusal");
+        const QStringList amount{u"金额：3200.5 → 500"_qs};
+        const QString printed = u"提示：该支票已打印，不能修改！"_qs;
+        QTest::newRow("written, changed") << 0 << false << amount << QString();
+        QTest::newRow("printed, unchanged") << 1 << false << QStringList() << QString();
+        QTest::newRow("printed, changed") << 1 << false << amount << printed;
+        QTest::newRow("void, unchanged") << 0 << true << QStringList() << QString();
+        QTest::newRow("void, changed") << 2 << true << amount << VoidCannotChange;
+    }
+    void changes()
+    {
+        QFETCH(int, prints);
+        QFETCH(bool, isVoid);
+        QFETCH(QStringList, changes);
+        QTEST(ChequePolicy::ChangeRefusal({true, prints, isVoid}, changes), "refusal");
+    }
+
+    void aNumberIsRequiredOnlyWhereTheTypeIsNumbered()
+    {
+        const QString askForNumber = u"提示：请输入支票号码！"_qs;
+        QCOMPARE(ChequePolicy::NumberRefusal({}, true), askForNumber);
+        QCOMPARE(ChequePolicy::NumberRefusal(u"00000110"_qs, true), QString());
+        QCOMPARE(ChequePolicy::NumberRefusal({}, false), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestChequePolicy)

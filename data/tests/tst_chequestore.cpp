@@ -315,6 +315,59 @@ private Q_SLOTS:
                                     u"作废|乙|2026-12-13 09:05:07|金额写错"_qs + cheque,
                                     u"删除|丙|2026-12-13 09:05:07|"_qs + cheque}));
         QVERIFY(log.Entries(printed + 100).isEmpty());
+
+        // The whole register's log keeps the deleted cheque's rows, by day, number and kind.
+        const QDate day(2026, 12, 13);
+        auto count = [&](const ChequeLogFilter &filter) { return log.Entries(filter).size(); };
+        QCOMPARE(count({day, day, {}, {}}), 5);
+        QCOMPARE(count({day.addDays(-3), day, u"101"_qs, ChequeLogKind::Deletion}), 1);
+        QCOMPARE(count({day, day, u"102"_qs, {}}), 0);
+        QCOMPARE(count({day.addDays(1), day.addDays(1), {}, {}}), 0);
+        QCOMPARE(count({day.addDays(-1), day.addDays(-1), {}, {}}), 0);
+    }
+
+    // Every change of a stored cheque is logged with what it was and what it became; once
+    // printed, the cheque is the paper's record: no write changes it, whoever calls.
+    void changesAreLoggedAndPrintedChequesKept()
+    {
+        TestDatabase db;
+        ChequeStore store(db.data);
+        ChequeLog log(db.data);
+        const QString transfer = ChequeTypes::Transfer().type;
+        ChequeRecord cheque = sample(transfer, u"3200.50"_qs, u"00000110"_qs);
+        cheque.id = store.Insert(cheque);
+        SetNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        const ChequeRecord loaded = *store.Load(cheque.id);
+
+        ChequeRecord changed = loaded;
+        changed.drawer = u"李四"_qs;
+        QVERIFY(store.Update(changed)); // only who wrote it: nothing on the paper changed
+        QVERIFY(log.Entries(cheque.id).isEmpty());
+        const ChequeRecord rewritten = *store.Load(cheque.id);
+        changed.amount = u"500"_qs;
+        changed.payee = u"广州南方印务"_qs;
+        QCOMPARE(store.UpdateLoaded(changed, rewritten), EditOutcome::Written);
+        const QList<ChequeLogEntry> entries = log.Entries(cheque.id);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(QStringList({entries[0].kind, entries[0].operatorName, entries[0].time, entries[0].target}),
+                 QStringList({ChequeLogKind::Change, u"李四"_qs, u"2026-12-13 10:00:00"_qs,
+                              u"金额：3200.5 → 500；收款人："_qs + loaded.payee + u" → 广州南方印务"_qs}));
+
+        QVERIFY(log.RecordPrint(cheque.id, u"李四"_qs, u"LQ-630K"_qs));
+        const ChequeRecord printed = *store.Load(cheque.id);
+        ChequeRecord again = printed;
+        again.drawer = u"王五"_qs;
+        again.amount = u"500.00"_qs;                              // the same amount
+        QCOMPARE(store.Store(again, {}, &printed).id, cheque.id); // to be printed again
+        again.number = u"00000111"_qs;
+        QVERIFY(!store.Update(again));
+        QCOMPARE(store.UpdateLoaded(again, printed), EditOutcome::Unchangeable);
+        const StoreResult refused = store.Store(again, {}, &printed);
+        QCOMPARE(refused.id, 0);
+        QCOMPARE(refused.edit, EditOutcome::Unchangeable);
+        QCOMPARE(fieldsOf(*store.Load(cheque.id)), fieldsOf(printed));
+        QCOMPARE(log.Entries(cheque.id).size(), 2);
+        SetNow({});
     }
 
     // The count and sum leave the void cheques out, exact to the fen where doubles would blur.
@@ -476,6 +529,35 @@ private Q_SLOTS:
         QVERIFY(theirs.Delete(written.id, u"乙"_qs));
         QCOMPARE(mine.UpdateLoaded(myEdit, loaded), Outcome::DeletedElsewhere);
         QVERIFY(!mine.Exists(written.id));
+    }
+
+    // Two cashiers printing the same cheques at once: each cheque is printed once and
+    // reprinted once, never printed twice.
+    void printsAtOnceCountOnce()
+    {
+        TestDatabase db;
+        ChequeStore store(db.data);
+        QList<qint64> cheques;
+        for (int i = 0; i < 30; ++i)
+            cheques << store.Insert(sample(ChequeTypes::Transfer().type, u"5"_qs, QString::number(i)));
+        const auto printAll = [&cheques](const QString &cashier, bool *allLogged) {
+            TDataConnect data;
+            *allLogged = data.ConnectDB();
+            for (const qint64 id : cheques)
+                *allLogged = *allLogged && ChequeLog(data).RecordPrint(id, cashier, u"LQ-630K"_qs);
+        };
+        bool first = false, second = false;
+        std::thread one(printAll, u"甲"_qs, &first), other(printAll, u"乙"_qs, &second);
+        one.join();
+        other.join();
+        QVERIFY(first && second);
+        for (const qint64 id : cheques) {
+            QStringList kinds;
+            for (const ChequeLogEntry &entry : ChequeLog(db.data).Entries(id))
+                kinds << entry.kind;
+            kinds.sort();
+            QCOMPARE(kinds, (QStringList{ChequeLogKind::Print, ChequeLogKind::Reprint}));
+        }
     }
 
     // A connection that the server drops fails the statement with a clear reason; the next

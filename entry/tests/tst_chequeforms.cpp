@@ -1114,8 +1114,9 @@ private Q_SLOTS:
         QCOMPARE(rowCount(u"YHZH = '11001018800053012345' and KHYH = '建行朝阳支行'"_qs), 2);
     }
 
-    // Choosing another account from the bank box fills both boxes, and the number the form
-    // offered follows the account's book; without accounts the box offers none.
+    // Choosing another account from the bank box fills both boxes, and its line code where
+    // the box has none, and the number the form offered follows the account's book; without
+    // accounts the box offers none.
     void choosingAnAccountFillsBoth()
     {
         TChequeForm *form = open(transfer);
@@ -1127,7 +1128,7 @@ private Q_SLOTS:
         DrawerAccountStore accounts(fx->db.data);
         const QString type = ChequeTypes::Transfer().type;
         QVERIFY(accounts.Save({0, u"建行朝阳支行"_qs, u"111"_qs, {}, {type}, {type}}) > 0);
-        const qint64 other = accounts.Save({0, u"建行西城支行"_qs, u"222"_qs, {}, {type}, {}});
+        const qint64 other = accounts.Save({0, u"建行西城支行"_qs, u"222"_qs, u"105100000017"_qs, {type}, {}});
         QVERIFY(ChequeBookStore(fx->db.data).Insert({0, other, type, u"0501"_qs, 25}) > 0);
         QVERIFY(choose->isVisible()); // told by the accounts' store
         // The form was not typed on: it takes up the new default account at once.
@@ -1143,6 +1144,14 @@ private Q_SLOTS:
         QCOMPARE(edit(form, u"edtBankName"_qs)->text(), u"建行西城支行"_qs);
         QCOMPARE(edit(form, u"edtBankCode"_qs)->text(), u"222"_qs);
         QCOMPARE(edit(form, u"edtNoteCode"_qs)->text(), u"0501"_qs);
+        QCOMPARE(edit(form, u"edtLineCode"_qs)->text(), u"105100000017"_qs);
+        menu->close();
+
+        edit(form, u"edtLineCode"_qs)->setText(u"105100000099"_qs); // typed for this cheque: it stays
+        choose->trigger();
+        menu = form->findChildren<QMenu *>(u"drawerAccountMenu"_qs).last(); // the first may linger closed
+        menu->actions().at(1)->trigger();
+        QCOMPARE(edit(form, u"edtLineCode"_qs)->text(), u"105100000099"_qs);
         menu->close();
     }
 

@@ -2,6 +2,7 @@
 // about a number already used and about a row someone else changed, and a row deleted
 // meanwhile, on a real register with the recording dialogs answering.
 #include "core/ChequeTypes.h"
+#include "data/ChequeLog.h"
 #include "entry/SaveConversation.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
@@ -69,6 +70,11 @@ private Q_SLOTS:
                                               << "0" << true << "JE" << askForAmount;
         QTest::newRow("printed without amount") << QString() << false << "1"
                                                 << "0" << false << QString() << QString();
+        // A number is asked for once the register keeps numbers (the stored row has one).
+        QTest::newRow("no number, nothing numbered") << QString() << false << ""
+                                                     << "12.5" << true << QString() << QString();
+        QTest::newRow("number taken away") << "100" << false << ""
+                                           << "12.5" << true << "ZPHM" << u"提示：请输入支票号码！"_qs;
         QTest::newRow("control character") << QString() << false << "105\u202e03"
                                            << "0" << true << "ZPHM" << u"提示：支票号码中不能有控制字符！"_qs;
     }
@@ -127,6 +133,58 @@ private Q_SLOTS:
         QCOMPARE(f.talk.Store(edit, loaded).id, outcome.id);
         QVERIFY(f.dialogs.messages.isEmpty());
         QCOMPARE(f.store.Load(outcome.id)->amount.toDouble(), 200.0);
+    }
+
+    // A printed cheque is stored again only unchanged; a change asks to void it and
+    // reissue the changed cheque under the next number, and anything but a reason keeps it.
+    void printedChequeIsVoidedAndReissued_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("reason"); // empty: the reason's box is cancelled
+        QTest::newRow("No keeps it") << false << QString();
+        QTest::newRow("Yes, no reason") << true << QString();
+        QTest::newRow("Yes, with a reason") << true << u"金额写错"_qs;
+    }
+    void printedChequeIsVoidedAndReissued()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QString, reason);
+        Fixture f;
+        const ChequeRecord printed = f.stored(cheque(QStringLiteral("00000110"), u"甲"_qs, u"3200.5"_qs));
+        QVERIFY(ChequeLog(f.db.data).RecordPrint(printed.id, u"乙"_qs, u"LQ-630K"_qs));
+        QCOMPARE(f.talk.Store(printed, printed).id, printed.id); // to be printed again
+        QVERIFY(f.dialogs.messages.isEmpty());
+
+        ChequeRecord changed = printed;
+        changed.amount = QStringLiteral("500");
+        changed.payee = u"丙"_qs;
+        f.dialogs.answers = {yes};
+        if (!reason.isEmpty())
+            f.dialogs.typedTexts = {reason};
+        const SaveConversation::Outcome outcome = f.talk.Store(changed, printed);
+        QCOMPARE(f.dialogs.messages.first().text,
+                 u"支票00000110已打印，打印出的支票不能修改：\n金额：3200.5 → 500\n收款人：甲 → 丙\n\n"
+                 u"选“是”作废并重开：作废该支票（要输入作废原因），按修改后的内容开一张新支票；"
+                 u"选“否”取消，保留已打印的支票。"_qs);
+        const ChequeRecord old = *f.store.Load(printed.id);
+        QCOMPARE(QStringList({old.number, old.amount, old.payee}),
+                 QStringList({u"00000110"_qs, u"3200.5"_qs, u"甲"_qs}));
+        QCOMPARE(f.store.State(printed.id).isVoid, !reason.isEmpty());
+        if (reason.isEmpty()) {
+            QCOMPARE(outcome.id, 0);
+            QVERIFY(outcome.declined);
+            QCOMPARE(f.rows(), 1);
+            return;
+        }
+        QCOMPARE(f.db.data.OpenQuery(u"select VoidReason from BCheckList where ID = ?"_qs, {printed.id})
+                     ->value(0)
+                     .toString(),
+                 reason);
+        QVERIFY(outcome.id > printed.id);
+        QCOMPARE(outcome.number, u"00000111"_qs);
+        const ChequeRecord reissued = *f.store.Load(outcome.id);
+        QCOMPARE(QStringList({reissued.number, reissued.amount, reissued.payee, reissued.account}),
+                 QStringList({u"00000111"_qs, u"500"_qs, u"丙"_qs, printed.account}));
     }
 
     // Someone else changed the row after it was read: Yes writes over it, No leaves it and

@@ -9,6 +9,7 @@
 #include "query/ChequeListModel.h"
 #include "query/ChequeLogDialog.h"
 #include "query/QueryForm.h"
+#include "query/RegisterLogDialog.h"
 #include "testing/RecordingDialogs.h"
 #include "testing/TestDatabase.h"
 
@@ -197,6 +198,7 @@ private Q_SLOTS:
     void voidAndDeleteRules_data();
     void voidAndDeleteRules();
     void statusTotalsAndLog();
+    void registerLogKeepsDeletedCheques();
     void shortAndLongListsTotalAlike();
     void headerClickSortsEveryPage();
     void pagesFollowTheKeysSeen();
@@ -832,6 +834,29 @@ void tst_Query::statusTotalsAndLog()
     QTest::keyClick(f.form->DBAdvGrid1, Qt::Key_A, Qt::ControlModifier);
     f.form->Button2Click();
     QCOMPARE(f.dialogs.lastText(), u"确定打印选中的 3 张支票吗？\n其中 2 张已打印过，1 张已作废。"_qs);
+}
+
+// 操作记录 shows the log of every cheque, one deleted since among them, narrowed by number.
+void tst_Query::registerLogKeepsDeletedCheques()
+{
+    Fixture f;
+    const qint64 deleted = f.cheque(today, 12.5, Transfer, u"00000105"_qs);
+    f.cheque(today, 3, Transfer, u"00000106"_qs);
+    QVERIFY(ChequeStore(f.db.data).Delete(deleted, u"甲"_qs));
+    f.show();
+    QTest::mouseClick(f.form->btnRegisterLog, Qt::LeftButton);
+    auto *dialog = f.form->findChild<RegisterLogDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->dtBegin->setDate(Now().date());
+    dialog->dtEnd->setDate(Now().date());
+    dialog->Search();
+    QCOMPARE(dialog->Entries()->rowCount(), 1);
+    QCOMPARE(dialog->Entries()->item(0, 1)->text(), u"删除"_qs);
+    QCOMPARE(dialog->Entries()->item(0, 3)->text(), u"00000105"_qs);
+    QCOMPARE(dialog->Entries()->item(0, 6)->text(), u"12.50"_qs);
+    dialog->edtNumber->setText(u"00000106"_qs);
+    dialog->Search();
+    QCOMPARE(dialog->Entries()->rowCount(), 0);
 }
 
 // A list within one page is totalled from its rows, a longer one counted on a thread of
