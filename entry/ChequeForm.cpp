@@ -326,10 +326,29 @@ void TChequeForm::AmountBoxExit()
 {
     const QString refusal = AmountRefusal(ShowAmount());
     // Said once the focus has settled in the next field: a modal box in the middle of a
-    // focus change would take the focus from under it.
+    // focus change would take the focus from under it. The message asks for the amount
+    // again, so the box gets it back.
     if (!refusal.isEmpty())
         QMetaObject::invokeMethod(
-            this, [this, refusal] { services_.dialogs.Notice(refusal); }, Qt::QueuedConnection);
+            this,
+            [this, refusal] {
+                services_.dialogs.Notice(refusal);
+                backToAmountBox();
+            },
+            Qt::QueuedConnection);
+}
+
+void TChequeForm::backToAmountBox()
+{
+    if (QWidget *left = editing_; left && left != amountBox) {
+        editing_ = nullptr;
+        runExitHandler(left);
+    }
+    // Entered this way, the box keeps the text to correct instead of putting the last
+    // accepted figures back; typing replaces it.
+    editing_ = amountBox;
+    amountBox->setFocus(Qt::OtherFocusReason);
+    amountBox->selectAll();
 }
 
 QChar TChequeForm::AmountBoxKeyPress(QChar key)
@@ -492,10 +511,7 @@ bool TChequeForm::completeEditing(bool showMessage)
         return true;
     if (showMessage) {
         services_.dialogs.Notice(problem);
-        // Back to the box to correct what it holds; entering it this way keeps the
-        // text instead of putting the last accepted figures back.
-        editing_ = amountBox;
-        amountBox->setFocus(Qt::OtherFocusReason);
+        backToAmountBox();
     }
     return false;
 }
