@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -112,8 +111,6 @@ QCalendarWidget *TChequeDatePicker::Calendar()
         calendar_ = new QCalendarWidget(popup_);
         calendar_->setObjectName(QStringLiteral("dtpCalendar"));
         calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        // Month and day names in Chinese, as every other text of the program.
-        calendar_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
         auto *layout = new QVBoxLayout(popup_);
         layout->setContentsMargins(1, 1, 1, 1);
         layout->addWidget(calendar_);
