@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -307,11 +306,8 @@ void TChequeForm::showInAmountBox(const QString &text, bool wording)
 {
     // The figures are typed in the box's own face; the wording may need a smaller one
     // to be seen whole (the longest wording has twenty characters).
-    QFont font = SongFont(19, true);
-    const qreal room = amountBox->contentsRect().width() - 6;
-    while (wording && font.pixelSize() > 11 && QFontMetricsF(font).horizontalAdvance(text) > room)
-        font.setPixelSize(font.pixelSize() - 1);
-    amountBox->setFont(font);
+    const QFont figures = SongFont(19, true);
+    amountBox->setFont(wording ? FittingFont(figures, text, amountBox->contentsRect().width() - 6, 11) : figures);
     amountBox->setText(text);
     amountBox->setCursorPosition(0);
 }

@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
@@ -246,4 +247,11 @@ void ReplaceComboItems(QComboBox *box, const QStringList &items)
     box->addItems(items);
     box->setCurrentIndex(box->findText(typed));
     box->setEditText(typed);
+}
+
+QFont FittingFont(QFont font, const QString &text, qreal room, int smallestPixelSize)
+{
+    while (font.pixelSize() > smallestPixelSize && QFontMetricsF(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
