@@ -1,10 +1,12 @@
-// Cashier journeys on the entry forms with real message boxes: keys and clicks go the way
-// the platform delivers them (focus changes, shortcuts, default buttons, modal boxes), and
-// each journey checks what is stored and where the next key would land.
+// Cashier journeys through the main window and its work forms with real message boxes:
+// keys and clicks go the way the platform delivers them (focus changes, shortcuts, default
+// buttons, modal boxes), and each journey checks what is stored and where the next key
+// would land.
+#include "app/MainWindow.h"
 #include "core/AppEnvironment.h"
-#include "entry/CashChequeForm.h"
+#include "entry/EntryForms.h"
 #include "entry/TransferChequeForm.h"
-#include "testing/RecordingWorkArea.h"
+#include "query/QueryForm.h"
 #include "testing/TestDatabase.h"
 
 #include <QApplication>
@@ -103,20 +105,22 @@ class TestJourneys : public QObject {
 
     std::unique_ptr<TestDatabase> db;
     QtDialogs dialogs;
-    RecordingWorkArea workArea;
-    NoPrinting printing;
     Session session{QStringLiteral("1"), QStringLiteral("操作员甲")};
-    std::unique_ptr<Services> services;
+    FormRegistry registry;
+    std::unique_ptr<TfrmMain> window;
     std::unique_ptr<BoxAnswers> boxes;
     QPointer<TChequeForm> form;
 
+    // The main window as the program starts it, the entry form of the kind in front.
     void open(bool transfer)
     {
-        form = transfer ? static_cast<TChequeForm *>(new TForm2(*services, &printing))
-                        : new TfrmJSPrice(*services, &printing);
-        form->show();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form));
+        window = std::make_unique<TfrmMain>(db->data, dialogs, session, registry);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const ChequeType &type = transfer ? ChequeTypes::Transfer() : ChequeTypes::Cash();
+        form = qobject_cast<TChequeForm *>(window->OpenNavForm(type.caption));
+        QVERIFY(form);
     }
     bool transfer() const { return qobject_cast<TForm2 *>(form.data()); }
     QString amountBoxName() const
@@ -127,7 +131,7 @@ class TestJourneys : public QObject {
     QString focused() const
     {
         for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
-            if (w->parentWidget() == form)
+            if (w->parentWidget() == form.data())
                 return w->objectName();
         return QStringLiteral("(outside the form)");
     }
@@ -203,18 +207,24 @@ class TestJourneys : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const ChequeType &type : ChequeTypes::All())
+            registry.Register(type.caption,
+                              [&type](Services &s, QWidget *parent) { return CreateEntryForm(type, s, parent); });
+        registry.Register(TfrmQuery::Caption(),
+                          [](Services &s, QWidget *parent) { return new TfrmQuery(s, nullptr, parent); });
+    }
     void init()
     {
         db = std::make_unique<TestDatabase>();
-        services = std::make_unique<Services>(Services{db->data, dialogs, workArea, session});
         boxes = std::make_unique<BoxAnswers>();
         SetToday(QDate(2026, 12, 13));
     }
     void cleanup()
     {
-        delete form.data();
+        window.reset();
         boxes.reset();
-        services.reset();
         db.reset();
         SetToday({});
     }
