@@ -4,6 +4,7 @@
 // would land.
 #include "app/MainWindow.h"
 #include "core/AppEnvironment.h"
+#include "data/ChequeLog.h"
 #include "entry/EntryForms.h"
 #include "entry/TransferChequeForm.h"
 #include "query/QueryForm.h"
@@ -60,6 +61,34 @@ private:
 
     QTimer poll_;
     QPointer<QMessageBox> answered_;
+};
+
+// The cheque pipeline of the forms: what the cashier asked for, with a print logged as a
+// real print is.
+class LoggedPrinting : public QObject, public ChequePrinting {
+public:
+    struct Call {
+        ChequeAction action;
+        qint64 id;
+    };
+    static inline QList<Call> calls;
+
+    LoggedPrinting(Services &services, QObject *owner)
+        : QObject(owner)
+        , services_(services)
+    {
+    }
+    void Run(ChequeAction action, qint64 chequeId, const QString &, QWidget *) override
+    {
+        calls.append({action, chequeId});
+        if (action == ChequeAction::Print)
+            ChequeLog(services_.data)
+                .RecordPrint(chequeId, services_.session.CurrentUserName, QStringLiteral("打印机"));
+    }
+    QString PrintQuietly(qint64, const QString &, QWidget *) override { return {}; }
+
+private:
+    Services &services_;
 };
 
 struct Cheque {
@@ -144,17 +173,19 @@ class TestJourneys : public QObject {
     void typeCheque(const Cheque &c)
     {
         QCOMPARE(focused(), QStringLiteral("edtNoteCode"));
-        const bool offered = edit(QStringLiteral("edtNoteCode"))->text() == c.number;
-        QStringList fields{
-            offered ? QString() : c.number, c.bank, c.account, QString(), c.payee, c.amount, c.purpose, c.password};
+        QStringList fields{c.number, c.bank, c.account, QString(), c.payee, c.amount, c.purpose, c.password};
         if (transfer())
             fields << c.lineCode;
+        // Each field's text selected first, so that the cheque is typed over what the form
+        // shows (an offered number, the cheque before).
         for (const QString &text : fields) {
+            key(Qt::Key_A, Qt::ControlModifier);
             typeText(text);
             key(Qt::Key_Return);
             settle();
         }
         QCOMPARE(focused(), QStringLiteral("mmContent"));
+        key(Qt::Key_A, Qt::ControlModifier);
         typeText(c.info);
     }
     // Shift+Tab until the field has the keyboard.
@@ -209,6 +240,7 @@ class TestJourneys : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        registry.pipelines.cheque = [](Services &s, QObject *owner) { return new LoggedPrinting(s, owner); };
         for (const ChequeType &type : ChequeTypes::All())
             registry.Register(type.caption,
                               [&type](Services &s, QWidget *parent) { return CreateEntryForm(type, s, parent); });
@@ -217,6 +249,7 @@ private Q_SLOTS:
     }
     void init()
     {
+        LoggedPrinting::calls.clear();
         db = std::make_unique<TestDatabase>();
         boxes = std::make_unique<BoxAnswers>();
         SetToday(QDate(2026, 12, 13));
@@ -252,6 +285,35 @@ private Q_SLOTS:
         }
         verifyStored(first);
         verifyStored(second);
+    }
+
+    // 打印 stores the cheque and prints it; the cashier then types the next cheque over the
+    // form and saves it. As the form behaves today, that save writes over the printed row.
+    void printThenNextChequeTypedOver_data() { addFormsAndFields(false); }
+    void printThenNextChequeTypedOver()
+    {
+        QFETCH(bool, transfer);
+        open(transfer);
+        typeCheque(first);
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+        settle();
+        QVERIFY(boxes->texts.isEmpty());
+        const qint64 printed = stored(first.number).value(QStringLiteral("ID")).toLongLong();
+        QCOMPARE(LoggedPrinting::calls.size(), 1);
+        QCOMPARE(LoggedPrinting::calls.first().action, ChequeAction::Print);
+        QCOMPARE(LoggedPrinting::calls.first().id, printed);
+        QCOMPARE(focused(), QStringLiteral("mmContent"));
+
+        QTest::mouseClick(edit(QStringLiteral("edtNoteCode")), Qt::LeftButton);
+        typeCheque(second);
+        boxes->Expect({Qt::Key_Return});
+        key(Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(boxes->texts, QStringList{QStringLiteral("保存成功！")});
+        settle();
+        QCOMPARE(focused(), QStringLiteral("edtNoteCode"));
+        verifyStored(second);
+        QCOMPARE(stored(second.number).value(QStringLiteral("ID")).toLongLong(), printed);
+        QVERIFY(stored(first.number).isEmpty());
     }
 
     // A save refused for want of an amount, then 关闭 with the mouse: the question comes,
