@@ -7,6 +7,7 @@
 #include "data/ChequeLog.h"
 #include "entry/EntryForms.h"
 #include "entry/TransferChequeForm.h"
+#include "query/ChequeListModel.h"
 #include "query/QueryForm.h"
 #include "testing/TestDatabase.h"
 
@@ -18,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -314,6 +317,70 @@ private Q_SLOTS:
         verifyStored(second);
         QCOMPARE(stored(second.number).value(QStringLiteral("ID")).toLongLong(), printed);
         QVERIFY(stored(first.number).isEmpty());
+    }
+
+    // A stored cheque found in the query, opened with 编辑, previewed, changed, and closed
+    // with the change saved at the question; after a restart the register holds the change.
+    void queryEditPreviewCloseRestart_data() { addFormsAndFields(false); }
+    void queryEditPreviewCloseRestart()
+    {
+        QFETCH(bool, transfer);
+        open(transfer);
+        typeCheque(first);
+        boxes->Expect({Qt::Key_Return});
+        key(Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(boxes->texts.size(), 1);
+        settle();
+        const QString caption = form->Kind().caption;
+
+        auto *query = qobject_cast<TfrmQuery *>(window->OpenNavForm(TfrmQuery::Caption()));
+        QVERIFY(query);
+        QTest::mouseClick(query->edtZPHM, Qt::LeftButton);
+        typeText(first.number);
+        QTest::mouseClick(query->Button6, Qt::LeftButton);
+        QCOMPARE(query->ListModel()->rowCount(), 1);
+        QTableView *grid = query->DBAdvGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        QTest::mouseClick(query->Button5, Qt::LeftButton);
+        settle();
+        QCOMPARE(window->WorkForms->currentWidget(), form.data());
+        QCOMPARE(edit(QStringLiteral("edtNoteCode"))->text(), first.number);
+        QCOMPARE(form->findChild<QComboBox *>(QStringLiteral("cbbUse"))->currentText(), first.purpose);
+
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button3")), Qt::LeftButton);
+        settle();
+        const qint64 id = stored(first.number).value(QStringLiteral("ID")).toLongLong();
+        QCOMPARE(LoggedPrinting::calls.size(), 1);
+        QCOMPARE(LoggedPrinting::calls.first().action, ChequeAction::Preview);
+        QCOMPARE(LoggedPrinting::calls.first().id, id);
+
+        QTest::mouseClick(form->findChild<QComboBox *>(QStringLiteral("cbbUse")), Qt::LeftButton);
+        key(Qt::Key_A, Qt::ControlModifier);
+        typeText(QStringLiteral("差旅"));
+        boxes->Expect({Qt::Key_Return, Qt::Key_Return}); // 是 (the default button), then 保存成功！
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button4")), Qt::LeftButton);
+        settle();
+        QCOMPARE(boxes->texts.mid(1),
+                 QStringList({u"是否保存对" + caption + u"的修改？", QStringLiteral("保存成功！")}));
+        QTRY_VERIFY(!form);
+        QVERIFY(!window->TabCaptions().contains(caption));
+
+        // The program ends and starts again on the same register.
+        window.reset();
+        db->data.CloseDB();
+        TDataConnect again;
+        QVERIFY(again.ConnectDB());
+        TfrmMain restarted(again, dialogs, session, registry);
+        restarted.show();
+        auto *found = qobject_cast<TfrmQuery *>(restarted.OpenNavForm(TfrmQuery::Caption()));
+        QVERIFY(found);
+        found->edtZPHM->setText(first.number);
+        QTest::mouseClick(found->Button6, Qt::LeftButton);
+        QCOMPARE(found->ListModel()->rowCount(), 1);
+        auto row = again.OpenQuery(QStringLiteral("select YT, JE from BCheckList where ID = ?"), {id});
+        QVERIFY(row->isValid());
+        QCOMPARE(row->value(0).toString(), QStringLiteral("差旅"));
+        QCOMPARE(row->value(1).toDouble(), first.amount.toDouble());
     }
 
     // A save refused for want of an amount, then 关闭 with the mouse: the question comes,
