@@ -28,12 +28,6 @@
 
 namespace {
 
-class NoPrinting : public ChequePrinting {
-public:
-    void Run(ChequeAction, qint64, const QString &, QWidget *) override { }
-    QString PrintQuietly(qint64, const QString &, QWidget *) override { return {}; }
-};
-
 // Answers the message boxes as they come up, each with the next key of the script sent to
 // the box's focused button, as the cashier's finger does; keeps the text of every box.
 class BoxAnswers : public QObject {
@@ -46,7 +40,6 @@ public:
     void Expect(std::initializer_list<Qt::Key> keys) { keys_ << keys; }
 
     QStringList texts;
-    QList<Qt::Key> keys_;
 
 private:
     void answer()
@@ -62,6 +55,7 @@ private:
         QTest::keyClick(target, keys_.takeFirst());
     }
 
+    QList<Qt::Key> keys_;
     QTimer poll_;
     QPointer<QMessageBox> answered_;
 };
@@ -219,22 +213,29 @@ class TestJourneys : public QObject {
         QCOMPARE(row.value(QStringLiteral("HH")).toString(), transfer() ? c.lineCode : QString());
         QCOMPARE(row.value(QStringLiteral("BZ")).toString(), c.info);
     }
-    static void addFormsAndFields(bool withFields)
+    static void addForms()
+    {
+        QTest::addColumn<bool>("transfer");
+        QTest::newRow("transfer") << true;
+        QTest::newRow("cash") << false;
+    }
+    // Each form with each field of its Enter chain, from the number to the memo.
+    static void addFormsAndFields()
     {
         QTest::addColumn<bool>("transfer");
         QTest::addColumn<QString>("field");
         for (bool transfer : {true, false}) {
-            const QString amountBox = transfer ? QStringLiteral("edtMoneyWCHS") : QStringLiteral("edtMoneyCHS");
-            QStringList fields{QStringLiteral("mmContent")};
-            if (withFields) {
-                fields = QStringList{QStringLiteral("edtNoteCode"), QStringLiteral("edtBankName"),
-                                     QStringLiteral("edtBankCode"), QStringLiteral("dtpDate"),
-                                     QStringLiteral("cbbSKR"),      amountBox,
-                                     QStringLiteral("cbbUse"),      QStringLiteral("edtPassword")};
-                if (transfer)
-                    fields << QStringLiteral("edtLineCode");
-                fields << QStringLiteral("mmContent");
-            }
+            QStringList fields{QStringLiteral("edtNoteCode"),
+                               QStringLiteral("edtBankName"),
+                               QStringLiteral("edtBankCode"),
+                               QStringLiteral("dtpDate"),
+                               QStringLiteral("cbbSKR"),
+                               transfer ? QStringLiteral("edtMoneyWCHS") : QStringLiteral("edtMoneyCHS"),
+                               QStringLiteral("cbbUse"),
+                               QStringLiteral("edtPassword")};
+            if (transfer)
+                fields << QStringLiteral("edtLineCode");
+            fields << QStringLiteral("mmContent");
             for (const QString &field : fields)
                 QTest::newRow(qPrintable((transfer ? u"transfer " : u"cash ") + field)) << transfer << field;
         }
@@ -267,7 +268,7 @@ private Q_SLOTS:
 
     // Two cheques in a row with Enter only, each saved with Alt+S from the field and the
     // message closed with Enter: the next cheque starts in the number box.
-    void twoChequesSavedWithAltS_data() { addFormsAndFields(true); }
+    void twoChequesSavedWithAltS_data() { addFormsAndFields(); }
     void twoChequesSavedWithAltS()
     {
         QFETCH(bool, transfer);
@@ -292,7 +293,7 @@ private Q_SLOTS:
 
     // 打印 stores the cheque and prints it; the cashier then types the next cheque over the
     // form and saves it. As the form behaves today, that save writes over the printed row.
-    void printThenNextChequeTypedOver_data() { addFormsAndFields(false); }
+    void printThenNextChequeTypedOver_data() { addForms(); }
     void printThenNextChequeTypedOver()
     {
         QFETCH(bool, transfer);
@@ -321,7 +322,7 @@ private Q_SLOTS:
 
     // A stored cheque found in the query, opened with 编辑, previewed, changed, and closed
     // with the change saved at the question; after a restart the register holds the change.
-    void queryEditPreviewCloseRestart_data() { addFormsAndFields(false); }
+    void queryEditPreviewCloseRestart_data() { addForms(); }
     void queryEditPreviewCloseRestart()
     {
         QFETCH(bool, transfer);
@@ -385,7 +386,7 @@ private Q_SLOTS:
 
     // A save refused for want of an amount, then 关闭 with the mouse: the question comes,
     // and 取消 keeps the input.
-    void closeAfterRefusedSaveAsks_data() { addFormsAndFields(false); }
+    void closeAfterRefusedSaveAsks_data() { addForms(); }
     void closeAfterRefusedSaveAsks()
     {
         QFETCH(bool, transfer);
@@ -414,7 +415,7 @@ private Q_SLOTS:
 
     // The over-long amount is corrected by typing straight on: the box has the keyboard
     // again with its text selected, and 用途 holds only what was typed into it.
-    void overLongAmountCorrectedByTypingOn_data() { addFormsAndFields(false); }
+    void overLongAmountCorrectedByTypingOn_data() { addForms(); }
     void overLongAmountCorrectedByTypingOn()
     {
         QFETCH(bool, transfer);
