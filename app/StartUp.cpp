@@ -17,6 +17,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QProgressDialog>
 #include <QThread>
@@ -32,6 +33,12 @@ bool InstallQtTranslations()
         return true;
     delete translator;
     return false;
+}
+
+void UseChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    InstallQtTranslations(); // without them Qt's buttons read in English, nothing worse
 }
 
 namespace {
@@ -96,7 +103,7 @@ void UpgradeOlderRegister(const QString &path)
 
 int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry)
 {
-    InstallQtTranslations(); // without them Qt's buttons read in English, nothing worse
+    UseChineseLocale();
     InstallFontSubstitutions();
     QApplication::setFont(ProgramFont());
 

@@ -9,6 +9,9 @@ class QString;
 // Qt's own texts (the buttons of message boxes, the file dialog) in Chinese, from Qt's
 // translations; false when they are not installed.
 bool InstallQtTranslations();
+// The whole program in the Chinese locale, whatever the system's: numbers, dates, the
+// calendars' month and day names, and Qt's own dialogs.
+void UseChineseLocale();
 // Brings a register file of this program at an older schema version up to date, on a thread
 // of its own under a busy dialog: on a large register the search index takes minutes to
 // build, and the program must not look frozen meanwhile. Does nothing to a missing file,

@@ -85,7 +85,7 @@ void ChequeFace::BuildFace(QWidget *form, const ChequeType &type, const Layout &
     QFont markers = SongFont(13);
     markers.setLetterSpacing(QFont::AbsoluteSpacing, qMax(0.0, 7.0 - QFontMetricsF(markers).horizontalAdvance(u' ')));
     label("Label24", layout.dateMarkers, {321, 104, 233, 13})->setFont(markers);
-    label("Label22", QStringLiteral("付款行名称"), {580, 104, 65, 13});
+    label("Label22", QStringLiteral("付款行名称"), {562, 104, 65, 13});
     label("Label23", QStringLiteral("出票人账号"), {580, 128, 65, 13});
     label("Label13", QStringLiteral("收款人"), {230, 124, 39, 13});
     QLabel *rmb = label("Label21", QStringLiteral("人民币\n（大写）"), {236, 150, 46, 33});
@@ -135,6 +135,10 @@ void ChequeFace::BuildFace(QWidget *form, const ChequeType &type, const Layout &
     edtCMan = bareEdit("edtCMan", {72, 232, 113, 33}, false);
     // Taller than a line: the payee stands on the line of its caption.
     edtCMan->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long payee is seen whole in a smaller face rather than cut at the stub's edge.
+    QObject::connect(edtCMan, &QLineEdit::textChanged, edtCMan, [this](const QString &payee) {
+        edtCMan->setFont(FittingFont(SongFont(13), payee, edtCMan->contentsRect().width() - 5, 9));
+    });
     edtCPrice = bareEdit("edtCPrice", {72, 268, 113, 21}, false);
     edtCUse = bareEdit("edtCUse", {72, 287, 113, 21}, false);
 
@@ -148,7 +152,9 @@ void ChequeFace::BuildFace(QWidget *form, const ChequeType &type, const Layout &
     dtpDate = new TChequeDatePicker(form);
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
     dtpDate->setGeometry(524, 100, 21, 21);
-    edtBankName = edit("edtBankName", {652, 98, 169, 21});
+    // Wide enough for a branch's full name ("中国建设银行北京朝阳支行") beside the arrow of
+    // the registered accounts.
+    edtBankName = edit("edtBankName", {630, 98, 196, 21});
     edtBankCode = edit("edtBankCode", {652, 122, 169, 21});
     auto combo = [form](const char *name, const QRect &rect) {
         auto *c = new QComboBox(form);

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -320,11 +319,8 @@ void TChequeForm::showInAmountBox(const QString &text, bool wording)
 {
     // The figures are typed in the box's own face; the wording may need a smaller one
     // to be seen whole (the longest wording has twenty characters).
-    QFont font = SongFont(19, true);
-    const qreal room = amountBox->contentsRect().width() - 6;
-    while (wording && font.pixelSize() > 11 && QFontMetricsF(font).horizontalAdvance(text) > room)
-        font.setPixelSize(font.pixelSize() - 1);
-    amountBox->setFont(font);
+    const QFont figures = SongFont(19, true);
+    amountBox->setFont(wording ? FittingFont(figures, text, amountBox->contentsRect().width() - 6, 11) : figures);
     amountBox->setText(text);
     amountBox->setCursorPosition(0);
 }
@@ -339,10 +335,29 @@ void TChequeForm::AmountBoxExit()
 {
     const QString refusal = AmountRefusal(ShowAmount());
     // Said once the focus has settled in the next field: a modal box in the middle of a
-    // focus change would take the focus from under it.
+    // focus change would take the focus from under it. The message asks for the amount
+    // again, so the box gets it back.
     if (!refusal.isEmpty())
         QMetaObject::invokeMethod(
-            this, [this, refusal] { services_.dialogs.Notice(refusal); }, Qt::QueuedConnection);
+            this,
+            [this, refusal] {
+                services_.dialogs.Notice(refusal);
+                backToAmountBox();
+            },
+            Qt::QueuedConnection);
+}
+
+void TChequeForm::backToAmountBox()
+{
+    if (QWidget *left = editing_; left && left != amountBox) {
+        editing_ = nullptr;
+        runExitHandler(left);
+    }
+    // Entered this way, the box keeps the text to correct instead of putting the last
+    // accepted figures back; typing replaces it.
+    editing_ = amountBox;
+    amountBox->setFocus(Qt::OtherFocusReason);
+    amountBox->selectAll();
 }
 
 QChar TChequeForm::AmountBoxKeyPress(QChar key)
@@ -505,10 +520,7 @@ bool TChequeForm::completeEditing(bool showMessage)
         return true;
     if (showMessage) {
         services_.dialogs.Notice(problem);
-        // Back to the box to correct what it holds; entering it this way keeps the
-        // text instead of putting the last accepted figures back.
-        editing_ = amountBox;
-        amountBox->setFocus(Qt::OtherFocusReason);
+        backToAmountBox();
     }
     return false;
 }

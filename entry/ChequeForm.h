@@ -128,6 +128,9 @@ private:
     // that would not be stored as shown.
     bool completeEditing(bool showMessage);
     void runExitHandler(QWidget *field);
+    // After a message about the amount: the amount box has the keyboard again with the
+    // text it holds selected, the field that had it being left first.
+    void backToAmountBox();
     // After the content was replaced: the field that has the focus is being edited anew.
     void resumeEditing();
     QString amountProblem() const;

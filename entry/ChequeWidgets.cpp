@@ -4,9 +4,9 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -112,8 +112,6 @@ QCalendarWidget *TChequeDatePicker::Calendar()
         calendar_ = new QCalendarWidget(popup_);
         calendar_->setObjectName(QStringLiteral("dtpCalendar"));
         calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        // Month and day names in Chinese, as every other text of the program.
-        calendar_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
         auto *layout = new QVBoxLayout(popup_);
         layout->setContentsMargins(1, 1, 1, 1);
         layout->addWidget(calendar_);
@@ -249,4 +247,11 @@ void ReplaceComboItems(QComboBox *box, const QStringList &items)
     box->addItems(items);
     box->setCurrentIndex(box->findText(typed));
     box->setEditText(typed);
+}
+
+QFont FittingFont(QFont font, const QString &text, qreal room, int smallestPixelSize)
+{
+    while (font.pixelSize() > smallestPixelSize && QFontMetricsF(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }

@@ -90,6 +90,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// font made smaller, a pixel at a time down to smallestPixelSize, until text fits in room
+// pixels: a long value is seen whole rather than cut at its box.
+QFont FittingFont(QFont font, const QString &text, qreal room, int smallestPixelSize);
+
 class QComboBox;
 // Replaces the items of an editable combo box with items, keeping the text typed in it
 // (the item of that text, if any, becomes the current one).

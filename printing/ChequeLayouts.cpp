@@ -88,7 +88,9 @@ QList<ReportObject> transferTexts()
     t << formatted("Memo2", {94.48825, 181.41744, 37.7953, FiveMm}, 10, H::Center, V::Center, date("yyyy"), issued);
     t << formatted("Memo3", {139.84261, 181.41744, 26.45671, FiveMm}, 10, H::Center, V::Center, date("mm"), issued);
     t << formatted("Memo4", {173.85838, 181.41744, 26.45671, FiveMm}, 10, H::Center, V::Center, date("dd"), issued);
-    t << formatted("Memo5", {52.91342, 207.87415, 154.96073, 34.01577}, 10, H::Left, V::Top, {},
+    // One line high: a long payee is printed smaller on its line, never wrapped onto the
+    // stub's next caption.
+    t << formatted("Memo5", {52.91342, 207.87415, 154.96073, FiveMm}, 10, H::Left, V::Top, {},
                    QStringLiteral("    ") + field("收款人"));
     t << formatted("Memo6", {94.48825, 241.88992, 113.3859, FiveMm}, 10, H::Left, V::Center,
                    {DisplayFormat::Kind::Number, QStringLiteral("%2.2m")}, field("金额"));

@@ -23,9 +23,9 @@ struct Column {
 // void cheque is seen to be left out of the total.
 const Column Columns[] = {
     {"出票日期", 22, HAlign::Center}, {"支票号码", 22, HAlign::Left}, {"支票类型", 22, HAlign::Left},
-    {"开户银行", 32, HAlign::Left},   {"银行账号", 34, HAlign::Left}, {"金额", 26, HAlign::Right},
-    {"收款人", 38, HAlign::Left},     {"附加信息", 22, HAlign::Left}, {"用途", 20, HAlign::Left},
-    {"行号", 21, HAlign::Left},       {"状态", 18, HAlign::Left},
+    {"开户银行", 40, HAlign::Left},   {"银行账号", 34, HAlign::Left}, {"金额", 26, HAlign::Right},
+    {"收款人", 34, HAlign::Left},     {"附加信息", 18, HAlign::Left}, {"用途", 19, HAlign::Left},
+    {"行号", 21, HAlign::Left},       {"状态", 19, HAlign::Left},
 };
 
 ReportObject text(const QString &name, double leftMm, double topMm, double widthMm, double heightMm,

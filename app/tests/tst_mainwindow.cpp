@@ -11,7 +11,9 @@
 #include "testing/TestDatabase.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -488,6 +490,20 @@ private Q_SLOTS:
         QVERIFY(InstallQtTranslations());
         QDialogButtonBox box(QDialogButtonBox::Cancel);
         QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
+    // Calendars and the file dialog's dates follow the program's locale, not the system's.
+    void calendarsAndDatesReadInChinese()
+    {
+        const QLocale system;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        UseChineseLocale();
+        QDateEdit picker;
+        picker.setCalendarPopup(true);
+        QCOMPARE(picker.calendarWidget()->locale().monthName(11), QStringLiteral("十一月"));
+        QCOMPARE(picker.calendarWidget()->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("周一"));
+        QVERIFY(!QLocale().toString(QDate(2026, 12, 13), QLocale::ShortFormat).contains(QStringLiteral("Dec")));
+        QLocale::setDefault(system);
     }
 
 private:

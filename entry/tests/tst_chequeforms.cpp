@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -1077,6 +1079,44 @@ private Q_SLOTS:
     // The company's account and the next cheque number are offered when the form opens
     // and again after each save, from the registered account and its cheque book.
     void accountAndNumberAfterASave_data() { addKinds(); }
+    // A usual branch name beside the accounts' arrow, a ten-character payee on the stub, and
+    // every caption apart from the value beside it.
+    void longValuesAndCaptionsSeenWhole_data() { addKinds(); }
+    void longValuesAndCaptionsSeenWhole()
+    {
+        QFETCH(QString, kind);
+        const QString bank = u"中国建设银行北京朝阳支行"_qs;
+        const QString type = typeOf(kind);
+        QVERIFY(DrawerAccountStore(fx->db.data).Save({0, bank, u"11001018800053012345"_qs, {}, {type}, {type}}) > 0);
+        TChequeForm *form = open(kind);
+
+        QLineEdit *bankName = edit(form, u"edtBankName"_qs);
+        QCOMPARE(bankName->text(), bank);
+        bankName->setCursorPosition(bank.size());
+        QCOMPARE(bankName->cursorPositionAt(QPoint(6, bankName->height() / 2)), 0);
+
+        QComboBox *payee = combo(form, u"cbbSKR"_qs);
+        payee->setFocus(Qt::TabFocusReason);
+        typeText(u"北京华东建材有限公司"_qs);
+        combo(form, u"cbbUse"_qs)->setFocus(Qt::TabFocusReason);
+        QLineEdit *stubPayee = edit(form, u"edtCMan"_qs);
+        QCOMPARE(stubPayee->text(), u"北京华东建材有限公司"_qs);
+        QVERIFY(QFontMetricsF(stubPayee->font()).horizontalAdvance(stubPayee->text()) <= stubPayee->width() - 4);
+
+        const QList<std::pair<const char *, const char *>> captions{{"Label4", "edtCDate"},
+                                                                    {"Label5", "edtCMan"},
+                                                                    {"Label9", "edtYear"},
+                                                                    {"Label22", "edtBankName"},
+                                                                    {"Label23", "edtBankCode"},
+                                                                    {"Label13", "cbbSKR"}};
+        for (const auto &[caption, value] : captions) {
+            auto *label = child<QLabel>(form, QString::fromLatin1(caption));
+            const QWidget *field = child<QWidget>(form, QString::fromLatin1(value));
+            const qreal captionEnd = label->x() + QFontMetricsF(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(captionEnd + 3 <= field->x() + 2, caption);
+        }
+    }
+
     void accountAndNumberAfterASave()
     {
         QFETCH(QString, kind);

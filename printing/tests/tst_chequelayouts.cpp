@@ -68,7 +68,7 @@ private Q_SLOTS:
         row("Memo2", {25, 48, 10, 5}, 10, true, QStringLiteral("2012"));
         row("Memo3", {37, 48, 7, 5}, 10, true, QStringLiteral("10"));
         row("Memo4", {46, 48, 7, 5}, 10, true, QStringLiteral("05"));
-        row("Memo5", {14, 55, 41, 9}, 10, false, QStringLiteral("    ") + c.payee);
+        row("Memo5", {14, 55, 41, 5}, 10, false, QStringLiteral("    ") + c.payee);
         row("Memo6", {25, 64, 30, 5}, 10, false, QStringLiteral("￥1,234.50"));
         row("Memo7", {25, 70, 30, 5}, 10, false, c.purpose);
         // Body, top
@@ -317,6 +317,7 @@ private Q_SLOTS:
 
         StoredCheque plain;
         plain.amount = QStringLiteral("99999999.99");
+        plain.payee = QStringLiteral("北京某某公司");
         for (const PreparedItem &item : preparedPage(plain, Transfer).items)
             if (item.kind == ReportObject::Kind::Text)
                 QVERIFY2(FittingFontSize(item, &paper) == item.style.fontSize, qPrintable(item.name));
@@ -341,6 +342,34 @@ private Q_SLOTS:
             const QRectF needed = QFontMetricsF(font, &paper).boundingRect(inner, Qt::TextWordWrap, item->text);
             QVERIFY2(needed.width() <= inner.width() + 1 && needed.height() <= inner.height() + 1, name);
         }
+    }
+
+    // A long payee on the stub keeps to the line beside its caption, in a smaller face,
+    // instead of wrapping a last character onto the next line.
+    void stubPayeeKeepsToItsLine_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("transfer") << Transfer;
+        QTest::newRow("cash") << Cash;
+    }
+    void stubPayeeKeepsToItsLine()
+    {
+        QFETCH(QString, type);
+        QImage paper(8, 8, QImage::Format_RGB32);
+        paper.setDotsPerMeterX(qRound(300 / 0.0254));
+        paper.setDotsPerMeterY(qRound(300 / 0.0254));
+        StoredCheque c;
+        c.payee = QStringLiteral("北京华东建材有限公司");
+        const PreparedPage page = preparedPage(c, type);
+        const PreparedItem *payee = page.Find(QStringLiteral("Memo5"));
+        QVERIFY(payee);
+        QFont font(MapFontFamily(payee->style.fontName));
+        font.setPointSizeF(FittingFontSize(*payee, &paper) * 300 / paper.logicalDpiY());
+        const QFontMetricsF metrics(font, &paper);
+        const double ppm = 300 / 25.4;
+        const double inner = payee->rectMm.width() * ppm - 4 * ppm / units::PixelsPerMm;
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, inner, 1000), Qt::TextWordWrap, payee->text);
+        QVERIFY2(needed.height() < metrics.lineSpacing() * 1.5, qPrintable(QString::number(needed.height())));
     }
 
     void failures()
