@@ -55,12 +55,10 @@ void bringToFront()
 std::unique_ptr<SingleInstance> lockDatabase(const QString &databasePath, Dialogs &dialogs)
 {
     auto instance = std::make_unique<SingleInstance>(ProgramInstanceName, databasePath);
-    if (instance->lockFile().isEmpty()) {
-        dialogs.Warning(nullptr, SingleInstance::NoPrivateFolderMessage(), QStringLiteral("系统提示"));
-        return nullptr;
-    }
     if (!instance->TryLock()) {
-        if (!instance->AskToShow())
+        if (instance->lockFile().isEmpty())
+            dialogs.Warning(nullptr, SingleInstance::NoPrivateFolderMessage(), QStringLiteral("系统提示"));
+        else if (!instance->AskToShow())
             dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
         return nullptr;
     }
