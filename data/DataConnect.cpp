@@ -206,6 +206,8 @@ bool TDataConnect::fail(const QSqlError &error, const QString &path)
         // A connection the server dropped stays dead; the next statement opens a new one.
         // The statement that failed is not run again: it may have gone through.
         connectionLost_ = ConnectionLost(error);
+        if (error.nativeErrorCode() == u"55P03") // lock_not_available: the wait for a lock ran out
+            return fail(QStringLiteral("登记簿正被其他出纳使用，请稍后再试。"), QString());
         return fail(ServerFailure(error), connectedServer_);
     }
     // SQLite's primary result codes; other engines give their own codes.
