@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "backup/PartFiles.h"
 #include "core/Fonts.h"
+#include "core/SysConfig.h"
 #include "data/DataConnect.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
@@ -98,6 +99,10 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     InstallFontSubstitutions();
     QApplication::setFont(ProgramFont());
 
+    if (const QString problem = SysConfigProblem(); !problem.isEmpty()) {
+        dialogs.Warning(nullptr, problem + u"\n程序将停止运行。", QStringLiteral("系统提示"));
+        return 1;
+    }
     TDataConnect data;
     // Held while the program runs; should it crash, the operating system releases it.
     std::unique_ptr<SingleInstance> instance = lockDatabase(data.DatabasePath(), dialogs);

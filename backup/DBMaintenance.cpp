@@ -119,8 +119,8 @@ QString DBMaintenance::BackupTarget(const QString &folder, const QString &typedN
 
 QString DBMaintenance::CheckDatabaseFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("文件不存在");
+    if (const QString reason = NotAFileReason(path); !reason.isEmpty())
+        return u"文件" + reason;
     return OtherFile(path).check();
 }
 
@@ -266,8 +266,8 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     const QString working = WorkingFile();
     if (!open || working.isEmpty())
         return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("数据库未连接")};
-    if (!QFileInfo(source).isFile())
-        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
+    if (const QString reason = NotAFileReason(source); !reason.isEmpty())
+        return Result{.outcome = Outcome::CopyFailed, .detail = u"所选文件" + reason};
     if (sameFile(source, working))
         return Result{.outcome = Outcome::SameAsWorking};
     PartFiles::RemoveLeftovers(QFileInfo(working).absolutePath());
@@ -337,8 +337,8 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
 
 DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
 {
-    if (!QFileInfo(source).isFile())
-        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
+    if (const QString reason = NotAFileReason(source); !reason.isEmpty())
+        return Result{.outcome = Outcome::CopyFailed, .detail = u"所选文件" + reason};
     const ServerSettings server = ServerSettings::FromConfig();
     // What the server held before, kept as a dump of its own in the user's data folder.
     const QString safety =

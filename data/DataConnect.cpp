@@ -1,6 +1,7 @@
 #include "data/DataConnect.h"
 
 #include "core/AppEnvironment.h"
+#include "core/OutputFile.h"
 #include "core/SysConfig.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
@@ -77,7 +78,7 @@ bool TDataConnect::ConnectDB()
     }
     const QString connString = GetConnString();
     if (connString.isEmpty())
-        return fail(QStringLiteral("找不到数据库文件"), DatabasePath());
+        return failNotAFile(DatabasePath());
     CloseDB();
     connString_ = connString;
     return openFile(ConnStringValue(connString, QStringLiteral("Data Source")));
@@ -137,8 +138,8 @@ bool TDataConnect::Reconnect()
 bool TDataConnect::openFile(const QString &path)
 {
     // SQLite would create a missing file; the program only ever opens an existing one.
-    if (!QFileInfo(path).isFile())
-        return fail(QStringLiteral("找不到数据库文件"), path);
+    if (!NotAFileReason(path).isEmpty())
+        return failNotAFile(path);
     if (QSqlDatabase::contains(connectionName_) && database().driverName() != u"QSQLITE")
         QSqlDatabase::removeDatabase(connectionName_);
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
@@ -192,6 +193,12 @@ bool TDataConnect::acceptRegister(QSqlDatabase db, const QString &where)
         return fail(QStringLiteral("不是本系统可以打开的数据库"), where);
     }
     return true;
+}
+
+bool TDataConnect::failNotAFile(const QString &path)
+{
+    const QString reason = NotAFileReason(path);
+    return fail(QFileInfo::exists(path) ? u"数据库文件" + reason : QStringLiteral("找不到数据库文件"), path);
 }
 
 bool TDataConnect::fail(const QString &cause, const QString &path)
