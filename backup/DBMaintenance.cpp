@@ -344,6 +344,7 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
     const QString safety =
         DataFolder() + u"server-before-restore-" + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
     const QHash<QString, qint64> counters = KeyCounters::Read(data_.database());
+    const QStringList tables = Schema::Tables(data_.database());
     QString refusal, error;
     runWork([&] {
         refusal = ServerDump::CheckDump(source);
@@ -354,7 +355,7 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
         else if (const QString failed = ServerDump::Dump(server, safety); !failed.isEmpty())
             error = u"未能另存原数据库：" + failed;
         else
-            error = ServerDump::Restore(server, source);
+            error = ServerDump::Restore(server, source, tables);
     });
     if (!refusal.isEmpty())
         return Result{.outcome = Outcome::NotADatabase, .detail = refusal};
