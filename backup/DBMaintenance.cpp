@@ -45,6 +45,14 @@ bool sameFile(const QString &a, const QString &b)
                                        std::filesystem::path(QFile::encodeName(b).toStdString()), error);
 }
 
+// Whether the database file was written after the copy was made from it (in the program's
+// journal mode every commit writes the file itself).
+bool changedSince(const QString &database, const QString &copy)
+{
+    return QFileInfo(database).fileTime(QFileDevice::FileModificationTime)
+           > QFileInfo(copy).fileTime(QFileDevice::FileModificationTime);
+}
+
 QString sqliteError(sqlite3 *db, int code)
 {
     const QString text = QString::fromUtf8(sqlite3_errstr(code));
@@ -399,17 +407,20 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
         return names;
     };
     const QStringList before = named();
-    if (!before.isEmpty()) {
-        const QString stamp = automaticName.match(before.last()).captured(1);
-        const QDateTime last = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHH"));
-        if (last.isValid() && last.addDays(1) > Now())
-            return Result{.outcome = Outcome::NotDue, .file = folder.filePath(before.last())};
+    // One file a day: today's, once made, is written again at every exit that follows a
+    // change of the register, so that the day's later cheques are in it too.
+    QString today;
+    if (!before.isEmpty()
+        && automaticName.match(before.last()).captured(1).startsWith(Now().toString(QStringLiteral("yyyyMMdd")))) {
+        today = folder.filePath(before.last());
+        if (!changedSince(WorkingFile(), today))
+            return Result{.outcome = Outcome::NotDue, .file = today};
     }
     if (!MakeOwnerOnlyFolder(settings.folder))
         return Result{.outcome = Outcome::CopyFailed,
                       .file = settings.folder,
                       .detail = QStringLiteral("不能建立文件夹")};
-    const Result result = Backup(settings.folder, {});
+    const Result result = today.isEmpty() ? Backup(settings.folder, {}) : BackupTo(today);
     if (result.outcome == Outcome::Done) {
         const QStringList after = named();
         for (qsizetype i = 0; i < after.size() - settings.keep; ++i)

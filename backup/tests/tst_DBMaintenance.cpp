@@ -797,12 +797,21 @@ void tst_DBMaintenance::autoBackupOnceADay()
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(ownerOnly(folder));
 
-    SetNow(QDateTime(QDate(2026, 12, 2), QTime(8, 59)));
+    // Later that day: nothing changed, nothing due; after a change the day's file holds it.
+    SetNow(QDateTime(QDate(2026, 12, 1), QTime(17, 40)));
     QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::NotDue);
-    SetNow(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+    QVERIFY(addCheque(db.data, QStringLiteral("late"), 1));
+    const DBMaintenance::Result refreshed = maintenance.AutoBackup({folder, 30});
+    QCOMPARE(refreshed.outcome, Outcome::Done);
+    QCOMPARE(refreshed.file, QString(folder + u"/DaruZuzor2026120109.mdb"));
+    QCOMPARE(dumpOf(refreshed.file), dumpOf(db.data.database()));
+    QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::NotDue);
+
+    // The next day has a file of its own.
+    SetNow(QDateTime(QDate(2026, 12, 2), QTime(8, 59)));
     QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::Done);
     QCOMPARE(filesIn(folder),
-             (QStringList{QStringLiteral("DaruZuzor2026120109.mdb"), QStringLiteral("DaruZuzor2026120209.mdb")}));
+             (QStringList{QStringLiteral("DaruZuzor2026120109.mdb"), QStringLiteral("DaruZuzor2026120208.mdb")}));
 
     // A folder that cannot be made fails with a reason.
     QVERIFY(writeFile(root.filePath(QStringLiteral("plain")), "x"));
