@@ -35,9 +35,7 @@ QString userFolder(QStandardPaths::StandardLocation kind)
 bool IsPortable()
 {
     const QString folder = ProgramFolder();
-    // Whatever lies at the configuration's place (also one that cannot be read) makes the
-    // program portable: it is the configuration meant, and is then refused as it is.
-    return QFileInfo::exists(folder + u"ini/sysconfig.ini") || QFileInfo(folder + u"DaruZuzor.mdb").isFile();
+    return QFileInfo(folder + u"ini/sysconfig.ini").isFile() || QFileInfo(folder + u"DaruZuzor.mdb").isFile();
 }
 
 QString ShippedFolder()

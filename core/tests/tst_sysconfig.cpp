@@ -66,6 +66,8 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("ini"));
+        QFile database(dir.filePath(QStringLiteral("DaruZuzor.mdb"))); // portable, whatever lies in ini/
+        QVERIFY(database.open(QIODevice::WriteOnly));
         const QString path = dir.path() + QStringLiteral("/ini/sysconfig.ini");
         if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
