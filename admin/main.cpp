@@ -1,5 +1,7 @@
 // zavuve-admin: the command-line companion of the program.
 #include "admin/Commands.h"
+#include "core/SysConfig.h"
+#include "data/ServerConnection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -38,9 +40,18 @@ int run(const QStringList &arguments, CommandIo &io)
     }
     QStringList words = parser.positionalArguments();
     const QString name = words.isEmpty() ? QString() : words.takeFirst();
-    for (const Command &command : Commands())
-        if (command.name == name)
-            return command.run(words, io);
+    for (const Command &command : Commands()) {
+        if (command.name != name)
+            continue;
+        // Every key would read empty, and the register would be looked for elsewhere.
+        if (const QString problem = SysConfigProblem(); !problem.isEmpty()) {
+            io.err << problem << "\n";
+            return ExitFailed;
+        }
+        if (const QString warning = PasswordFileWarning(); !warning.isEmpty() && ConfiguredForServer())
+            io.err << warning << "\n";
+        return command.run(words, io);
+    }
     io.err << (name.isEmpty() ? QStringLiteral("缺少命令。") : QString(u"没有命令“" + name + u"”。")) << "\n"
            << commandList();
     return ExitWrongUsage;

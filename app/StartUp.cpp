@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "backup/PartFiles.h"
 #include "core/Fonts.h"
+#include "core/SysConfig.h"
 #include "data/DataConnect.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
@@ -62,12 +63,10 @@ void bringToFront()
 std::unique_ptr<SingleInstance> lockDatabase(const QString &databasePath, Dialogs &dialogs)
 {
     auto instance = std::make_unique<SingleInstance>(ProgramInstanceName, databasePath);
-    if (instance->lockFile().isEmpty()) {
-        dialogs.Warning(nullptr, SingleInstance::NoPrivateFolderMessage(), QStringLiteral("系统提示"));
-        return nullptr;
-    }
     if (!instance->TryLock()) {
-        if (!instance->AskToShow())
+        if (instance->lockFile().isEmpty())
+            dialogs.Warning(nullptr, SingleInstance::NoPrivateFolderMessage(), QStringLiteral("系统提示"));
+        else if (!instance->AskToShow())
             dialogs.Information(nullptr, QStringLiteral("已经运行了一个系统窗口！"), QStringLiteral("系统提示"));
         return nullptr;
     }
@@ -107,6 +106,10 @@ int RunProgram(QApplication &app, Dialogs &dialogs, const FormRegistry &registry
     InstallFontSubstitutions();
     QApplication::setFont(ProgramFont());
 
+    if (const QString problem = SysConfigProblem(); !problem.isEmpty()) {
+        dialogs.Warning(nullptr, problem + u"\n程序将停止运行。", QStringLiteral("系统提示"));
+        return 1;
+    }
     TDataConnect data;
     // Held while the program runs; should it crash, the operating system releases it.
     std::unique_ptr<SingleInstance> instance = lockDatabase(data.DatabasePath(), dialogs);

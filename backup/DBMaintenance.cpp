@@ -45,6 +45,14 @@ bool sameFile(const QString &a, const QString &b)
                                        std::filesystem::path(QFile::encodeName(b).toStdString()), error);
 }
 
+// Whether the database file was written after the copy was made from it (in the program's
+// journal mode every commit writes the file itself).
+bool changedSince(const QString &database, const QString &copy)
+{
+    return QFileInfo(database).fileTime(QFileDevice::FileModificationTime)
+           > QFileInfo(copy).fileTime(QFileDevice::FileModificationTime);
+}
+
 QString sqliteError(sqlite3 *db, int code)
 {
     const QString text = QString::fromUtf8(sqlite3_errstr(code));
@@ -119,8 +127,8 @@ QString DBMaintenance::BackupTarget(const QString &folder, const QString &typedN
 
 QString DBMaintenance::CheckDatabaseFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("文件不存在");
+    if (const QString reason = NotAFileReason(path); !reason.isEmpty())
+        return u"文件" + reason;
     return OtherFile(path).check();
 }
 
@@ -266,8 +274,8 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
     const QString working = WorkingFile();
     if (!open || working.isEmpty())
         return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("数据库未连接")};
-    if (!QFileInfo(source).isFile())
-        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
+    if (const QString reason = NotAFileReason(source); !reason.isEmpty())
+        return Result{.outcome = Outcome::CopyFailed, .detail = u"所选文件" + reason};
     if (sameFile(source, working))
         return Result{.outcome = Outcome::SameAsWorking};
     PartFiles::RemoveLeftovers(QFileInfo(working).absolutePath());
@@ -337,13 +345,14 @@ DBMaintenance::Result DBMaintenance::Restore(const QString &source)
 
 DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
 {
-    if (!QFileInfo(source).isFile())
-        return Result{.outcome = Outcome::CopyFailed, .detail = QStringLiteral("所选文件不存在")};
+    if (const QString reason = NotAFileReason(source); !reason.isEmpty())
+        return Result{.outcome = Outcome::CopyFailed, .detail = u"所选文件" + reason};
     const ServerSettings server = ServerSettings::FromConfig();
     // What the server held before, kept as a dump of its own in the user's data folder.
     const QString safety =
         DataFolder() + u"server-before-restore-" + Now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u".dump";
     const QHash<QString, qint64> counters = KeyCounters::Read(data_.database());
+    const QStringList tables = Schema::Tables(data_.database());
     QString refusal, error;
     runWork([&] {
         refusal = ServerDump::CheckDump(source);
@@ -354,7 +363,7 @@ DBMaintenance::Result DBMaintenance::restoreOnServer(const QString &source)
         else if (const QString failed = ServerDump::Dump(server, safety); !failed.isEmpty())
             error = u"未能另存原数据库：" + failed;
         else
-            error = ServerDump::Restore(server, source);
+            error = ServerDump::Restore(server, source, tables);
     });
     if (!refusal.isEmpty())
         return Result{.outcome = Outcome::NotADatabase, .detail = refusal};
@@ -398,17 +407,20 @@ DBMaintenance::Result DBMaintenance::AutoBackup(const AutoBackupSettings &settin
         return names;
     };
     const QStringList before = named();
-    if (!before.isEmpty()) {
-        const QString stamp = automaticName.match(before.last()).captured(1);
-        const QDateTime last = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddHH"));
-        if (last.isValid() && last.addDays(1) > Now())
-            return Result{.outcome = Outcome::NotDue, .file = folder.filePath(before.last())};
+    // One file a day: today's, once made, is written again at every exit that follows a
+    // change of the register, so that the day's later cheques are in it too.
+    QString today;
+    if (!before.isEmpty()
+        && automaticName.match(before.last()).captured(1).startsWith(Now().toString(QStringLiteral("yyyyMMdd")))) {
+        today = folder.filePath(before.last());
+        if (!changedSince(WorkingFile(), today))
+            return Result{.outcome = Outcome::NotDue, .file = today};
     }
     if (!MakeOwnerOnlyFolder(settings.folder))
         return Result{.outcome = Outcome::CopyFailed,
                       .file = settings.folder,
                       .detail = QStringLiteral("不能建立文件夹")};
-    const Result result = Backup(settings.folder, {});
+    const Result result = today.isEmpty() ? Backup(settings.folder, {}) : BackupTo(today);
     if (result.outcome == Outcome::Done) {
         const QStringList after = named();
         for (qsizetype i = 0; i < after.size() - settings.keep; ++i)

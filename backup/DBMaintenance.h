@@ -74,9 +74,10 @@ public:
     // AutoBackupPath and AutoBackupKeep of the configuration: by default the folder "backup"
     // beside the working database, 30 kept. A relative folder lies beside the working database.
     AutoBackupSettings AutoBackupConfig() const;
-    // The automatic backup made when the program ends: unless the last one is less than a day
-    // old, a backup named by DefaultBackupName into the automatic-backup folder, after which
-    // only the newest settings.keep of the files so named are kept there.
+    // The automatic backup made when the program ends: a backup named by DefaultBackupName
+    // into the automatic-backup folder, after which only the newest settings.keep of the files
+    // so named are kept there. One file a day: when today's is there, it is written again if
+    // the register has changed since, and otherwise nothing is due.
     Result AutoBackup(const AutoBackupSettings &settings);
 
     // Empty when path is an SQLite database of this program, at its version or an older one

@@ -3,9 +3,11 @@
 #include "data/Schema.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace ServerDump {
 
@@ -49,6 +51,12 @@ QString run(const QString &name, const QStringList &arguments, const ServerSetti
     }
     return {};
 }
+
+// The dump file as pg_restore must get it: a name starting with '-' would read as an option.
+QString dumpArgument(const QString &source)
+{
+    return QFileInfo(source).absoluteFilePath();
+}
 }
 
 QString Dump(const ServerSettings &server, const QString &target)
@@ -76,7 +84,8 @@ QString Dump(const ServerSettings &server, const QString &target)
 QString CheckDump(const QString &source)
 {
     QString contents;
-    if (const QString error = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), source}, {}, &contents);
+    if (const QString error =
+            run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpArgument(source)}, {}, &contents);
         !error.isEmpty())
         return error;
     // The table of the program's marks is what tells a register from another database.
@@ -85,7 +94,8 @@ QString CheckDump(const QString &source)
         return notOurs;
     // Its row gives the version, whose tables and columns the dump's statements must create.
     const auto script = [&source](const QStringList &options, QString *text) {
-        return run(QStringLiteral("pg_restore"), options + QStringList{QStringLiteral("--file=-"), source}, {}, text);
+        return run(QStringLiteral("pg_restore"),
+                   options + QStringList{QStringLiteral("--file=-"), dumpArgument(source)}, {}, text);
     };
     QString marks;
     QString statements;
@@ -114,14 +124,28 @@ QString CheckDump(const QString &source)
     return Schema::MissingFrom(found, version, QStringLiteral("QPSQL"));
 }
 
-QString Restore(const ServerSettings &server, const QString &source)
+QString Restore(const ServerSettings &server, const QString &source, const QStringList &registerTables)
 {
     if (const QString refusal = CheckDump(source); !refusal.isEmpty())
         return refusal;
-    return run(QStringLiteral("pg_restore"),
-               {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--single-transaction"),
-                QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"), QStringLiteral("--no-password"),
-                QStringLiteral("--dbname"), server.databaseName, source},
+    // pg_restore's whole script, then psql runs it after dropping every table of the
+    // register, all in one transaction: a table the dump lacks (one an older version did not
+    // have) is made anew by the upgrade, never kept with the replaced register's rows.
+    QTemporaryFile script; // owner-only, removed at the end
+    if (!script.open())
+        return u"不能建立临时文件：" + script.errorString();
+    if (const QString error =
+            run(QStringLiteral("pg_restore"),
+                {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+                 u"--file="_qs + script.fileName(), dumpArgument(source)},
+                {});
+        !error.isEmpty())
+        return error;
+    return run(QStringLiteral("psql"),
+               {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
+                QStringLiteral("--single-transaction"), QStringLiteral("--set=ON_ERROR_STOP=1"),
+                u"--command=drop table if exists "_qs + registerTables.join(u", ") + u" cascade",
+                u"--file="_qs + script.fileName(), u"--dbname="_qs + server.databaseName},
                server);
 }
 

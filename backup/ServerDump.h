@@ -13,7 +13,8 @@ QString Dump(const ServerSettings &server, const QString &target);
 // Empty when source is a dump of a register of this program, at its version or an older
 // one, that creates every table and column of that version; otherwise the reason.
 QString CheckDump(const QString &source);
-// Replaces the register's tables in the server database by those of the dump in source, in
-// one transaction: on an error the database is as it was. Returns an error text.
-QString Restore(const ServerSettings &server, const QString &source);
+// Replaces the register in the server database by the dump in source, in one transaction:
+// every one of registerTables is dropped, also those the dump does not hold; on an error the
+// database is as it was. Returns an error text.
+QString Restore(const ServerSettings &server, const QString &source, const QStringList &registerTables);
 }

@@ -182,3 +182,15 @@ bool WriteOutputFile(const QString &fileName, const OutputWrite &write, QString 
     ::close(fd);
     return written || failed(reason);
 }
+
+QString NotAFileReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return {};
+    if (!info.exists())
+        return QStringLiteral("不存在");
+    if (info.isDir())
+        return QStringLiteral("是一个文件夹，不是文件");
+    return QStringLiteral("不是普通文件（是设备、管道或套接字）");
+}

@@ -32,3 +32,8 @@ QString JournalNameRefusal(const QString &fileName);
 // A system error number for the cashier: the reason in Chinese, followed by the system's own
 // words, "没有权限（Permission denied）".
 QString SystemReason(int errorNumber);
+
+// Why path is no regular file that a register, a backup or the configuration could be read
+// from, to follow the file's name or "文件": "不存在", "是一个文件夹，不是文件", "不是普通文件
+// （是设备、管道或套接字）"; empty text for a regular file (also reached through a link).
+QString NotAFileReason(const QString &path);

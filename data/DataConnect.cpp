@@ -1,6 +1,7 @@
 #include "data/DataConnect.h"
 
 #include "core/AppEnvironment.h"
+#include "core/OutputFile.h"
 #include "core/SysConfig.h"
 #include "data/Schema.h"
 #include "data/ServerConnection.h"
@@ -77,7 +78,7 @@ bool TDataConnect::ConnectDB()
     }
     const QString connString = GetConnString();
     if (connString.isEmpty())
-        return fail(QStringLiteral("找不到数据库文件"), DatabasePath());
+        return failNotAFile(DatabasePath());
     CloseDB();
     connString_ = connString;
     return openFile(ConnStringValue(connString, QStringLiteral("Data Source")));
@@ -137,8 +138,8 @@ bool TDataConnect::Reconnect()
 bool TDataConnect::openFile(const QString &path)
 {
     // SQLite would create a missing file; the program only ever opens an existing one.
-    if (!QFileInfo(path).isFile())
-        return fail(QStringLiteral("找不到数据库文件"), path);
+    if (!NotAFileReason(path).isEmpty())
+        return failNotAFile(path);
     if (QSqlDatabase::contains(connectionName_) && database().driverName() != u"QSQLITE")
         QSqlDatabase::removeDatabase(connectionName_);
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
@@ -194,6 +195,12 @@ bool TDataConnect::acceptRegister(QSqlDatabase db, const QString &where)
     return true;
 }
 
+bool TDataConnect::failNotAFile(const QString &path)
+{
+    const QString reason = NotAFileReason(path);
+    return fail(QFileInfo::exists(path) ? u"数据库文件" + reason : QStringLiteral("找不到数据库文件"), path);
+}
+
 bool TDataConnect::fail(const QString &cause, const QString &path)
 {
     lastError_ = path.isEmpty() ? cause : cause + u"（" + QDir::toNativeSeparators(path) + u"）";
@@ -206,6 +213,8 @@ bool TDataConnect::fail(const QSqlError &error, const QString &path)
         // A connection the server dropped stays dead; the next statement opens a new one.
         // The statement that failed is not run again: it may have gone through.
         connectionLost_ = ConnectionLost(error);
+        if (error.nativeErrorCode() == u"55P03") // lock_not_available: the wait for a lock ran out
+            return fail(QStringLiteral("登记簿正被其他出纳使用，请稍后再试。"), QString());
         return fail(ServerFailure(error), connectedServer_);
     }
     // SQLite's primary result codes; other engines give their own codes.

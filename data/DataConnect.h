@@ -91,6 +91,8 @@ private:
     bool openServer();
     // The version checks and upgrade of a freshly opened register; false (and closed) when refused.
     bool acceptRegister(QSqlDatabase db, const QString &where);
+    // Sets LastError to why path is not found, or is no file (a folder, a device); returns false.
+    bool failNotAFile(const QString &path);
     // Sets LastError from the cause and the file; returns false.
     bool fail(const QString &cause, const QString &path);
     bool fail(const QSqlError &error, const QString &path);

@@ -48,7 +48,10 @@ QSqlDatabase OpenServer(const QString &connectionName, const ServerSettings &set
     db.setUserName(settings.user);
     // Without one, libpq looks in ~/.pgpass, PGPASSFILE or the service file.
     db.setPassword(settings.password);
-    QStringList options{QStringLiteral("connect_timeout=10")};
+    // Another cashier's transaction is over in a moment; a session left hanging with a lock
+    // must not freeze this window: every wait for a lock (the program's own, a row's) gives up.
+    QStringList options{QStringLiteral("connect_timeout=10"),
+                        QStringLiteral("options='-c lock_timeout=%1'").arg(LockWaitMilliseconds)};
     if (!settings.sslMode.isEmpty())
         options << u"sslmode=" + settings.sslMode;
     db.setConnectOptions(options.join(u';'));

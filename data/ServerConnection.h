@@ -29,6 +29,10 @@ bool ConfiguredForServer();
 // others may read it; empty otherwise.
 QString PasswordFileWarning();
 
+// How long a statement on the server waits for a lock that another session holds before it
+// gives up (the data module then says that the register is busy).
+constexpr int LockWaitMilliseconds = 5000;
+
 // Opens a connection of that name on the server; check isOpen() and lastError().
 QSqlDatabase OpenServer(const QString &connectionName, const ServerSettings &settings);
 

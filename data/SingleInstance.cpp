@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -33,32 +34,73 @@ QString fallbackFolder()
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return cache.isEmpty() ? QString() : QDir(cache).filePath(QStringLiteral("zavuve-locks"));
 }
+
+// The database's path with every link and "..", also before the file exists.
+QString canonicalDatabase(const QString &databasePath)
+{
+    const QFileInfo database(databasePath);
+    if (database.exists())
+        return database.canonicalFilePath();
+    const QString folder = QFileInfo(database.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? database.absoluteFilePath() : folder + u'/' + database.fileName();
+}
+
+QString lockBeside(const QString &canonicalDatabase)
+{
+    const QFileInfo database(canonicalDatabase);
+    return database.path() + u"/." + database.fileName() + u".lock";
+}
+
+// An open descriptor on the plain file at path (never through a link, never a FIFO), or -1
+// with errno set. A lock file another user made for a shared register is opened to read:
+// a lock needs no more.
+int openLockFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | flags, 0600);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_RDONLY | flags);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
 }
 
 SingleInstance::SingleInstance(const QString &name, const QString &databasePath, const QString &folder)
     : name_(name)
     , folder_(folder.isEmpty() ? PrivateFolder() : folder)
+    , database_(canonicalDatabase(databasePath))
+    , path_(lockBeside(database_))
 {
-    const QString base = baseName(name_, databasePath, folder_);
-    if (base.isEmpty())
-        return;
-    path_ = base + u".lock";
-    socket_ = base + u".socket";
+    if (const QString base = baseName(name_, database_, folder_); !base.isEmpty())
+        socket_ = base + u".socket";
 }
 
-QString SingleInstance::baseName(const QString &name, const QString &databasePath, const QString &folder)
+QString SingleInstance::baseName(const QString &name, const QString &canonicalDatabase, const QString &folder)
 {
     if (folder.isEmpty())
         return {};
-    const QFileInfo database(databasePath);
-    const QString canonical = database.exists() ? database.canonicalFilePath() : database.absoluteFilePath();
-    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256).toHex();
+    const QByteArray key =
+        QCryptographicHash::hash(QFile::encodeName(canonicalDatabase), QCryptographicHash::Sha256).toHex();
     return QDir(folder).filePath(name + u'-' + QString::fromLatin1(key.left(16)));
+}
+
+QString SingleInstance::privateLockFile() const
+{
+    const QString base = baseName(name_, database_, folder_);
+    return base.isEmpty() ? QString() : base + u".lock";
 }
 
 bool SingleInstance::Guards(const QString &databasePath) const
 {
-    return !path_.isEmpty() && baseName(name_, databasePath, folder_) + u".lock" == path_;
+    return canonicalDatabase(databasePath) == database_;
 }
 
 SingleInstance::~SingleInstance()
@@ -74,14 +116,23 @@ bool SingleInstance::TryLock()
         return true;
     if (path_.isEmpty())
         return false;
-    // Never through a link, never a file someone else made.
-    const int fd =
-        ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    int fd = openLockFile(path_);
+    if (fd < 0 && path_ == lockBeside(database_) && (errno == ENOENT || errno == EACCES || errno == EROFS)) {
+        // A folder that cannot hold the lock cannot hold the database's journal either: no
+        // copy writes there, and a private folder will do.
+        path_ = privateLockFile();
+        if (path_.isEmpty())
+            return false;
+        fd = openLockFile(path_);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) { // never one someone else made
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
@@ -91,7 +142,7 @@ bool SingleInstance::TryLock()
 
 bool SingleInstance::Listen(std::function<void()> onKnock)
 {
-    if (fd_ < 0)
+    if (fd_ < 0 || socket_.isEmpty())
         return false;
     // Holding the lock, any socket left at its place is a crashed copy's.
     QLocalServer::removeServer(socket_);

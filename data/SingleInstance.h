@@ -3,12 +3,14 @@
 // advisory lock on a file, held for the life of the process: the operating system drops
 // it when the process ends, also when it is killed, so a crash never blocks the next start.
 //
-// One lock per user and per database: the file lies in a folder only the user can write
-// to, and its name holds a hash of the database's canonical path, so two spellings of
-// one path (or two copies started with different temporary folders) meet on one lock.
+// One lock per database, whoever started the copy and from whatever environment: the lock
+// file lies beside the database's canonical path (".NAME.lock"), so two spellings of one
+// path, a link, or a copy started without the user's runtime folder meet on one lock. Only
+// when the database's folder cannot hold a file (missing, read-only) does the lock go to
+// the user's private folder, named by a hash of that path.
 //
-// Beside the lock the copy that holds it listens on a local socket, through which a later
-// copy asks it to bring its window to the front.
+// The copy that holds the lock listens on a local socket in the user's private folder,
+// through which a later copy asks it to bring its window to the front.
 #include <QString>
 
 #include <functional>
@@ -21,16 +23,18 @@ inline const QString ProgramInstanceName = QStringLiteral("KQZ56SYSTEM");
 
 class SingleInstance {
 public:
-    // name identifies the program; the lock file lives in folder, or in PrivateFolder()
-    // when folder is empty.
+    // name identifies the program; the socket (and a lock that cannot lie beside the
+    // database) lives in folder, or in PrivateFolder() when folder is empty.
     SingleInstance(const QString &name, const QString &databasePath, const QString &folder = {});
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
     // True when this process now holds the lock; false when another process does, or the
-    // lock file is not a plain file of this user's own (it is then left untouched).
+    // lock file is not a plain file (it is then left untouched), or there is no folder for it.
     bool TryLock();
+    // The lock file; empty after TryLock when neither the database's folder nor a private
+    // folder could hold it.
     QString lockFile() const { return path_; }
     // True when this lock is the one for databasePath (a lock is named by the database).
     bool Guards(const QString &databasePath) const;
@@ -49,10 +53,13 @@ public:
     static QString NoPrivateFolderMessage();
 
 private:
-    static QString baseName(const QString &name, const QString &databasePath, const QString &folder);
+    // The lock's or the socket's path in folder without its ending; empty without a folder.
+    static QString baseName(const QString &name, const QString &canonicalDatabase, const QString &folder);
+    QString privateLockFile() const;
 
     QString name_;
     QString folder_;
+    QString database_; // canonical
     QString path_;
     QString socket_;
     int fd_ = -1;

@@ -113,7 +113,6 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
     backPath = new QLineEdit(sjk);
     backPath->setObjectName(QStringLiteral("backPath"));
     backPath->setGeometry(170, 44, 177, 22);
-    backPath->setReadOnly(true);
     addLabel(sjk, u"请输入备份文件的名称(不加后缀名)：" + Blanks, 16, 192)->resize(276, 16);
     backName = new QLineEdit(sjk);
     backName->setObjectName(QStringLiteral("backName"));
@@ -143,7 +142,8 @@ TfrmDB::TfrmDB(Services &services, QWidget *parent)
 
     link(DriverName, DirName);
     link(DriveComboBox1, DirectoryListBox1);
-    connect(DirectoryListBox1, &DirectoryListBox::directoryChanged, FileList, &FileListBox::SetDirectory);
+    // A folder clicked once shows its backups, as one opened does.
+    connect(DirectoryListBox1, &DirectoryListBox::selectedDirectoryChanged, FileList, &FileListBox::SetDirectory);
     connect(DirName, &DirectoryListBox::selectedDirectoryChanged, this, [this](const QString &folder) {
         backPath->setText(QDir::toNativeSeparators(folder));
         backPath->setToolTip(backPath->text());
@@ -195,7 +195,9 @@ void TfrmDB::btnBackDBClick()
 {
     RunWithProgress(maintenance_, this, QStringLiteral("正在备份数据……"));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const DBMaintenance::Result result = maintenance_.Backup(DirName->SelectedDirectory(), backName->text());
+    // The folder selected, or one typed over it.
+    const DBMaintenance::Result result =
+        maintenance_.Backup(QDir::fromNativeSeparators(backPath->text().trimmed()), backName->text());
     QGuiApplication::restoreOverrideCursor();
     // A new backup in the folder the restore box shows is offered there at once.
     FileList->Update();

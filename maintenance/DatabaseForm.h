@@ -38,7 +38,7 @@ public:
     QGroupBox *sjk;
     DriveComboBox *DriverName;
     DirectoryListBox *DirName;
-    QLineEdit *backPath; // the folder the backup goes to: the one selected in DirName
+    QLineEdit *backPath; // the folder the backup goes to: the one selected in DirName, or typed
     QLineEdit *backName;
     QPushButton *btnBackDB;
     QGroupBox *GroupBox1;

@@ -13,6 +13,8 @@ namespace {
 // Cheque types are the registry's texts, fit to be keys.
 const QString CalibrationArray = QStringLiteral("calibrations");
 const QString ChequePrinterGroup = QStringLiteral("chequePrinters/");
+// More printers than an office has; a count edited by hand beyond it is not walked through.
+constexpr int MaxCalibrations = 1000;
 
 // Beside the user's configuration: ~/.config/zavuve/ when installed, ini/ when portable.
 QSettings userSettings()
@@ -23,7 +25,7 @@ QSettings userSettings()
 std::map<QString, PrinterCalibration> readCalibrations(QSettings &settings)
 {
     std::map<QString, PrinterCalibration> all;
-    const int count = settings.beginReadArray(CalibrationArray);
+    const int count = qMin(settings.beginReadArray(CalibrationArray), MaxCalibrations);
     for (int i = 0; i < count; ++i) {
         settings.setArrayIndex(i);
         const QString printer = settings.value(QStringLiteral("printer")).toString();

@@ -7,6 +7,7 @@
 #include "testing/CupsServer.h"
 #include "testing/PdfWords.h"
 #include "testing/TestDatabase.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,17 @@ private Q_SLOTS:
         r = run({"calibrate", Printer, "--reset"});
         QCOMPARE(r.code, 0);
         QVERIFY(!run({"calibrate"}).out.contains(Printer));
+    }
+
+    // A count edited by hand far beyond the records is not walked through.
+    void hugeCountInTheFileIsBounded()
+    {
+        const QString file = app_.filePath(QStringLiteral("ini/printers.ini"));
+        WriteFile(file, "[calibrations]\n1\\printer=P1\n1\\offsetXMm=1\nsize=2000000000\n");
+        const Run r = run({"calibrate"});
+        QFile::remove(file);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith(u"P1（未安装）\t横向 +1.0 毫米"), qPrintable(r.out));
     }
 
     void refusals_data()

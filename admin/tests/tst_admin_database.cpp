@@ -2,6 +2,7 @@
 #include "data/DataConnect.h"
 #include "data/Passwords.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -100,6 +101,51 @@ private Q_SLOTS:
         QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--db")}).code, 2);
         QCOMPARE(admin({QStringLiteral("passwd")}).code, 2);
         QCOMPARE(admin({QStringLiteral("init"), QStringLiteral("--bogus")}).code, 2);
+    }
+
+    // A configuration that is there but cannot be read stops every command with its name,
+    // never a fall back to the register beside the program; one that others may read and
+    // that holds the server's password is warned of.
+    void configurationIsReadOrWarnedOf_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("err");
+        const QByteArray server = "[SYSCONFIG]\nDriver=QPSQL\nDBPassword=s3cret\n";
+        QTest::newRow("over a mebibyte") << server + QByteArray(1024 * 1024, ';') << 0600 << 1 << "无法读取配置文件 ";
+        QTest::newRow("password others may read") << server << 0644 << 0 << "警告：配置文件中保存着数据库密码";
+        QTest::newRow("password the owner's only") << server << 0600 << 0 << "";
+    }
+    void configurationIsReadOrWarnedOf()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, mode);
+        QFETCH(int, code);
+        QFETCH(QString, err);
+        QTemporaryDir app;
+        const QString program = app.filePath(QStringLiteral("zavuve-admin"));
+        QVERIFY(QFile::copy(QStringLiteral(ZAVUVE_ADMIN), program));
+        QVERIFY(QDir(app.path()).mkdir(QStringLiteral("ini")));
+        QFile file(app.filePath(QStringLiteral("ini/sysconfig.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(config);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::Permissions(mode == 0644 ? 0x6444 : 0x6000)));
+        // A stale register beside the program, which a fall back would find.
+        QCOMPARE(admin({"init", "--db", app.filePath(QStringLiteral("DaruZuzor.mdb"))}).code, 0);
+
+        // check would look at the stale register; words needs no register at all.
+        const Run run = admin(code == 1 ? QStringList{"check"} : QStringList{"words", "12"}, {}, program);
+        if (code == 1) {
+            QCOMPARE(run.code, 1);
+            QCOMPARE(run.out, QString());
+            QVERIFY2(run.err.startsWith(err + file.fileName()), qPrintable(run.err));
+            return;
+        }
+        QCOMPARE(run.code, 0);
+        QVERIFY2(err.isEmpty() ? !run.err.contains(u"警告") : run.err.startsWith(err), qPrintable(run.err));
+        QVERIFY(!run.err.contains(u"s3cret"));
     }
 
     // --help and --version answer on standard output with status 0, for the tool and each command.

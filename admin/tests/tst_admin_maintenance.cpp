@@ -109,12 +109,18 @@ private Q_SLOTS:
         const Dump before = dumpOf(db.data.database());
         db.data.CloseDB(); // the program is not running
 
-        // Not while the program runs: it would go on working on the file replaced under it.
+        // Not while the program runs: it would go on working on the file replaced under it;
+        // also when the restore is started without the program's runtime folder (from cron).
         Run run;
         {
+            QTemporaryDir runtime;
+            const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
             SingleInstance program(ProgramInstanceName, db.path());
             QVERIFY(program.TryLock());
+            qunsetenv("XDG_RUNTIME_DIR");
             run = admin({"restore", backup, "--db", db.path(), "--yes"});
+            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
         }
         QCOMPARE(run.code, 1);
         QCOMPARE(dumpOf(db.path()), before);
@@ -129,7 +135,8 @@ private Q_SLOTS:
         QVERIFY2(run.code == 0, qPrintable(run.err));
         QCOMPARE(dumpOf(db.path()), dumpOf(backup));
         const QStringList files = filesIn(db.folder());
-        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.size(), 3); // beside the register its safety copy and the program's lock
+        QVERIFY(files.contains(QStringLiteral(".DaruZuzor.mdb.lock")));
         const QString safety = db.folder() + files.filter(QStringLiteral("还原前")).value(0);
         QVERIFY(run.out.contains(safety));
         QCOMPARE(dumpOf(safety), before);

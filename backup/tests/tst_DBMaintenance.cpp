@@ -541,16 +541,20 @@ void tst_DBMaintenance::restoreWithoutFile_data()
 {
     QTest::addColumn<QString>("chosen"); // "@" stands for the working file
     QTest::addColumn<Outcome>("outcome");
-    QTest::newRow("nothing selected") << "" << Outcome::NoFileChosen;
-    QTest::newRow("blanks") << "  " << Outcome::NoFileChosen;
-    QTest::newRow("file gone") << "/nonexistent/DaruZuzor2026121300.mdb" << Outcome::CopyFailed;
-    QTest::newRow("working file") << "@" << Outcome::SameAsWorking;
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("nothing selected") << "" << Outcome::NoFileChosen << "";
+    QTest::newRow("blanks") << "  " << Outcome::NoFileChosen << "";
+    QTest::newRow("file gone") << "/nonexistent/DaruZuzor2026121300.mdb" << Outcome::CopyFailed << "所选文件不存在";
+    QTest::newRow("folder") << "/" << Outcome::CopyFailed << "所选文件是一个文件夹，不是文件";
+    QTest::newRow("device") << "/dev/null" << Outcome::CopyFailed << "所选文件不是普通文件（是设备、管道或套接字）";
+    QTest::newRow("working file") << "@" << Outcome::SameAsWorking << "";
 }
 
 void tst_DBMaintenance::restoreWithoutFile()
 {
     QFETCH(QString, chosen);
     QFETCH(Outcome, outcome);
+    QFETCH(QString, detail);
     TestDatabase db;
     QVERIFY(addCheque(db.data, QStringLiteral("mine"), 7));
     const QByteArray before = digestOf(db.path());
@@ -558,6 +562,9 @@ void tst_DBMaintenance::restoreWithoutFile()
     const DBMaintenance::Result result = DBMaintenance(db.data).Restore(chosen == u"@" ? db.path() : chosen);
 
     QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.detail, detail);
+    if (!detail.isEmpty())
+        QCOMPARE(DBMaintenance::CheckDatabaseFile(chosen), detail.mid(2)); // "文件…"
     QVERIFY(result.reconnected);
     QCOMPARE(digestOf(db.path()), before);
     QCOMPARE(filesIn(db.folder()), QStringList{QStringLiteral("DaruZuzor.mdb")});
@@ -790,12 +797,21 @@ void tst_DBMaintenance::autoBackupOnceADay()
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(ownerOnly(folder));
 
-    SetNow(QDateTime(QDate(2026, 12, 2), QTime(8, 59)));
+    // Later that day: nothing changed, nothing due; after a change the day's file holds it.
+    SetNow(QDateTime(QDate(2026, 12, 1), QTime(17, 40)));
     QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::NotDue);
-    SetNow(QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+    QVERIFY(addCheque(db.data, QStringLiteral("late"), 1));
+    const DBMaintenance::Result refreshed = maintenance.AutoBackup({folder, 30});
+    QCOMPARE(refreshed.outcome, Outcome::Done);
+    QCOMPARE(refreshed.file, QString(folder + u"/DaruZuzor2026120109.mdb"));
+    QCOMPARE(dumpOf(refreshed.file), dumpOf(db.data.database()));
+    QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::NotDue);
+
+    // The next day has a file of its own.
+    SetNow(QDateTime(QDate(2026, 12, 2), QTime(8, 59)));
     QCOMPARE(maintenance.AutoBackup({folder, 30}).outcome, Outcome::Done);
     QCOMPARE(filesIn(folder),
-             (QStringList{QStringLiteral("DaruZuzor2026120109.mdb"), QStringLiteral("DaruZuzor2026120209.mdb")}));
+             (QStringList{QStringLiteral("DaruZuzor2026120109.mdb"), QStringLiteral("DaruZuzor2026120208.mdb")}));
 
     // A folder that cannot be made fails with a reason.
     QVERIFY(writeFile(root.filePath(QStringLiteral("plain")), "x"));

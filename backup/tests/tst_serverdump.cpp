@@ -2,8 +2,10 @@
 #include "backup/DBMaintenance.h"
 #include "core/ChequeTypes.h"
 #include "data/ChequeStore.h"
+#include "data/Schema.h"
 #include "testing/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -57,6 +59,37 @@ private Q_SLOTS:
         QVERIFY(
             db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, 'x')"), {}, &logged));
         QVERIFY2(logged.toLongLong() > 1, qPrintable(logged.toString())); // the deletion was logged before
+    }
+
+    // A dump of an older version replaces every table: those it lacks are made anew by the
+    // upgrade, empty, never kept with the replaced register's rows. A dump whose name reads
+    // as an option is restored all the same.
+    void olderDumpReplacesEveryTable()
+    {
+        TestDatabase db;
+        QSqlDatabase server = db.data.database();
+        QVERIFY(db.data.ExecCommand(u"drop table " + Schema::Tables(server).join(u", ") + u" cascade"));
+        QCOMPARE(Schema::CreateVersion(server, 1), QString());
+        QVERIFY(db.data.ExecCommand(
+            QStringLiteral("insert into BCheckList (CPRQ, ZPHM, ZPLX, KHYH, YHZH, CPR, JE, SKR, BZ, YT, MM, HH)"
+                           " values (?, '10503320', '建行转账支票', '建行朝阳支行', '1100101880005301', 'admin', "
+                           "'1234.50', '某某公司', '', '货款', '1234', '105100000017')"),
+            {QDate(2012, 10, 5)}));
+        DBMaintenance maintenance(db.data);
+        QCOMPARE(maintenance.Backup(db.folder(), QStringLiteral("-v")).outcome, DBMaintenance::Outcome::Done);
+        db.data.CloseDB();
+        QVERIFY(db.data.ConnectDB()); // upgraded
+        QCOMPARE(Schema::FileVersion(db.data.database()), Schema::Version);
+        QVERIFY(db.data.ExecCommand(QStringLiteral("insert into ChequeLog (ChequeID, Kind) values (1, 'x')")));
+
+        const QString folder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(db.folder()));
+        const DBMaintenance::Result restore = maintenance.Restore(QStringLiteral("-v.dump"));
+        QDir::setCurrent(folder);
+        QVERIFY2(restore.outcome == DBMaintenance::Outcome::Done, qPrintable(restore.detail));
+        QCOMPARE(Schema::FileVersion(db.data.database()), Schema::Version);
+        QCOMPARE(db.data.OpenQuery(QStringLiteral("select count(*) from BCheckList"))->value(0).toInt(), 1);
+        QCOMPARE(db.data.OpenQuery(QStringLiteral("select count(*) from ChequeLog"))->value(0).toInt(), 0);
     }
 
     // A dump whose tables lack what its version has is refused before anything is replaced.

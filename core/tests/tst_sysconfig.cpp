@@ -50,19 +50,24 @@ private Q_SLOTS:
         QCOMPARE(ReadSysConfig(key), expected);
         SetProgramFolder({});
     }
-    void unusableFileReadsEmpty_data()
+    // A file that is there but cannot be read is a problem that names it, never an empty
+    // configuration (which would put the register elsewhere).
+    void unusableFileIsAProblem_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("fifo") << "fifo";
         QTest::newRow("device") << "device";
         QTest::newRow("folder") << "folder";
         QTest::newRow("over a mebibyte") << "huge";
+        QTest::newRow("unreadable") << "unreadable";
     }
-    void unusableFileReadsEmpty()
+    void unusableFileIsAProblem()
     {
         QFETCH(QString, kind);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("ini"));
+        QFile database(dir.filePath(QStringLiteral("DaruZuzor.mdb"))); // portable, whatever lies in ini/
+        QVERIFY(database.open(QIODevice::WriteOnly));
         const QString path = dir.path() + QStringLiteral("/ini/sysconfig.ini");
         if (kind == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -73,17 +78,31 @@ private Q_SLOTS:
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("[SYSCONFIG]\nAccessDBPath=/x\n;" + QByteArray(1024 * 1024, 'x') + '\n');
+            file.write("[SYSCONFIG]\nDriver=QPSQL\n" + QByteArray(kind == u"huge" ? 1024 * 1024 : 0, ';') + '\n');
+            if (kind == u"unreadable") {
+                if (::geteuid() == 0)
+                    QSKIP("root reads every file");
+                QVERIFY(file.setPermissions(QFile::WriteOwner));
+            }
         }
         SetProgramFolder(dir.path());
-        QCOMPARE(ReadSysConfig(QStringLiteral("AccessDBPath")), QString());
+        QCOMPARE(ReadSysConfig(QStringLiteral("Driver")), QString());
+        const QString problem = SysConfigProblem();
         SetProgramFolder({});
+        QVERIFY2(problem.startsWith(u"无法读取配置文件 " + path + u"："), qPrintable(problem));
     }
-    void missingFileReadsEmpty()
+    void readableOrMissingFileIsNoProblem()
     {
         QTemporaryDir dir;
         SetProgramFolder(dir.path());
         QCOMPARE(ReadSysConfig(QStringLiteral("AccessDBPath")), QString());
+        QCOMPARE(SysConfigProblem(), QString());
+        QDir(dir.path()).mkdir(QStringLiteral("ini"));
+        QFile file(dir.path() + QStringLiteral("/ini/sysconfig.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[SYSCONFIG]\nDriver=QPSQL\n");
+        file.close();
+        QCOMPARE(SysConfigProblem(), QString());
         SetProgramFolder({});
     }
 };

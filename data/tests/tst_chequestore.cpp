@@ -580,6 +580,38 @@ private Q_SLOTS:
         QCOMPARE(numbers(admin), QStringList{u"10503320"_qs});
     }
 
+    // Another cashier's session that holds the program's lock or a row and does not let go
+    // costs a wait of a few seconds, then a word that the register is busy; it frees nothing.
+    void heldLockGivesUpWithAWord_data()
+    {
+        QTest::addColumn<QString>("held"); // %1: the program's lock, %2: the cheque's key
+        QTest::newRow("the program's lock") << QStringLiteral("select pg_advisory_xact_lock(%1) where %2 > 0");
+        QTest::newRow("the cheque's row")
+            << QStringLiteral("select ID from BCheckList where ID = %2 and %1 > 0 for update");
+    }
+    void heldLockGivesUpWithAWord()
+    {
+        QFETCH(QString, held);
+        if (!TestDatabase::OnServer())
+            QSKIP("a file has SQLite's busy wait");
+        TestDatabase db;
+        ChequeStore store(db.data);
+        ChequeRecord cheque = sample(ChequeTypes::Cash().type, QStringLiteral("5"));
+        cheque.id = store.Insert(cheque);
+        QVERIFY(cheque.id > 0);
+
+        TDataConnect other;
+        QVERIFY(other.ConnectDB());
+        QVERIFY(other.database().transaction());
+        QVERIFY(other.OpenQuery(held.arg(Schema::ApplicationId).arg(cheque.id))->isValid());
+        ChequeRecord edited = cheque;
+        edited.payee = QStringLiteral("甲公司");
+        QCOMPARE(store.Store(edited, {}, &cheque).id, 0);
+        QCOMPARE(db.data.LastError(), QStringLiteral("登记簿正被其他出纳使用，请稍后再试。"));
+        QVERIFY(other.database().rollback());
+        QCOMPARE(store.Store(edited, {}, &cheque).id, cheque.id);
+    }
+
     // The search index stays in step with the table: after the rows are written, after
     // updates, deletions and inserts, and after an upgrade of a file made without it.
     void indexedSearchesListThePlainRows_data()

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -169,6 +170,10 @@ private Q_SLOTS:
         QTest::newRow("empty file") << "empty" << notOurs;
         QTest::newRow("foreign sqlite") << "foreign" << notOurs;
         QTest::newRow("newer version") << "newer" << notOurs;
+        QTest::newRow("folder") << "folder"
+                                << "数据库文件是一个文件夹，不是文件";
+        QTest::newRow("fifo") << "fifo"
+                              << "数据库文件不是普通文件（是设备、管道或套接字）";
     }
     void refusesFiles()
     {
@@ -177,7 +182,10 @@ private Q_SLOTS:
         QTemporaryDir program;
         SetProgramFolder(program.path());
         const QString path = program.filePath(QStringLiteral("DaruZuzor.mdb"));
-        if (kind == u"text")
+        if (kind == u"folder" || kind == u"fifo") {
+            WriteFile(program.filePath(QStringLiteral("ini/sysconfig.ini")), "[SYSCONFIG]\n"); // portable
+            QVERIFY(kind == u"folder" ? QDir().mkdir(path) : ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else if (kind == u"text")
             WriteFile(path, "Standard Jet DB\nnot really a database\n");
         else if (kind == u"empty")
             WriteFile(path, "");
@@ -195,7 +203,7 @@ private Q_SLOTS:
             }
             QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
         }
-        const QByteArray before = QFile::exists(path) ? [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
+        const QByteArray before = QFileInfo(path).isFile() ? [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }() : QByteArray();
 
         TDataConnect data;
         QVERIFY(!data.ConnectDB());
@@ -204,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(data.LastError(), reason + u"（" + QDir::toNativeSeparators(data.DatabasePath()) + u"）");
         QCOMPARE(data.WithLastError(QStringLiteral("连接数据库失败！")), u"连接数据库失败！\n" + data.LastError());
         QCOMPARE(QFile::exists(path), kind != u"missing");
-        if (QFile::exists(path)) {
+        if (QFileInfo(path).isFile()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), before);

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// One copy per user and per database, across processes; a killed copy leaves no lock
-// behind; the lock lives where no other user can plant or hold it.
+// One copy per database, across processes and whatever their environment; a killed copy
+// leaves no lock behind; a link or FIFO at the lock's place is never opened.
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private:
@@ -78,25 +78,39 @@ private Q_SLOTS:
         const QString b = folder.filePath(QStringLiteral("data/b.mdb"));
         QVERIFY(touch(a) && touch(b));
         QVERIFY(QFile::link(a, folder.filePath(QStringLiteral("link.mdb"))));
-        const QString locks = folder.filePath(QStringLiteral("locks"));
-        QVERIFY(QDir().mkdir(locks));
+        const QString sockets = folder.filePath(QStringLiteral("sockets"));
+        QVERIFY(QDir().mkdir(sockets));
 
-        SingleInstance first(QStringLiteral("KQZ56SYSTEM"), a, locks);
+        SingleInstance first(QStringLiteral("KQZ56SYSTEM"), a, sockets);
         QVERIFY(first.TryLock());
-        SingleInstance other(QStringLiteral("KQZ56SYSTEM"), b, locks);
+        QCOMPARE(first.lockFile(), folder.filePath(QStringLiteral("data/.a.mdb.lock")));
+        QCOMPARE(modeOf(first.lockFile()), mode_t(0600));
+        SingleInstance other(QStringLiteral("KQZ56SYSTEM"), b, sockets);
         QVERIFY(other.TryLock());
         for (const QString &spelling :
              {folder.filePath(QStringLiteral("data/sub/../a.mdb")), folder.filePath(QStringLiteral("link.mdb"))}) {
-            SingleInstance same(QStringLiteral("KQZ56SYSTEM"), spelling, locks);
+            SingleInstance same(QStringLiteral("KQZ56SYSTEM"), spelling, sockets);
             QVERIFY2(!same.TryLock(), qPrintable(spelling));
+            QVERIFY(same.Guards(a));
         }
     }
 
-    void differentTemporaryFoldersMeetOnOneLock()
+    // A copy started from cron or after su has no runtime folder, or another one: it meets
+    // the running copy's lock all the same.
+    void copiesOfDifferentEnvironmentsMeetOnOneLock_data()
     {
+        QTest::addColumn<bool>("runtimeSet");
+        QTest::newRow("no runtime folder") << false;
+        QTest::newRow("another runtime folder") << true;
+    }
+    void copiesOfDifferentEnvironmentsMeetOnOneLock()
+    {
+        QFETCH(bool, runtimeSet);
         QTemporaryDir folder;
         const QString runtime = folder.filePath(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString other = folder.filePath(QStringLiteral("other"));
+        for (const QString &made : {runtime, other})
+            QVERIFY(QDir().mkdir(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QString database = folder.filePath(QStringLiteral("DaruZuzor.mdb"));
         QProcess first;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -105,12 +119,14 @@ private Q_SLOTS:
         first.setProcessEnvironment(env);
         QCOMPARE(startHolder(first, {database}), QByteArray("locked"));
 
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        if (runtimeSet)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(other));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.filePath(QStringLiteral("cache"))));
         SingleInstance second(QStringLiteral("KQZ56SYSTEM"), database);
-        QCOMPARE(QFileInfo(second.lockFile()).path(), runtime);
         QVERIFY(!second.TryLock());
         first.kill();
         first.waitForFinished();
+        QVERIFY(second.TryLock());
     }
 
     // Without a private runtime folder the lock goes to an owner-only folder in the cache.
@@ -144,14 +160,15 @@ private Q_SLOTS:
         const QString own = SingleInstance::PrivateFolder();
         QCOMPARE(QFileInfo(own).path(), folder.filePath(QStringLiteral("cache")));
         QCOMPARE(modeOf(own), mode_t(0700));
-        SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), folder.filePath(QStringLiteral("DaruZuzor.mdb")));
-        QCOMPARE(QFileInfo(instance.lockFile()).path(), own);
+        // The database's folder is not there yet (before the first start makes it).
+        SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), folder.filePath(QStringLiteral("new/DaruZuzor.mdb")));
         QVERIFY(instance.TryLock());
+        QCOMPARE(QFileInfo(instance.lockFile()).path(), own);
         QCOMPARE(modeOf(instance.lockFile()), mode_t(0600));
     }
 
-    // Without either folder there is no lock to take, and the user is told which folders
-    // could not be used rather than that another copy runs.
+    // Without the database's folder and a private one there is no lock to take, and the user
+    // is told which folders could not be used rather than that another copy runs.
     void noFolderForTheLockIsNamed_data()
     {
         QTest::addColumn<bool>("runtimeSet");
@@ -175,19 +192,18 @@ private Q_SLOTS:
         }
 
         QVERIFY(SingleInstance::PrivateFolder().isEmpty());
-        SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), folder.filePath(QStringLiteral("DaruZuzor.mdb")));
-        QVERIFY(instance.lockFile().isEmpty());
+        SingleInstance instance(QStringLiteral("KQZ56SYSTEM"), folder.filePath(QStringLiteral("new/DaruZuzor.mdb")));
         QVERIFY(!instance.TryLock());
+        QVERIFY(instance.lockFile().isEmpty());
         QCOMPARE(SingleInstance::NoPrivateFolderMessage(),
                  u"程序无法启动：存放运行锁的文件夹不能使用，它须为本用户所有、他人不能写入！\n" + tried.join(u'\n'));
     }
 
-    // A link, a file of another user or a FIFO at the lock's place is never opened through.
+    // A link or a FIFO at the lock's place is never opened through.
     void plantedLockFileIsNotUsed_data()
     {
         QTest::addColumn<QString>("planted");
         QTest::newRow("link") << "link";
-        QTest::newRow("another user's file") << "foreign";
         QTest::newRow("fifo") << "fifo";
     }
     void plantedLockFileIsNotUsed()
@@ -200,11 +216,6 @@ private Q_SLOTS:
         const QString target = folder.filePath(QStringLiteral("target"));
         if (planted == u"link") {
             QVERIFY(QFile::link(target, instance.lockFile()));
-        } else if (planted == u"foreign") {
-            if (::geteuid() != 0)
-                QSKIP("giving a file to another user needs root");
-            QVERIFY(touch(instance.lockFile()));
-            QCOMPARE(::chown(lock.constData(), 65534, 65534), 0);
         } else {
             QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
         }

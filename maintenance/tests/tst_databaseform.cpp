@@ -76,6 +76,7 @@ private Q_SLOTS:
     void foldersAndFilesFollowTheChoosers();
     void backupDeleteRestoreBringsChequeBack();
     void backupGoesToTheFolderClickedOnce();
+    void foldersClickedOnceOrTyped();
     void restoreAnsweredNoChangesNothing();
     void messagesOfTheButtons_data();
     void messagesOfTheButtons();
@@ -211,6 +212,35 @@ void tst_uDB::backupGoesToTheFolderClickedOnce()
     QCOMPARE(dialogs.lastText(), QString(u"数据备份成功！\n备份文件：" + written));
     QCOMPARE(dumpOf(written), dumpOf(db.data.database()));
     QCOMPARE(filesIn(root.path()), QStringList());
+}
+
+// A folder clicked once in the restore box lists its backups; a folder typed into the
+// backup's path line takes the backup.
+void tst_uDB::foldersClickedOnceOrTyped()
+{
+    TestDatabase db;
+    QTemporaryDir root;
+    const QString monthEnd = root.filePath(QStringLiteral("月末"));
+    QVERIFY(QDir().mkpath(monthEnd));
+    QCOMPARE(DBMaintenance(db.data).Backup(monthEnd, QStringLiteral("old")).outcome, DBMaintenance::Outcome::Done);
+    SetNow(QDateTime(QDate(2026, 12, 31), QTime(17, 5)));
+    Services services{db.data, dialogs, workArea, session};
+    TfrmDB form(services);
+    form.DirectoryListBox1->SetDirectory(root.path());
+    QCOMPARE(form.FileList->count(), 0);
+    click(form.DirectoryListBox1, QStringLiteral("月末"));
+    select(form.FileList, QStringLiteral("old.mdb"));
+    QCOMPARE(form.FileList->FileName(), QString(monthEnd + u"/old.mdb"));
+
+    const QString typed = root.filePath(QStringLiteral("typed"));
+    QVERIFY(QDir().mkpath(typed));
+    form.backPath->selectAll();
+    QTest::keyClicks(form.backPath, typed);
+    QCOMPARE(form.backPath->text(), typed);
+    QTest::mouseClick(form.btnBackDB, Qt::LeftButton);
+    const QString written = typed + u"/DaruZuzor2026123117.mdb";
+    QCOMPARE(dialogs.lastText(), QString(u"数据备份成功！\n备份文件：" + written));
+    QCOMPARE(dumpOf(written), dumpOf(db.data.database()));
 }
 
 void tst_uDB::restoreAnsweredNoChangesNothing()
