@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -29,7 +30,8 @@
 namespace {
 
 // Answers the message boxes as they come up, each with the next key of the script sent to
-// the box's focused button, as the cashier's finger does; keeps the text of every box.
+// the box's focused button, as the cashier's finger does; keeps the text of every box. A text
+// asked for (the void reason) is entered from its own script and confirmed with Enter.
 class BoxAnswers : public QObject {
 public:
     BoxAnswers()
@@ -38,12 +40,25 @@ public:
         poll_.start(5);
     }
     void Expect(std::initializer_list<Qt::Key> keys) { keys_ << keys; }
+    void ExpectText(const QString &text) { typed_ << text; }
 
     QStringList texts;
 
 private:
     void answer()
     {
+        if (auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            if (!input->isVisible() || input == answeredInput_)
+                return;
+            answeredInput_ = input;
+            if (typed_.isEmpty())
+                qFatal("unexpected question: %s", qPrintable(input->labelText()));
+            // Chinese comes through an input method, which key events cannot stand in for.
+            auto *field = input->findChild<QLineEdit *>();
+            field->insert(typed_.takeFirst());
+            QTest::keyClick(field, Qt::Key_Return);
+            return;
+        }
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == answered_)
             return;
@@ -56,8 +71,10 @@ private:
     }
 
     QList<Qt::Key> keys_;
+    QStringList typed_;
     QTimer poll_;
     QPointer<QMessageBox> answered_;
+    QPointer<QInputDialog> answeredInput_;
 };
 
 // The cheque pipeline of the forms: what the cashier asked for, with a print logged as a
@@ -82,7 +99,7 @@ public:
             ChequeLog(services_.data)
                 .RecordPrint(chequeId, services_.session.CurrentUserName, QStringLiteral("打印机"));
     }
-    QString PrintQuietly(qint64, const QString &, QWidget *) override { return {}; }
+    QuietPrint PrintQuietly(qint64, const QString &, QWidget *) override { return {QStringLiteral("打印机"), {}}; }
 
 private:
     Services &services_;
@@ -292,7 +309,8 @@ private Q_SLOTS:
     }
 
     // 打印 stores the cheque and prints it; the cashier then types the next cheque over the
-    // form and saves it. As the form behaves today, that save writes over the printed row.
+    // form and saves it. The printed cheque is paper that left the office: the form asks, and
+    // 作废并重开 voids it with the reason typed and stores the typed cheque as a new one.
     void printThenNextChequeTypedOver_data() { addForms(); }
     void printThenNextChequeTypedOver()
     {
@@ -310,14 +328,22 @@ private Q_SLOTS:
 
         QTest::mouseClick(edit(QStringLiteral("edtNoteCode")), Qt::LeftButton);
         typeCheque(second);
-        boxes->Expect({Qt::Key_Return});
+        boxes->Expect({Qt::Key_Y, Qt::Key_Return});
+        boxes->ExpectText(QStringLiteral("金额写错"));
         key(Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(boxes->texts, QStringList{QStringLiteral("保存成功！")});
+        QTRY_COMPARE(boxes->texts.size(), 2);
+        QVERIFY2(boxes->texts.first().contains(QStringLiteral("作废并重开")), qPrintable(boxes->texts.first()));
+        QCOMPARE(boxes->texts.last(), QStringLiteral("保存成功！"));
         settle();
-        QCOMPARE(focused(), QStringLiteral("edtNoteCode"));
+        // Three boxes in a row leave no window active under the offscreen platform; the form
+        // has put its cursor in the number box for when its window is active again.
+        QCOMPARE(form->window()->focusWidget(), edit(QStringLiteral("edtNoteCode")));
         verifyStored(second);
-        QCOMPARE(stored(second.number).value(QStringLiteral("ID")).toLongLong(), printed);
-        QVERIFY(stored(first.number).isEmpty());
+        QVERIFY(stored(second.number).value(QStringLiteral("ID")).toLongLong() != printed);
+        const QVariantMap voided = stored(first.number);
+        QCOMPARE(voided.value(QStringLiteral("ID")).toLongLong(), printed);
+        QCOMPARE(voided.value(QStringLiteral("VoidReason")).toString(), QStringLiteral("金额写错"));
+        QCOMPARE(voided.value(QStringLiteral("JE")).toDouble(), first.amount.toDouble());
     }
 
     // A stored cheque found in the query, opened with 编辑, previewed, changed, and closed
