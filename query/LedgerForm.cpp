@@ -4,14 +4,13 @@
 #include "kit/Dialogs.h"
 #include "kit/Services.h"
 #include "kit/WorkForms.h"
+#include "query/ExportFileChoice.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -153,18 +152,12 @@ void TfrmLedger::btnExportCsvClick()
 
 void TfrmLedger::exportTo(ExportFormat format)
 {
-    const bool csv = format == ExportFormat::Csv;
-    const QString suggested =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("支票登记簿.") + (csv ? QStringLiteral("csv") : QStringLiteral("xlsx")));
-    QString fileName =
-        services_.dialogs.SaveFileName(this, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"), suggested,
-                                       csv ? QStringLiteral("CSV 文件 (*.csv)")
-                                           : QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    const QString fileName =
+        ChooseExportFile(services_.dialogs, this, format,
+                         QStringLiteral("支票登记簿.")
+                             + (format == ExportFormat::Csv ? QStringLiteral("csv") : QStringLiteral("xlsx")));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
     const ExportResult result = ExportLedger(rows_, format, fileName);
     if (!result.Ok()) {
         showError(result.error);

@@ -12,20 +12,19 @@
 #include "kit/WorkForms.h"
 #include "query/ChequeListModel.h"
 #include "query/ChequeLogDialog.h"
+#include "query/ExportFileChoice.h"
 #include "query/RegisterLogDialog.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -561,18 +560,10 @@ void TfrmQuery::btnExportCsvClick()
 
 void TfrmQuery::ExportList(ExportFormat format)
 {
-    const bool csv = format == ExportFormat::Csv;
-    const QString suffix = csv ? QStringLiteral("csv") : QStringLiteral("xlsx");
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(DefaultExportName(model_->filter().begin, model_->filter().end, format));
-    QString fileName =
-        services_.dialogs.SaveFileName(this, csv ? QStringLiteral("导出CSV") : QStringLiteral("导出Excel"), suggested,
-                                       csv ? QStringLiteral("CSV 文件 (*.csv)")
-                                           : QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    const QString fileName = ChooseExportFile(services_.dialogs, this, format,
+                                              DefaultExportName(model_->filter().begin, model_->filter().end, format));
     if (fileName.isEmpty())
         return;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += u'.' + suffix;
     // The list on show, read again with its filter: the grid may not have fetched every row.
     const ExportResult result = ExportChequeList(services_.data, model_->filter(), format, fileName);
     if (!result.Ok()) {
